@@ -1,0 +1,49 @@
+# Test registration: every QtTest function becomes its own CTest entry.
+#
+# orvelia_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [ENVIRONMENT <VAR=value...>])
+#
+# The test executable is asked for its functions (`-functions`) after each build;
+# CTest reads that list when it runs, so adding a test function needs no CMake edit.
+
+set(ORVELIA_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/test-runtime)
+file(MAKE_DIRECTORY ${ORVELIA_TEST_RUNTIME_DIR})
+file(CHMOD ${ORVELIA_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+
+function(orvelia_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    qt_add_executable(${name} ${ARG_SOURCES})
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
+    target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES})
+
+    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}.functions)
+    add_custom_command(TARGET ${name} POST_BUILD
+        COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${ORVELIA_TEST_RUNTIME_DIR}
+                $<TARGET_FILE:${name}> -functions > ${list_file}
+        VERBATIM)
+
+    set(env
+        QT_QPA_PLATFORM=offscreen
+        XDG_RUNTIME_DIR=${ORVELIA_TEST_RUNTIME_DIR}
+        HOME=${ORVELIA_TEST_RUNTIME_DIR}/home
+        XDG_CONFIG_HOME=${ORVELIA_TEST_RUNTIME_DIR}/home/.config
+        XDG_DATA_HOME=${ORVELIA_TEST_RUNTIME_DIR}/home/.local/share
+        QT_QUICK_CONTROLS_STYLE=Material
+        ${ARG_ENVIRONMENT})
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
+    file(GENERATE OUTPUT ${include_file} CONTENT
+"if(EXISTS \"${list_file}\")
+  file(STRINGS \"${list_file}\" functions)
+  foreach(fn IN LISTS functions)
+    string(REGEX REPLACE \"\\\\(\\\\)$\" \"\" fn \"\${fn}\")
+    if(fn STREQUAL \"\")
+      continue()
+    endif()
+    add_test(\"${name}.\${fn}\" \"$<TARGET_FILE:${name}>\" \"\${fn}\")
+    set_tests_properties(\"${name}.\${fn}\" PROPERTIES ENVIRONMENT \"${env}\" TIMEOUT 120)
+  endforeach()
+else()
+  add_test(\"${name}.NOT_BUILT\" \"${name}-was-not-built\")
+endif()
+")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+endfunction()

@@ -1,0 +1,27 @@
+#include "PlatformChannel.h"
+
+#include "core/utils/AppScope.h"
+
+#include <Engine.h>
+
+#include <QCoroSignal>
+
+#include <memory>
+
+PlatformChannel::PlatformChannel(const QString &name)
+    : m_name(name)
+{
+}
+
+QCoro::Task<ChannelReply> PlatformChannel::invoke(const QString &method, const QVariant &arguments) const
+{
+    AppScope *scope = AppScope::current();
+    Engine *engine = scope ? scope->engine() : nullptr;
+    if (!engine)
+        co_return ChannelReply::error(QLatin1String(channelNotFoundCode),
+                                      QStringLiteral("No engine carries the channel '%1'").arg(m_name));
+    std::unique_ptr<PendingCall> call(engine->invokeMethod(m_name, method, arguments));
+    if (!call->isFinished())
+        co_await qCoro(call.get(), &PendingCall::finished);
+    co_return call->reply();
+}

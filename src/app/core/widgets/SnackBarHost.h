@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/utils/AppScope.h"
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QQueue>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+/// The app's snack-bar host: a queue of short messages shown one at a time at
+/// the bottom of the root window. Code inside and outside screens posts here;
+/// the root's SnackBarView attaches itself and shows `current`. Without an
+/// attached view the host has no current state and refuses messages.
+class SnackBarHost : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    ORVELIA_APP_HOLDER(SnackBarHost)
+    Q_PROPERTY(bool showing READ showing NOTIFY currentChanged)
+    Q_PROPERTY(QString text READ text NOTIFY currentChanged)
+    Q_PROPERTY(bool floating READ floating NOTIFY currentChanged)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor NOTIFY currentChanged)
+    Q_PROPERTY(QColor textColor READ textColor NOTIFY currentChanged)
+public:
+    static constexpr int defaultDurationMs = 4000;
+
+    struct Message
+    {
+        QString text;
+        int durationMs = defaultDurationMs;
+        bool floating = false;
+        /// Invalid colours take the theme's snack-bar colours.
+        QColor backgroundColor;
+        QColor textColor;
+    };
+
+    explicit SnackBarHost(QObject *parent = nullptr);
+
+    Q_INVOKABLE bool hasCurrentState() const { return !m_view.isNull(); }
+    Q_INVOKABLE void attachView(QObject *view);
+
+    /// Queues a message behind the one showing. False without a current state.
+    bool show(const Message &message);
+    Q_INVOKABLE bool show(const QString &text)
+    {
+        Message message;
+        message.text = text;
+        return show(message);
+    }
+    /// Hides the message showing now; the next queued one follows.
+    Q_INVOKABLE void hideCurrent();
+    /// Hides the message showing now and drops the queue.
+    Q_INVOKABLE void clear();
+
+    bool showing() const { return m_current.has_value(); }
+    QString text() const { return m_current ? m_current->text : QString(); }
+    bool floating() const { return m_current && m_current->floating; }
+    QColor backgroundColor() const { return m_current ? m_current->backgroundColor : QColor(); }
+    QColor textColor() const { return m_current ? m_current->textColor : QColor(); }
+    qsizetype queuedCount() const { return m_queue.size(); }
+
+Q_SIGNALS:
+    void currentChanged();
+
+private:
+    void showNext();
+
+    QPointer<QObject> m_view;
+    std::optional<Message> m_current;
+    QQueue<Message> m_queue;
+    QTimer m_timer;
+};

@@ -1,0 +1,19 @@
+#include "PluginRegistrar.h"
+
+#include "Engine.h"
+
+PluginRegistrar::PluginRegistrar(Engine *engine, const QString &pluginName)
+    : m_engine(engine)
+    , m_pluginName(pluginName)
+{
+}
+
+QQuickWindow *PluginRegistrar::view() const
+{
+    return m_engine->view();
+}
+
+void PluginRegistrar::setMethodCallHandler(const QString &channel, MethodCallHandler handler)
+{
+    m_engine->setMethodCallHandler(channel, std::move(handler));
+}

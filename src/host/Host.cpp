@@ -1,0 +1,58 @@
+#include "Host.h"
+
+#include "NativePlugins.h"
+
+#include <Engine.h>
+
+#include <QGuiApplication>
+#include <QQuickWindow>
+#include <QTextStream>
+
+namespace Host {
+
+QString dataFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/data");
+}
+
+QList<QByteArray> argumentsUtf8(const QStringList &arguments)
+{
+    QList<QByteArray> result;
+    for (qsizetype i = 1; i < arguments.size(); ++i)
+        result.append(arguments.at(i).toUtf8());
+    return result;
+}
+
+void openMainWindow(Engine *engine)
+{
+    QQuickWindow *window = engine->view();
+    window->setTitle(QLatin1String(windowTitle));
+    window->setMinimumSize(minimumSize);
+    window->setGeometry(initialGeometry);
+    QPointer<QQuickWindow> guard(window);
+    engine->setNextFrameCallback([guard] {
+        if (guard)
+            guard->show();
+    });
+}
+
+int run(int argc, char **argv)
+{
+    QGuiApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QLatin1String(windowTitle));
+    QCoreApplication::setApplicationVersion(QStringLiteral(ORVELIA_HOST_VERSION));
+
+    EngineProject project(dataFolder());
+    project.setEntryPointArguments(argumentsUtf8(QCoreApplication::arguments()));
+
+    Engine engine(project);
+    if (!engine.run()) {
+        QTextStream(stderr) << "orvelia: " << engine.errorString() << Qt::endl;
+        return 1;
+    }
+    registerNativePlugins(&engine);
+    openMainWindow(&engine);
+    return application.exec() == 0 ? 0 : 1;
+}
+
+} // namespace Host

@@ -1,0 +1,5 @@
+#include "FirebaseCorePlugin.h"
+
+void FirebaseCorePluginRegisterWithRegistrar(PluginRegistrar *)
+{
+}

@@ -1,0 +1,202 @@
+#include "core/platform/PlatformChannel.h"
+#include "core/services/AppNavigator.h"
+#include "core/utils/AppScope.h"
+#include "core/utils/ScreenState.h"
+#include "core/widgets/SnackBarHost.h"
+
+#include <Engine.h>
+
+#include <QCoroSignal>
+#include <QCoroTimer>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+/// A screen whose load waits for a signal the test controls.
+class SlowScreenState : public ScreenState
+{
+    Q_OBJECT
+public:
+    SlowScreenState(QObject *gate, int *applied)
+        : m_gate(gate)
+        , m_applied(applied)
+    {
+    }
+
+protected:
+    QCoro::Task<> load() override
+    {
+        QPointer<SlowScreenState> self(this);
+        co_await qCoro(m_gate, &QObject::objectNameChanged);
+        if (!self)
+            co_return;
+        ++*m_applied;
+    }
+
+private:
+    QObject *m_gate;
+    int *m_applied;
+};
+
+} // namespace
+
+class TestAppCore : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void holdersAreMadeOnceAndReplaceable();
+    void suppliedValues();
+    void navigatorNeedsItsRoot();
+    void snackBarsQueueAndExpire();
+    void snackBarsNeedAView();
+    void screenStateLoadsWhenShownAndDropsLateResults();
+    void platformChannelReachesPlugins();
+
+private:
+    std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<AppScope> m_scope;
+};
+
+void TestAppCore::init()
+{
+    m_engine = std::make_unique<Engine>(EngineProject(QStringLiteral("data")));
+    m_scope = std::make_unique<AppScope>(m_engine.get());
+}
+
+void TestAppCore::cleanup()
+{
+    m_scope.reset();
+    m_engine.reset();
+}
+
+void TestAppCore::holdersAreMadeOnceAndReplaceable()
+{
+    QCOMPARE(AppScope::current(), m_scope.get());
+    AppNavigator *first = m_scope->get<AppNavigator>();
+    QCOMPARE(m_scope->get<AppNavigator>(), first);
+    QCOMPARE(AppNavigator::create(nullptr, nullptr), first);
+
+    auto *replacement = new SnackBarHost;
+    m_scope->replace<SnackBarHost>(replacement);
+    QCOMPARE(m_scope->get<SnackBarHost>(), replacement);
+    QCOMPARE(replacement->parent(), m_scope.get());
+
+    QPointer<AppNavigator> guard(first);
+    m_scope.reset();
+    QVERIFY(guard.isNull());
+    QCOMPARE(AppScope::current(), nullptr);
+}
+
+void TestAppCore::suppliedValues()
+{
+    m_scope->supply(QStringLiteral("initialNavRailExpanded"), true);
+    QCOMPARE(m_scope->supplied(QStringLiteral("initialNavRailExpanded")).toBool(), true);
+    QCOMPARE(m_scope->supplied(QStringLiteral("missing"), 7).toInt(), 7);
+}
+
+void TestAppCore::navigatorNeedsItsRoot()
+{
+    AppNavigator *navigator = m_scope->get<AppNavigator>();
+    QSignalSpy pushes(navigator, &AppNavigator::pushRequested);
+    const QUrl page = AppNavigator::pageUrl(QStringLiteral("StartPage.qml"));
+    QVERIFY(!navigator->hasCurrentState());
+    QVERIFY(!navigator->push(page));
+    QCOMPARE(pushes.count(), 0);
+
+    auto root = std::make_unique<QObject>();
+    navigator->attach(root.get());
+    QVERIFY(navigator->push(page, {{QStringLiteral("a"), 1}}));
+    QCOMPARE(pushes.count(), 1);
+    QCOMPARE(pushes.at(0).at(0).toString(), QStringLiteral("qrc:/Orvelia/StartPage.qml"));
+
+    root.reset();
+    QVERIFY(!navigator->hasCurrentState());
+    QVERIFY(!navigator->replaceAll(page));
+}
+
+void TestAppCore::snackBarsQueueAndExpire()
+{
+    SnackBarHost *host = m_scope->get<SnackBarHost>();
+    QObject view;
+    host->attachView(&view);
+    QSignalSpy changes(host, &SnackBarHost::currentChanged);
+
+    SnackBarHost::Message first;
+    first.text = QStringLiteral("Pertama");
+    first.durationMs = 30;
+    first.floating = true;
+    first.backgroundColor = QColor(Qt::red);
+    QVERIFY(host->show(first));
+    QVERIFY(host->show(QStringLiteral("Kedua")));
+
+    QCOMPARE(host->text(), QStringLiteral("Pertama"));
+    QVERIFY(host->floating());
+    QCOMPARE(host->backgroundColor(), QColor(Qt::red));
+    QCOMPARE(host->queuedCount(), 1);
+
+    QTRY_COMPARE(host->text(), QStringLiteral("Kedua"));
+    QVERIFY(!host->floating());
+    QVERIFY(!host->backgroundColor().isValid());
+
+    host->hideCurrent();
+    QVERIFY(!host->showing());
+
+    QVERIFY(host->show(QStringLiteral("Ketiga")));
+    QVERIFY(host->show(QStringLiteral("Keempat")));
+    host->clear();
+    QVERIFY(!host->showing());
+    QCOMPARE(host->queuedCount(), 0);
+}
+
+void TestAppCore::snackBarsNeedAView()
+{
+    SnackBarHost *host = m_scope->get<SnackBarHost>();
+    QVERIFY(!host->hasCurrentState());
+    QVERIFY(!host->show(QStringLiteral("Tidak terlihat")));
+    QVERIFY(!host->showing());
+}
+
+void TestAppCore::screenStateLoadsWhenShownAndDropsLateResults()
+{
+    QObject gate;
+    int applied = 0;
+    auto kept = std::make_unique<SlowScreenState>(&gate, &applied);
+    auto closed = std::make_unique<SlowScreenState>(&gate, &applied);
+    kept->componentComplete();
+    closed->componentComplete();
+    QVERIFY(kept->loading());
+
+    closed.reset(); // the screen closes while its request runs
+    gate.setObjectName(QStringLiteral("answer")); // both requests answer
+
+    QTRY_VERIFY(!kept->loading());
+    QTest::qWait(10);
+    QCOMPARE(applied, 1);
+}
+
+void TestAppCore::platformChannelReachesPlugins()
+{
+    m_engine->setMethodCallHandler(QStringLiteral("orvelia/test"), [](const MethodCall &call, const MethodResult &result) {
+        result.success(call.method + QLatin1Char(':') + call.arguments.toString());
+    });
+    const auto run = [](const PlatformChannel &channel, const QString &method) {
+        return QCoro::waitFor(channel.invoke(method, QStringLiteral("x")));
+    };
+    const ChannelReply found = run(PlatformChannel(QStringLiteral("orvelia/test")), QStringLiteral("m"));
+    QVERIFY(found.ok());
+    QCOMPARE(found.value.toString(), QStringLiteral("m:x"));
+
+    const ChannelReply missing = run(PlatformChannel(QStringLiteral("orvelia/none")), QStringLiteral("m"));
+    QCOMPARE(missing.errorCode, QLatin1String(channelNotFoundCode));
+
+    m_scope.reset();
+    const ChannelReply noScope = run(PlatformChannel(QStringLiteral("orvelia/test")), QStringLiteral("m"));
+    QVERIFY(!noScope.ok());
+}
+
+QTEST_MAIN(TestAppCore)
+#include "tst_app_core.moc"

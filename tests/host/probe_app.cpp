@@ -1,0 +1,31 @@
+// A minimal application library for the host's tests: it writes the
+// arguments it was given to the file named by ORVELIA_PROBE_OUT (one per line,
+// hex-encoded so every byte survives), makes a plain window as its view and,
+// when ORVELIA_PROBE_CLOSE is set, closes that window once it is shown.
+#include <Engine.h>
+
+#include <QFile>
+#include <QQuickWindow>
+#include <QTimer>
+
+extern "C" Q_DECL_EXPORT int orvelia_app_main(Engine *engine, int argc, const char *const *argv)
+{
+    const QString out = qEnvironmentVariable("ORVELIA_PROBE_OUT");
+    if (!out.isEmpty()) {
+        QFile file(out);
+        if (!file.open(QIODevice::WriteOnly))
+            return 3;
+        for (int i = 0; i < argc; ++i)
+            file.write(QByteArray(argv[i]).toHex() + '\n');
+    }
+    auto *window = new QQuickWindow;
+    window->setColor(Qt::darkBlue);
+    if (qEnvironmentVariableIsSet("ORVELIA_PROBE_CLOSE")) {
+        QObject::connect(window, &QWindow::visibleChanged, window, [window](bool visible) {
+            if (visible)
+                QTimer::singleShot(50, window, &QWindow::close);
+        });
+    }
+    engine->setView(window);
+    return 0;
+}

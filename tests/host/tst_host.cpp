@@ -1,0 +1,173 @@
+#include "Host.h"
+#include "NativePlugins.h"
+
+#include <Engine.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+/// A program folder as an installation has it: the host with data/ beside it.
+struct Installation
+{
+    QTemporaryDir dir;
+
+    QString program() const { return dir.filePath(QStringLiteral("orvelia")); }
+    QString data() const { return dir.filePath(QStringLiteral("data")); }
+
+    bool make(const QString &appLibrary)
+    {
+        if (!QDir().mkpath(data() + QStringLiteral("/assets")))
+            return false;
+        if (!QFile::copy(QStringLiteral(HOST_PROGRAM), program()))
+            return false;
+        return appLibrary.isEmpty() || QFile::copy(appLibrary, data() + QStringLiteral("/app.so"));
+    }
+
+    bool writeEnv(const QByteArray &content) const
+    {
+        QFile file(data() + QStringLiteral("/assets/.env"));
+        return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    }
+};
+
+struct Run
+{
+    int exitCode = -1;
+    QByteArray errors;
+};
+
+Run runProgram(const QString &program, const QStringList &arguments, const QString &workingDirectory,
+               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(workingDirectory);
+    process.setProcessEnvironment(environment);
+    process.start();
+    Run run;
+    if (!process.waitForFinished(60000)) {
+        process.kill();
+        process.waitForFinished();
+        return run;
+    }
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+    run.errors = process.readAllStandardError();
+    return run;
+}
+
+} // namespace
+
+class TestHost : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void argumentsAfterTheProgramName();
+    void windowIsConfiguredAndHiddenUntilItsFirstFrame();
+    void pluginsRegisterInTableOrder();
+    void argumentsReachTheEntryPointFromAnyWorkingDirectory();
+    void startUpStopsWithoutConfiguration_data();
+    void startUpStopsWithoutConfiguration();
+    void missingApplicationLibraryExitsWithOne();
+};
+
+void TestHost::argumentsAfterTheProgramName()
+{
+    QCOMPARE(Host::argumentsUtf8({QStringLiteral("orvelia")}), QList<QByteArray>());
+    QCOMPARE(Host::argumentsUtf8({QStringLiteral("orvelia"), QStringLiteral("ovl://join/AB12CD34"),
+                                  QStringLiteral("Kejadian ✝")}),
+             (QList<QByteArray>{"ovl://join/AB12CD34", "Kejadian \xe2\x9c\x9d"}));
+}
+
+void TestHost::windowIsConfiguredAndHiddenUntilItsFirstFrame()
+{
+    Installation installation;
+    QVERIFY(installation.make(QStringLiteral(PROBE_APP)));
+    Engine engine{EngineProject(installation.data())};
+    QVERIFY2(engine.run(), qPrintable(engine.errorString()));
+    QQuickWindow *window = engine.view();
+    QVERIFY(window);
+
+    Host::openMainWindow(&engine);
+    QCOMPARE(window->title(), QStringLiteral("orvelia"));
+    QCOMPARE(window->minimumSize(), QSize(800, 600));
+    QCOMPARE(window->geometry(), QRect(10, 10, 1280, 800));
+    QVERIFY(!window->isVisible());
+
+    QTRY_VERIFY(window->isVisible());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+}
+
+void TestHost::pluginsRegisterInTableOrder()
+{
+    Engine engine{EngineProject(QStringLiteral("data"))};
+    registerNativePlugins(&engine);
+    QCOMPARE(engine.registeredPlugins(),
+             (QStringList{QStringLiteral("FirebaseCorePlugin"), QStringLiteral("SecureStoragePlugin"),
+                          QStringLiteral("UrlLauncherPlugin")}));
+    QVERIFY(engine.hasChannel(QStringLiteral("orvelia/secure_storage")));
+    QVERIFY(engine.hasChannel(QStringLiteral("orvelia/url_launcher")));
+}
+
+void TestHost::argumentsReachTheEntryPointFromAnyWorkingDirectory()
+{
+    Installation installation;
+    QVERIFY(installation.make(QStringLiteral(PROBE_APP)));
+    QTemporaryDir elsewhere;
+    const QString out = elsewhere.filePath(QStringLiteral("arguments.txt"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("ORVELIA_PROBE_OUT"), out);
+    environment.insert(QStringLiteral("ORVELIA_PROBE_CLOSE"), QStringLiteral("1"));
+
+    const QStringList arguments{QStringLiteral("satu"), QStringLiteral("dua kata"),
+                                QStringLiteral("Mazmur 23 — gembala 🐑"), QString()};
+    const Run run = runProgram(installation.program(), arguments, elsewhere.path(), environment);
+    QCOMPARE(run.exitCode, 0);
+
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList received;
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        if (received.size() < arguments.size())
+            received.append(QString::fromUtf8(QByteArray::fromHex(line)));
+    }
+    QCOMPARE(received, arguments);
+}
+
+void TestHost::startUpStopsWithoutConfiguration_data()
+{
+    QTest::addColumn<bool>("writeFile");
+    QTest::newRow("missing .env") << false;
+    QTest::newRow("empty .env") << true;
+}
+
+void TestHost::startUpStopsWithoutConfiguration()
+{
+    QFETCH(bool, writeFile);
+    Installation installation;
+    QVERIFY(installation.make(QStringLiteral(REAL_APP)));
+    if (writeFile)
+        QVERIFY(installation.writeEnv(QByteArray()));
+    const Run run = runProgram(installation.program(), {}, installation.dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errors.contains("Start-up stopped"), run.errors.constData());
+    QVERIFY(run.errors.contains(".env"));
+}
+
+void TestHost::missingApplicationLibraryExitsWithOne()
+{
+    Installation installation;
+    QVERIFY(installation.make(QString()));
+    const Run run = runProgram(installation.program(), {}, installation.dir.path());
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY(run.errors.contains("app.so"));
+}
+
+QTEST_MAIN(TestHost)
+#include "tst_host.moc"
