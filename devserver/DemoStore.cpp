@@ -1,0 +1,149 @@
+#include "DemoStore.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+namespace {
+
+void setError(QString *error, const QString &message)
+{
+    if (error)
+        *error = message;
+}
+
+} // namespace
+
+bool DemoStore::load(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        setError(error, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
+        return false;
+    }
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        setError(error, QStringLiteral("%1 is not a JSON object: %2").arg(path, parseError.errorString()));
+        return false;
+    }
+    return loadJson(document.object(), error);
+}
+
+bool DemoStore::loadJson(const QJsonObject &root, QString *error)
+{
+    QMap<int, DemoUser> users;
+    const QJsonArray list = root.value(QLatin1String("users")).toArray();
+    for (const QJsonValue &value : list) {
+        const DemoUser user = DemoUser::fromJson(value.toObject());
+        if (user.id <= 0 || user.phone.isEmpty() || user.passwordSalt.isEmpty()
+            || user.passwordHash.isEmpty()) {
+            setError(error, QStringLiteral("user entry lacks id, phone or password hash: %1")
+                                    .arg(QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact))));
+            return false;
+        }
+        if (users.contains(user.id)) {
+            setError(error, QStringLiteral("duplicate user id %1").arg(user.id));
+            return false;
+        }
+        users.insert(user.id, user);
+    }
+    m_users = users;
+    m_sessions.clear();
+    return true;
+}
+
+std::optional<DemoUser> DemoStore::userById(int id) const
+{
+    const auto it = m_users.constFind(id);
+    if (it == m_users.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<DemoUser> DemoStore::userByPhone(const QString &phone) const
+{
+    const QString wanted = normalisePhone(phone);
+    if (wanted.isEmpty())
+        return std::nullopt;
+    for (const DemoUser &user : m_users) {
+        if (user.phone == wanted)
+            return user;
+    }
+    return std::nullopt;
+}
+
+DemoUser *DemoStore::editableUser(int id)
+{
+    const auto it = m_users.find(id);
+    return it == m_users.end() ? nullptr : &*it;
+}
+
+bool DemoStore::checkPassword(const DemoUser &user, const QString &password) const
+{
+    return !password.isEmpty() && hashPassword(user.passwordSalt, password) == user.passwordHash;
+}
+
+void DemoStore::setPassword(DemoUser &user, const QString &password)
+{
+    user.passwordSalt = randomHex(16);
+    user.passwordHash = hashPassword(user.passwordSalt, password);
+}
+
+QString DemoStore::createSession(int userId)
+{
+    QString token = randomHex(20);
+    m_sessions.insert(token, Session { userId, QDateTime::currentDateTimeUtc() });
+    return token;
+}
+
+std::optional<DemoStore::Session> DemoStore::session(const QString &token) const
+{
+    const auto it = m_sessions.constFind(token);
+    if (it == m_sessions.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+std::optional<DemoUser> DemoStore::userForToken(const QString &token) const
+{
+    const std::optional<Session> found = session(token);
+    return found ? userById(found->userId) : std::nullopt;
+}
+
+bool DemoStore::endSession(const QString &token)
+{
+    return m_sessions.remove(token) > 0;
+}
+
+QString DemoStore::normalisePhone(const QString &input)
+{
+    QString digits;
+    for (const QChar c : input) {
+        if (c.isDigit())
+            digits.append(c);
+    }
+    if (digits.startsWith(QLatin1Char('0')))
+        digits = QStringLiteral("62") + digits.mid(1);
+    else if (digits.startsWith(QLatin1Char('8')))
+        digits.prepend(QStringLiteral("62"));
+    return digits;
+}
+
+QString DemoStore::hashPassword(const QString &salt, const QString &password)
+{
+    return QString::fromLatin1(
+            QCryptographicHash::hash((salt + password).toUtf8(), QCryptographicHash::Sha256).toHex());
+}
+
+QString DemoStore::randomHex(int bytes)
+{
+    QByteArray buffer(bytes, Qt::Uninitialized);
+    QRandomGenerator *generator = QRandomGenerator::system();
+    for (char &byte : buffer)
+        byte = char(generator->bounded(256));
+    return QString::fromLatin1(buffer.toHex());
+}

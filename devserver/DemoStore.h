@@ -1,0 +1,51 @@
+#pragma once
+
+#include "DemoUser.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <optional>
+
+/// The stand-in service's data, held in memory: accounts loaded from the
+/// demo file, and the bearer-token sessions handed out at sign-in.
+///
+/// Nothing is written back to disk; a restart brings the demo data back.
+class DemoStore
+{
+public:
+    struct Session
+    {
+        int userId = 0;
+        QDateTime createdAt;
+    };
+
+    bool load(const QString &path, QString *error = nullptr);
+    bool loadJson(const QJsonObject &root, QString *error = nullptr);
+
+    QList<DemoUser> users() const { return m_users.values(); }
+    std::optional<DemoUser> userById(int id) const;
+    // Accepts the forms people type: 0812..., +62 812-..., 812...
+    std::optional<DemoUser> userByPhone(const QString &phone) const;
+    // Later areas change accounts in place; null when there is no such user.
+    DemoUser *editableUser(int id);
+
+    bool checkPassword(const DemoUser &user, const QString &password) const;
+    void setPassword(DemoUser &user, const QString &password);
+
+    QString createSession(int userId);
+    std::optional<Session> session(const QString &token) const;
+    std::optional<DemoUser> userForToken(const QString &token) const;
+    bool endSession(const QString &token);
+
+    static QString normalisePhone(const QString &input);
+    static QString hashPassword(const QString &salt, const QString &password);
+    static QString randomHex(int bytes);
+
+private:
+    QMap<int, DemoUser> m_users;
+    QHash<QString, Session> m_sessions;
+};

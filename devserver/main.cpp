@@ -1,0 +1,45 @@
+#include "DevServer.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+
+#include <cstdio>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("orvelia-devserver"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Stand-in REST service with demo data, on 127.0.0.1."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on."),
+                                        QStringLiteral("port"), QStringLiteral("8000"));
+    const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Demo data file (JSON)."),
+                                        QStringLiteral("file"), DevServer::defaultDataPath());
+    parser.addOption(portOption);
+    parser.addOption(dataOption);
+    parser.process(app);
+
+    bool portOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    if (!portOk || port > 65535) {
+        std::fprintf(stderr, "invalid --port: %s\n", qPrintable(parser.value(portOption)));
+        return 2;
+    }
+
+    DevServer server;
+    QString error;
+    if (!server.loadData(parser.value(dataOption), &error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 1;
+    }
+    if (server.listen(quint16(port)) == 0) {
+        std::fprintf(stderr, "cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    std::printf("orvelia-devserver: %s (data: %s)\n", qPrintable(server.baseUrl().toString()),
+                qPrintable(parser.value(dataOption)));
+    std::fflush(stdout);
+    return app.exec();
+}

@@ -1,0 +1,9 @@
+#pragma once
+
+class DevServer;
+
+// One function per area of the API; each adds its routes to the server.
+void registerHealthRoutes(DevServer &server);
+void registerAuthRoutes(DevServer &server);
+void registerUserRoutes(DevServer &server);
+void registerAdminRoutes(DevServer &server);

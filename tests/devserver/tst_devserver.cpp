@@ -1,0 +1,386 @@
+#include "DevServer.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+
+struct Answer
+{
+    int status = 0;
+    QJsonObject body;
+};
+
+struct DemoAccount
+{
+    const char *role;
+    const char *phone;
+    const char *password;
+};
+
+// The demo accounts of data/demo.json with their plain passwords.
+const DemoAccount kAccounts[] = {
+    { "member", "6281200000001", "member123" },
+    { "moderator", "6281200000002", "moderator123" },
+    { "admin", "6281200000003", "admin123" },
+    { "developer", "6281200000004", "developer123" },
+    { "reset", "6281200000005", "reset123" },
+    { "unverified", "6281200000006", "verify123" },
+};
+
+const DemoAccount *account(const QString &role)
+{
+    for (const DemoAccount &candidate : kAccounts) {
+        if (role == QLatin1String(candidate.role))
+            return &candidate;
+    }
+    return nullptr;
+}
+
+// True if any object anywhere in the value carries a password field.
+bool leaksPassword(const QJsonValue &value)
+{
+    if (value.isArray()) {
+        const QJsonArray array = value.toArray();
+        return std::any_of(array.begin(), array.end(), [](const QJsonValue &item) { return leaksPassword(item); });
+    }
+    if (!value.isObject())
+        return false;
+    const QJsonObject object = value.toObject();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        if (it.key().contains(QLatin1String("password"), Qt::CaseInsensitive)
+            && it.key() != QLatin1String("must_change_password"))
+            return true;
+        if (leaksPassword(it.value()))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestDevServer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void healthIsPublicAndLogged();
+    void login_data();
+    void login();
+    void currentUser_data();
+    void currentUser();
+    void roleRules_data();
+    void roleRules();
+    void unknownRoutes_data();
+    void unknownRoutes();
+    void demoDataHoldsNoPlainPasswords();
+
+private:
+    Answer call(const QByteArray &method, const QString &path, const QJsonObject &body = {},
+                const QByteArray &authorization = {});
+    QString signIn(const QString &role);
+
+    std::unique_ptr<DevServer> m_server;
+    QStringList m_log;
+    QNetworkAccessManager m_client;
+};
+
+void TestDevServer::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    m_log.clear();
+    m_server = std::make_unique<DevServer>();
+    m_server->setRequestLog([this](const QString &line) { m_log.append(line); });
+    QString error;
+    QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
+    QVERIFY(m_server->listen(0) != 0);
+}
+
+void TestDevServer::cleanup()
+{
+    m_client.clearConnectionCache();
+    m_server.reset();
+}
+
+Answer TestDevServer::call(const QByteArray &method, const QString &path, const QJsonObject &body,
+                           const QByteArray &authorization)
+{
+    QNetworkRequest request(QUrl(m_server->baseUrl().toString() + path));
+    if (!authorization.isEmpty())
+        request.setRawHeader("Authorization", authorization);
+    QByteArray payload;
+    if (!body.isEmpty()) {
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        payload = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    }
+    std::unique_ptr<QNetworkReply> reply(m_client.sendCustomRequest(request, method, payload));
+    if (!reply->isFinished()) {
+        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+        finished.wait(kWaitMs);
+    }
+    if (!reply->isFinished())
+        return {};
+    return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
+             QJsonDocument::fromJson(reply->readAll()).object() };
+}
+
+QString TestDevServer::signIn(const QString &role)
+{
+    const DemoAccount *demo = account(role);
+    if (!demo)
+        return {};
+    const Answer answer = call("POST", QStringLiteral("/auth/login"),
+                               { { "phone", demo->phone }, { "password", demo->password } });
+    return answer.body.value("data").toObject().value("token").toString();
+}
+
+void TestDevServer::healthIsPublicAndLogged()
+{
+    const Answer answer = call("GET", QStringLiteral("/health"));
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.body, QJsonObject({ { "status", "ok" } }));
+    QCOMPARE(call("GET", QStringLiteral("/user")).status, 401);
+
+    QCOMPARE(m_log, QStringList({ QStringLiteral("GET /api/v1/health -> 200"),
+                                  QStringLiteral("GET /api/v1/user -> 401") }));
+}
+
+void TestDevServer::login_data()
+{
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("password");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("userId");       // 0: no session expected
+    QTest::addColumn<bool>("mustChange");
+    QTest::addColumn<QString>("errorCode");
+
+    const QString welcome = QStringLiteral("Login berhasil");
+    const QString wrong = QStringLiteral("Nomor WhatsApp atau kata sandi salah.");
+
+    QTest::newRow("member") << "6281200000001" << "member123" << 200 << welcome << 1 << false << QString();
+    QTest::newRow("admin") << "6281200000003" << "admin123" << 200 << welcome << 3 << false << QString();
+    QTest::newRow("local form 08...") << "081200000002" << "moderator123" << 200 << welcome << 2 << false << QString();
+    QTest::newRow("typed +62 with spaces") << "+62 812-0000-0004" << "developer123" << 200 << welcome << 4 << false << QString();
+    QTest::newRow("password reset by admin") << "6281200000005" << "reset123" << 200 << welcome << 5 << true << QString();
+    QTest::newRow("wrong password") << "6281200000001" << "member124" << 401 << wrong << 0 << false << QString();
+    QTest::newRow("another user's password") << "6281200000001" << "admin123" << 401 << wrong << 0 << false << QString();
+    QTest::newRow("unknown number") << "6281299999999" << "member123" << 401 << wrong << 0 << false << QString();
+    QTest::newRow("unverified, right password") << "6281200000006" << "verify123" << 403
+                                                << "Nomor WhatsApp belum diverifikasi." << 0 << false
+                                                << "phone_unverified";
+    QTest::newRow("unverified, wrong password") << "6281200000006" << "nope" << 401 << wrong << 0 << false << QString();
+    QTest::newRow("password missing") << "6281200000001" << "" << 422 << "Data yang dikirim tidak valid."
+                                      << 0 << false << "validation_failed";
+}
+
+void TestDevServer::login()
+{
+    QFETCH(QString, phone);
+    QFETCH(QString, password);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+    QFETCH(int, userId);
+    QFETCH(bool, mustChange);
+    QFETCH(QString, errorCode);
+
+    const Answer answer = call("POST", QStringLiteral("/auth/login"), { { "phone", phone }, { "password", password } });
+    QCOMPARE(answer.status, status);
+    const QJsonObject meta = answer.body.value("meta").toObject();
+    QCOMPARE(meta.value("status").toInt(), status);
+    QCOMPARE(meta.value("message").toString(), message);
+    QCOMPARE(meta.value("error_code").toString(), errorCode);
+    QVERIFY(!leaksPassword(answer.body.value("data")));
+
+    if (userId == 0) {
+        QVERIFY(!answer.body.contains("data"));
+        if (status == 422)
+            QVERIFY(answer.body.value("errors").toObject().contains("password"));
+        return;
+    }
+
+    const QJsonObject data = answer.body.value("data").toObject();
+    const QString token = data.value("token").toString();
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{40}$")).match(token).hasMatch(), qPrintable(token));
+    QCOMPARE(data.value("must_change_password").toBool(!mustChange), mustChange);
+    const QJsonObject user = data.value("user").toObject();
+    QCOMPARE(user.keys(), QStringList({ "id", "name", "phone", "profile_picture", "role" }));
+    QCOMPARE(user.value("id").toInt(), userId);
+    QVERIFY(user.value("phone").toString().startsWith(QLatin1String("62")));
+    QVERIFY(user.value("profile_picture").isNull());
+
+    // The token opens a session for exactly this user.
+    const Answer me = call("GET", QStringLiteral("/user"), {}, "Bearer " + token.toLatin1());
+    QCOMPARE(me.status, 200);
+    QCOMPARE(me.body, user);
+}
+
+void TestDevServer::currentUser_data()
+{
+    QTest::addColumn<QByteArray>("authorization"); // TOKEN stands for a member's fresh token
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("valid token") << QByteArray("Bearer TOKEN") << 200;
+    QTest::newRow("no header") << QByteArray() << 401;
+    QTest::newRow("unknown token") << QByteArray("Bearer 0123456789abcdef0123456789abcdef01234567") << 401;
+    QTest::newRow("token without scheme") << QByteArray("TOKEN") << 401;
+    QTest::newRow("other scheme") << QByteArray("Basic TOKEN") << 401;
+    QTest::newRow("token with extra character") << QByteArray("Bearer TOKENx") << 401;
+}
+
+void TestDevServer::currentUser()
+{
+    QFETCH(QByteArray, authorization);
+    QFETCH(int, status);
+
+    const QString token = signIn(QStringLiteral("member"));
+    QVERIFY(!token.isEmpty());
+    authorization.replace("TOKEN", token.toLatin1());
+
+    const Answer answer = call("GET", QStringLiteral("/user"), {}, authorization);
+    QCOMPARE(answer.status, status);
+    if (status == 401) {
+        QCOMPARE(answer.body, QJsonObject({ { "message", "Unauthenticated." } }));
+        return;
+    }
+    QCOMPARE(answer.body, QJsonObject({ { "id", 1 },
+                                        { "name", "Maria Simanjuntak" },
+                                        { "phone", "6281200000001" },
+                                        { "role", "member" },
+                                        { "profile_picture", QJsonValue::Null } }));
+}
+
+void TestDevServer::roleRules_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("role"); // empty: not signed in
+    QTest::addColumn<int>("status");
+
+    const QString adminUsers = QStringLiteral("/admin/users");
+    QTest::newRow("admin route, signed out") << adminUsers << QString() << 401;
+    QTest::newRow("admin route, member") << adminUsers << "member" << 403;
+    QTest::newRow("admin route, moderator") << adminUsers << "moderator" << 403;
+    QTest::newRow("admin route, admin") << adminUsers << "admin" << 200;
+    QTest::newRow("admin route, developer") << adminUsers << "developer" << 200;
+
+    // Registered by the test as Public: the prefix rule must still hold.
+    const QString developerPing = QStringLiteral("/developer/ping");
+    QTest::newRow("developer route, signed out") << developerPing << QString() << 401;
+    QTest::newRow("developer route, admin") << developerPing << "admin" << 403;
+    QTest::newRow("developer route, developer") << developerPing << "developer" << 200;
+
+    // Roles named by a route.
+    const QString moderation = QStringLiteral("/moderation/queue");
+    QTest::newRow("route roles, member") << moderation << "member" << 403;
+    QTest::newRow("route roles, moderator") << moderation << "moderator" << 200;
+}
+
+void TestDevServer::roleRules()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, role);
+    QFETCH(int, status);
+
+    m_server->route("GET", QStringLiteral("/developer/ping"), DevServer::Access::Public, [](ApiRequest &) {
+        return ApiReply::ok(QStringLiteral("pong"));
+    });
+    m_server->route("GET", QStringLiteral("/moderation/queue"), QStringList { "moderator", "admin" },
+                    [](ApiRequest &request) { return ApiReply::ok(request.user->id); });
+
+    QByteArray authorization;
+    if (!role.isEmpty()) {
+        const QString token = signIn(role);
+        QVERIFY(!token.isEmpty());
+        authorization = "Bearer " + token.toLatin1();
+    }
+
+    const Answer answer = call("GET", path, {}, authorization);
+    QCOMPARE(answer.status, status);
+    if (status == 401)
+        QCOMPARE(answer.body, QJsonObject({ { "message", "Unauthenticated." } }));
+    if (status == 403)
+        QCOMPARE(answer.body, QJsonObject({ { "message", "Forbidden" } }));
+    if (status == 200)
+        QCOMPARE(answer.body.value("meta").toObject().value("status").toInt(), 200);
+
+    if (status == 200 && path == QLatin1String("/admin/users")) {
+        const QJsonArray users = answer.body.value("data").toArray();
+        QCOMPARE(users.size(), int(std::size(kAccounts)));
+        QVERIFY(!leaksPassword(users));
+        QStringList roles;
+        for (const QJsonValue &user : users)
+            roles.append(user.toObject().value("role").toString());
+        for (const char *expected : { "member", "moderator", "admin", "developer" })
+            QVERIFY2(roles.contains(QLatin1String(expected)), expected);
+    }
+}
+
+void TestDevServer::unknownRoutes_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("fullPath");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("logLine");
+
+    QTest::newRow("unknown endpoint") << QByteArray("GET") << "/api/v1/nothing" << 404
+                                      << "GET /api/v1/nothing -> 404";
+    QTest::newRow("known path, wrong method") << QByteArray("POST") << "/api/v1/health" << 405
+                                              << "POST /api/v1/health -> 405";
+    QTest::newRow("outside the api prefix") << QByteArray("GET") << "/health" << 404 << "GET /health -> 404";
+    QTest::newRow("prefix look-alike") << QByteArray("GET") << "/api/v10/health" << 404
+                                       << "GET /api/v10/health -> 404";
+}
+
+void TestDevServer::unknownRoutes()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QString, fullPath);
+    QFETCH(int, status);
+    QFETCH(QString, logLine);
+
+    QUrl url = m_server->baseUrl();
+    url.setPath(fullPath);
+    std::unique_ptr<QNetworkReply> reply(m_client.sendCustomRequest(QNetworkRequest(url), method));
+    QSignalSpy finished(reply.get(), &QNetworkReply::finished);
+    QVERIFY(reply->isFinished() || finished.wait(kWaitMs));
+
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+    const QJsonObject meta = QJsonDocument::fromJson(reply->readAll()).object().value("meta").toObject();
+    QCOMPARE(meta.value("status").toInt(), status);
+    QCOMPARE(m_log, QStringList { logLine });
+}
+
+void TestDevServer::demoDataHoldsNoPlainPasswords()
+{
+    QFile file(DevServer::defaultDataPath());
+    QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
+    const QByteArray raw = file.readAll();
+    for (const DemoAccount &demo : kAccounts)
+        QVERIFY2(!raw.contains(demo.password), demo.password);
+
+    QSet<QString> salts;
+    const QJsonArray users = QJsonDocument::fromJson(raw).object().value("users").toArray();
+    for (const QJsonValue &value : users) {
+        const QJsonObject user = value.toObject();
+        QVERIFY(!user.contains("password"));
+        salts.insert(user.value("password_salt").toString());
+    }
+    QCOMPARE(salts.size(), users.size());
+}
+
+QTEST_MAIN(TestDevServer)
+#include "tst_devserver.moc"

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QJsonValue>
+#include <QMap>
+#include <QString>
+#include <QUrlQuery>
+
+/// One request as a LoopbackServer saw it, kept for the test to inspect afterwards.
+struct RecordedRequest
+{
+    QByteArray method;   // upper case, e.g. "POST"
+    QString path;        // without the query string
+    QUrlQuery query;
+    QMap<QByteArray, QByteArray> headers; // names in lower case; repeated fields joined with ", "
+    QByteArray body;
+
+    // Case-insensitive look-up, so tests can write the name as the client code does.
+    QByteArray header(const QByteArray &name) const { return headers.value(name.toLower()); }
+
+    // The body parsed as JSON; undefined when it is not JSON.
+    QJsonValue json() const;
+};
