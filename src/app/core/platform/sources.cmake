@@ -1,0 +1,1 @@
+list(APPEND APP_SOURCES core/platform/PlatformChannel.h core/platform/PlatformChannel.cpp)
