@@ -1,4 +1,7 @@
 list(APPEND APP_SOURCES
     core/utils/AppScope.h core/utils/AppScope.cpp
+    core/utils/JsonText.h core/utils/JsonText.cpp
+    core/utils/PhoneFormatter.h core/utils/PhoneFormatter.cpp
     core/utils/ScreenState.h core/utils/ScreenState.cpp
+    core/utils/UserRoles.h
 )
