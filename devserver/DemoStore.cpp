@@ -147,3 +147,51 @@ QString DemoStore::randomHex(int bytes)
         byte = char(generator->bounded(256));
     return QString::fromLatin1(buffer.toHex());
 }
+
+int DemoStore::addUser(const QString &name, const QString &phone)
+{
+    const int id = m_users.isEmpty() ? 1 : m_users.lastKey() + 1;
+    DemoUser user;
+    user.id = id;
+    user.name = name;
+    user.phone = normalisePhone(phone);
+    user.role = QStringLiteral("member");
+    user.verified = false;
+    m_users.insert(id, user);
+    return id;
+}
+
+bool DemoStore::removeUser(int id)
+{
+    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+        if (it->userId == id)
+            it = m_sessions.erase(it);
+        else
+            ++it;
+    }
+    return m_users.remove(id) > 0;
+}
+
+DemoStore::OtpChallenge DemoStore::issueOtp(const QString &phone)
+{
+    const QString key = normalisePhone(phone);
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    OtpChallenge &challenge = m_otps[key];
+    if (challenge.code.isEmpty() || challenge.expiresAt <= now) {
+        challenge.code = m_fixedOtpCode.isEmpty()
+                ? QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(10000), 4, 10, QLatin1Char('0'))
+                : m_fixedOtpCode;
+        challenge.expiresAt = now.addSecs(5 * 60);
+    }
+    challenge.sentAt = now;
+    ++challenge.sends;
+    return challenge;
+}
+
+std::optional<DemoStore::OtpChallenge> DemoStore::otpFor(const QString &phone) const
+{
+    const auto it = m_otps.constFind(normalisePhone(phone));
+    if (it == m_otps.constEnd())
+        return std::nullopt;
+    return *it;
+}

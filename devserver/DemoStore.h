@@ -41,6 +41,26 @@ public:
     std::optional<DemoUser> userForToken(const QString &token) const;
     bool endSession(const QString &token);
 
+    // Accounts made by registration; the new account is unverified and
+    // has no password yet. Returns the new id.
+    int addUser(const QString &name, const QString &phone);
+    bool removeUser(int id);
+
+    // One-time codes sent to a phone number (printed in the log instead).
+    struct OtpChallenge
+    {
+        QString code;
+        QDateTime sentAt;
+        QDateTime expiresAt;
+        int sends = 0;
+    };
+    // The code for `phone`; the same code is re-sent while it is valid.
+    // A fixed code (setFixedOtpCode) makes demos and tests predictable.
+    OtpChallenge issueOtp(const QString &phone);
+    std::optional<OtpChallenge> otpFor(const QString &phone) const;
+    void consumeOtp(const QString &phone) { m_otps.remove(normalisePhone(phone)); }
+    void setFixedOtpCode(const QString &code) { m_fixedOtpCode = code; }
+
     static QString normalisePhone(const QString &input);
     static QString hashPassword(const QString &salt, const QString &password);
     static QString randomHex(int bytes);
@@ -48,4 +68,6 @@ public:
 private:
     QMap<int, DemoUser> m_users;
     QHash<QString, Session> m_sessions;
+    QHash<QString, OtpChallenge> m_otps;
+    QString m_fixedOtpCode;
 };

@@ -63,6 +63,7 @@ DevServer::DevServer(QObject *parent)
 
     registerHealthRoutes(*this);
     registerAuthRoutes(*this);
+    registerAccountRoutes(*this);
     registerUserRoutes(*this);
     registerAdminRoutes(*this);
 }

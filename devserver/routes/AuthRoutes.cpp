@@ -28,15 +28,17 @@ void registerAuthRoutes(DevServer &server)
             return ApiReply::error(422, QStringLiteral("Data yang dikirim tidak valid."),
                                    QStringLiteral("validation_failed"), errors);
 
-        // Unknown number and wrong password answer alike, so the form
-        // cannot be used to find out who has an account.
+        // The app branches on these codes: an unknown number goes to
+        // registration, an unverified one to verification.
         const std::optional<DemoUser> user = store.userByPhone(phone);
-        if (!user || !store.checkPassword(*user, password))
-            return ApiReply::error(401, kWrongCredentials);
-
+        if (!user)
+            return ApiReply::error(404, QStringLiteral("Nomor WhatsApp belum terdaftar."),
+                                   QStringLiteral("PHONE_NOT_REGISTERED"));
         if (!user->verified)
             return ApiReply::error(403, QStringLiteral("Nomor WhatsApp belum diverifikasi."),
-                                   QStringLiteral("phone_unverified"));
+                                   QStringLiteral("PHONE_NOT_VERIFIED"));
+        if (!store.checkPassword(*user, password))
+            return ApiReply::error(401, kWrongCredentials);
 
         const QString token = store.createSession(user->id);
         return ApiReply::ok(QJsonObject {

@@ -5,5 +5,6 @@ class DevServer;
 // One function per area of the API; each adds its routes to the server.
 void registerHealthRoutes(DevServer &server);
 void registerAuthRoutes(DevServer &server);
+void registerAccountRoutes(DevServer &server);
 void registerUserRoutes(DevServer &server);
 void registerAdminRoutes(DevServer &server);

@@ -88,6 +88,9 @@ private slots:
     void unknownRoutes_data();
     void unknownRoutes();
     void demoDataHoldsNoPlainPasswords();
+    void registrationVerificationAndDeletion();
+    void sessionValidation_data();
+    void sessionValidation();
 
 private:
     Answer call(const QByteArray &method, const QString &path, const QJsonObject &body = {},
@@ -179,11 +182,14 @@ void TestDevServer::login_data()
     QTest::newRow("password reset by admin") << "6281200000005" << "reset123" << 200 << welcome << 5 << true << QString();
     QTest::newRow("wrong password") << "6281200000001" << "member124" << 401 << wrong << 0 << false << QString();
     QTest::newRow("another user's password") << "6281200000001" << "admin123" << 401 << wrong << 0 << false << QString();
-    QTest::newRow("unknown number") << "6281299999999" << "member123" << 401 << wrong << 0 << false << QString();
+    QTest::newRow("unknown number") << "6281299999999" << "member123" << 404 << "Nomor WhatsApp belum terdaftar."
+                                    << 0 << false << "PHONE_NOT_REGISTERED";
     QTest::newRow("unverified, right password") << "6281200000006" << "verify123" << 403
                                                 << "Nomor WhatsApp belum diverifikasi." << 0 << false
-                                                << "phone_unverified";
-    QTest::newRow("unverified, wrong password") << "6281200000006" << "nope" << 401 << wrong << 0 << false << QString();
+                                                << "PHONE_NOT_VERIFIED";
+    QTest::newRow("unverified, wrong password") << "6281200000006" << "nope" << 403
+                                                << "Nomor WhatsApp belum diverifikasi." << 0 << false
+                                                << "PHONE_NOT_VERIFIED";
     QTest::newRow("password missing") << "6281200000001" << "" << 422 << "Data yang dikirim tidak valid."
                                       << 0 << false << "validation_failed";
 }
@@ -384,3 +390,62 @@ void TestDevServer::demoDataHoldsNoPlainPasswords()
 
 QTEST_MAIN(TestDevServer)
 #include "tst_devserver.moc"
+
+void TestDevServer::registrationVerificationAndDeletion()
+{
+    m_server->store().setFixedOtpCode(QStringLiteral("4321"));
+    const QJsonObject newcomer { { "name", "Tabita" }, { "phone", "0813-1111-2222" } };
+    QCOMPARE(call("POST", QStringLiteral("/auth/register"), newcomer).status, 200);
+
+    // A second code inside the cooldown is refused with the wait.
+    const Answer again = call("POST", QStringLiteral("/auth/otp/request"), { { "phone", "6281311112222" } });
+    QCOMPARE(again.status, 429);
+    const int wait = again.body.value("data").toObject().value("retry_after_seconds").toInt();
+    QVERIFY(wait >= 1 && wait <= 30);
+
+    QCOMPARE(call("POST", QStringLiteral("/auth/login"), { { "phone", "6281311112222" }, { "password", "x" } })
+                     .body.value("meta").toObject().value("error_code").toString(),
+             QStringLiteral("PHONE_NOT_VERIFIED"));
+
+    const Answer wrongCode = call("POST", QStringLiteral("/auth/otp/verify"), { { "phone", "6281311112222" }, { "code", "1234" } });
+    QCOMPARE(wrongCode.status, 422);
+    const Answer verified = call("POST", QStringLiteral("/auth/otp/verify"), { { "phone", "6281311112222" }, { "code", "4321" } });
+    QCOMPARE(verified.status, 200);
+    const QByteArray bearer = "Bearer " + verified.body.value("data").toObject().value("token").toString().toUtf8();
+    QCOMPARE(verified.body.value("data").toObject().value("user").toObject().value("name").toString(), QStringLiteral("Tabita"));
+    // The code is spent.
+    QCOMPARE(call("POST", QStringLiteral("/auth/otp/verify"), { { "phone", "6281311112222" }, { "code", "4321" } }).status, 422);
+
+    QCOMPARE(call("POST", QStringLiteral("/auth/password/set"), { { "password", "rahasia" }, { "password_confirmation", "rahasiA" } }, bearer).status, 422);
+    QCOMPARE(call("POST", QStringLiteral("/auth/password/set"), { { "password", "rahasia" }, { "password_confirmation", "rahasia" } }, bearer).status, 200);
+    QCOMPARE(call("POST", QStringLiteral("/auth/login"), { { "phone", "6281311112222" }, { "password", "rahasia" } }).status, 200);
+
+    QCOMPARE(call("DELETE", QStringLiteral("/user/account"), { { "confirmation", "HAPUS" }, { "password", "salah" } }, bearer).status, 422);
+    QCOMPARE(call("DELETE", QStringLiteral("/user/account"), { { "confirmation", "hapus" }, { "password", "rahasia" } }, bearer).status, 422);
+    QCOMPARE(call("DELETE", QStringLiteral("/user/account"), { { "confirmation", "HAPUS" }, { "password", "rahasia" } }, bearer).status, 200);
+    QCOMPARE(call("GET", QStringLiteral("/user"), {}, bearer).status, 401);
+    QCOMPARE(call("POST", QStringLiteral("/auth/login"), { { "phone", "6281311112222" }, { "password", "rahasia" } })
+                     .body.value("meta").toObject().value("error_code").toString(),
+             QStringLiteral("PHONE_NOT_REGISTERED"));
+}
+
+void TestDevServer::sessionValidation_data()
+{
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<int>("metaStatus");
+    QTest::addColumn<bool>("mustChange");
+    QTest::newRow("member") << "member" << 200 << false;
+    QTest::newRow("password reset by admin") << "reset" << 200 << true;
+    QTest::newRow("no session") << QString() << 401 << false;
+}
+
+void TestDevServer::sessionValidation()
+{
+    QFETCH(QString, role);
+    QFETCH(int, metaStatus);
+    QFETCH(bool, mustChange);
+    const QString token = role.isEmpty() ? QStringLiteral("unknown") : signIn(role);
+    const Answer answer = call("GET", QStringLiteral("/auth/validate"), {}, "Bearer " + token.toUtf8());
+    QCOMPARE(answer.body.value("meta").toObject().value("status").toInt(), metaStatus);
+    QCOMPARE(answer.body.value("data").toObject().value("must_change_password").toBool(), mustChange);
+}
