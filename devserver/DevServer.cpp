@@ -66,6 +66,7 @@ DevServer::DevServer(QObject *parent)
     registerAccountRoutes(*this);
     registerUserRoutes(*this);
     registerAdminRoutes(*this);
+    registerDeviceRoutes(*this);
 }
 
 DevServer::~DevServer() = default;

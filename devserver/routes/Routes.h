@@ -8,3 +8,4 @@ void registerAuthRoutes(DevServer &server);
 void registerAccountRoutes(DevServer &server);
 void registerUserRoutes(DevServer &server);
 void registerAdminRoutes(DevServer &server);
+void registerDeviceRoutes(DevServer &server);

@@ -9,14 +9,32 @@ ApplicationWindow {
 
     visible: false
 
-    StackView {
-        id: navigator
+    // The theme in force drives the Material style's own colours; AppTheme
+    // animates a change of theme over 200 ms.
+    Material.theme: AppTheme.isDark ? Material.Dark : Material.Light
+    Material.primary: AppTheme.brand.navy
+    Material.accent: AppTheme.colors.primary
+    Material.background: AppTheme.colors.surface
+    Material.foreground: AppTheme.bodyTextColor
+    font.family: AppTheme.bodyFontFamily
+    // Material 3 labels are in sentence case.
+    font.capitalization: Font.MixedCase
 
-        objectName: "appNavigator"
+    // Every page of the navigator is below the app's keyboard shortcuts.
+    AppShortcuts {
         anchors.fill: parent
-        initialItem: "StartPage.qml"
+        focus: true
 
-        Component.onCompleted: AppNavigator.attach(navigator)
+        StackView {
+            id: navigator
+
+            objectName: "appNavigator"
+            anchors.fill: parent
+            focus: true
+            initialItem: "StartPage.qml"
+
+            Component.onCompleted: AppNavigator.attach(navigator)
+        }
     }
 
     Connections {

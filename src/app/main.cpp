@@ -1,10 +1,17 @@
 #include "main.h"
 
 #include "core/config/AppEnv.h"
+#include "core/services/DeviceActivityService.h"
+#include "core/services/ForegroundWatcher.h"
+#include "core/services/NotificationService.h"
+#include "core/theme/AppFonts.h"
+#include "core/theme/ThemeModeNotifier.h"
 #include "core/utils/AppScope.h"
+#include "features/auth/data/AuthTokenStorage.h"
 
 #include <Engine.h>
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -14,6 +21,25 @@
 #include <exception>
 
 namespace {
+
+/// The root's lifecycle: each return of the app to the foreground sends a
+/// heartbeat, which the service throttles.
+class MyAppState : public QObject
+{
+public:
+    explicit MyAppState(QObject *parent)
+        : QObject(parent)
+        , m_foreground(this)
+    {
+        connect(&m_foreground, &ForegroundWatcher::resumed, this, [] {
+            if (DeviceActivityService *devices = DeviceActivityService::instance())
+                devices->heartbeat(false);
+        });
+    }
+
+private:
+    ForegroundWatcher m_foreground;
+};
 
 QQuickWindow *buildRoot(Engine *engine)
 {
@@ -34,6 +60,11 @@ QQuickWindow *buildRoot(Engine *engine)
 
 int startApplication(Engine *engine)
 {
+    // Preferences (QSettings) are filed under the organisation's name; without
+    // one Qt reports every access to them as failed.
+    if (QCoreApplication::organizationName().isEmpty())
+        QCoreApplication::setOrganizationName(QStringLiteral("Orvelia"));
+
     try {
         AppEnv::load(engine->project().assetsPath() + QStringLiteral("/.env"));
     } catch (const std::exception &error) {
@@ -45,6 +76,23 @@ int startApplication(Engine *engine)
     // and the QML engine, so nothing QML still binds to goes first.
     auto *scope = new AppScope(engine);
     engine->adoptApplicationState(scope);
+
+    // Push messages do not exist on this platform: init and the token
+    // registration complete at once. The heartbeat runs on in the background.
+    NotificationService *notifications = scope->get<NotificationService>();
+    notifications->init();
+    notifications->registerToken(scope->get<AuthTokenStorage>());
+    scope->get<DeviceActivityService>()->heartbeat(true);
+    new MyAppState(scope);
+
+    // Saved view preferences, read once before the first page is built.
+    try {
+        scope->supply(ThemeModeNotifier::initialThemeModeKey, int(loadSavedThemeMode()));
+    } catch (const std::exception &error) {
+        qCritical().noquote() << "Start-up stopped:" << error.what();
+        return 1;
+    }
+    AppFonts::registerAll();
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQuickWindow *window = buildRoot(engine);

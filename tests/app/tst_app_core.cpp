@@ -80,7 +80,7 @@ void TestAppCore::holdersAreMadeOnceAndReplaceable()
     QCOMPARE(m_scope->get<AppNavigator>(), first);
     QCOMPARE(AppNavigator::create(nullptr, nullptr), first);
 
-    auto *replacement = new SnackBarHost;
+    auto *replacement = new SnackBarHost(nullptr);
     m_scope->replace<SnackBarHost>(replacement);
     QCOMPARE(m_scope->get<SnackBarHost>(), replacement);
     QCOMPARE(replacement->parent(), m_scope.get());

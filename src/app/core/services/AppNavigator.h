@@ -19,7 +19,9 @@ class AppNavigator : public QObject
     QML_SINGLETON
     ORVELIA_APP_HOLDER(AppNavigator)
 public:
-    explicit AppNavigator(QObject *parent = nullptr);
+    // No default for the parent: Qt 6.4 builds a QML singleton with a
+    // default constructor when there is one, and would bypass the scope.
+    explicit AppNavigator(QObject *parent);
 
     Q_INVOKABLE bool hasCurrentState() const { return !m_stack.isNull(); }
 

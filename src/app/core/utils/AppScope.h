@@ -7,6 +7,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 
@@ -64,6 +65,8 @@ public:
     template<typename T>
     static T *forQml()
     {
+        static_assert(!std::is_default_constructible_v<T>,
+                      "Qt 6.4 bypasses create() for a default-constructible singleton");
         T *holder = current()->get<T>();
         QJSEngine::setObjectOwnership(holder, QJSEngine::CppOwnership);
         return holder;
@@ -75,7 +78,10 @@ private:
     QHash<QString, QVariant> m_values;
 };
 
-/// Declares the QML singleton factory of an app-wide holder.
+/// Declares the QML singleton factory of an app-wide holder. Qt 6.4 calls it
+/// only when the holder has no default constructor: give such a holder a
+/// constructor `explicit T(QObject *parent)` without a default argument, or
+/// QML makes an instance of its own outside the scope.
 #define ORVELIA_APP_HOLDER(Type)                                                                   \
 public:                                                                                            \
     static Type *create(QQmlEngine *, QJSEngine *) { return AppScope::forQml<Type>(); }             \

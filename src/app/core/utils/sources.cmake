@@ -1,5 +1,6 @@
 list(APPEND APP_SOURCES
     core/utils/AppScope.h core/utils/AppScope.cpp
+    core/utils/Clock.h core/utils/Clock.cpp
     core/utils/JsonText.h core/utils/JsonText.cpp
     core/utils/PhoneFormatter.h core/utils/PhoneFormatter.cpp
     core/utils/ScreenState.h core/utils/ScreenState.cpp

@@ -26,6 +26,7 @@ class SnackBarHost : public QObject
     Q_PROPERTY(bool floating READ floating NOTIFY currentChanged)
     Q_PROPERTY(QColor backgroundColor READ backgroundColor NOTIFY currentChanged)
     Q_PROPERTY(QColor textColor READ textColor NOTIFY currentChanged)
+    Q_PROPERTY(bool bold READ bold NOTIFY currentChanged)
 public:
     static constexpr int defaultDurationMs = 4000;
 
@@ -37,9 +38,13 @@ public:
         /// Invalid colours take the theme's snack-bar colours.
         QColor backgroundColor;
         QColor textColor;
+        /// Bold text (weight 700) instead of the theme's regular weight.
+        bool bold = false;
     };
 
-    explicit SnackBarHost(QObject *parent = nullptr);
+    // No default for the parent: Qt 6.4 builds a QML singleton with a
+    // default constructor when there is one, and would bypass the scope.
+    explicit SnackBarHost(QObject *parent);
 
     Q_INVOKABLE bool hasCurrentState() const { return !m_view.isNull(); }
     Q_INVOKABLE void attachView(QObject *view);
@@ -62,6 +67,7 @@ public:
     bool floating() const { return m_current && m_current->floating; }
     QColor backgroundColor() const { return m_current ? m_current->backgroundColor : QColor(); }
     QColor textColor() const { return m_current ? m_current->textColor : QColor(); }
+    bool bold() const { return m_current && m_current->bold; }
     qsizetype queuedCount() const { return m_queue.size(); }
 
 Q_SIGNALS:

@@ -40,6 +40,7 @@ Item {
             anchors.rightMargin: 16
             text: SnackBarHost.text
             wrapMode: Text.Wrap
+            font.bold: SnackBarHost.bold
             color: SnackBarHost.textColor.valid ? SnackBarHost.textColor
                                                 : (Material.theme === Material.Dark ? "#2F3033" : "#F1F0F4")
         }

@@ -1,0 +1,12 @@
+list(APPEND APP_SOURCES
+    core/network/ApiClientProvider.h core/network/ApiClientProvider.cpp
+    core/network/DataSourceHttpClient.h
+    core/network/HttpClient.h core/network/HttpClient.cpp
+    core/network/HttpConfigurations.cpp
+    core/network/HttpHeaders.h core/network/HttpHeaders.cpp
+    core/network/HttpResult.h core/network/HttpResult.cpp
+    core/network/NetworkAccess.h core/network/NetworkAccess.cpp
+    core/network/ScreenHttpClient.h
+    core/network/SecureHttpClient.h core/network/SecureHttpClient.cpp
+    core/network/StrictHttpClient.h
+)

@@ -1,0 +1,156 @@
+#include "DeviceActivityService.h"
+
+#include "core/network/StrictHttpClient.h"
+#include "core/services/AppVersionService.h"
+#include "core/utils/Clock.h"
+#include "features/auth/data/AuthTokenStorage.h"
+
+#include <QLoggingCategory>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QSettings>
+
+#include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcDevice, "orvelia.device")
+
+namespace {
+
+void logDevice(const QString &line)
+{
+    qCDebug(lcDevice).noquote() << line;
+}
+
+QString newInstallId()
+{
+    QByteArray bytes(16, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(bytes.begin(), bytes.end());
+    return QString::fromLatin1(bytes.toHex());
+}
+
+QString readOrCreateInstallId()
+{
+    QSettings settings;
+    const QString stored = settings.value(QLatin1String(DeviceActivityService::installIdKey)).toString();
+    if (settings.status() != QSettings::NoError)
+        throw std::runtime_error("the preferences cannot be read");
+    if (!stored.isEmpty())
+        return stored;
+    const QString created = newInstallId();
+    settings.setValue(QLatin1String(DeviceActivityService::installIdKey), created);
+    settings.sync();
+    if (settings.status() != QSettings::NoError)
+        throw std::runtime_error("the preferences cannot be written");
+    return created;
+}
+
+QCoro::Task<std::optional<QString>> storedToken()
+{
+    // The storage holds nothing: a local one reads the same entries.
+    AuthTokenStorage storage;
+    std::optional<QString> token = co_await storage.getToken();
+    if (token && token->isEmpty())
+        token.reset();
+    co_return token;
+}
+
+} // namespace
+
+DeviceActivityService::DeviceActivityService(QObject *parent)
+    : QObject(parent)
+{
+}
+
+DeviceActivityService *DeviceActivityService::instance()
+{
+    AppScope *scope = AppScope::current();
+    return scope ? scope->get<DeviceActivityService>() : nullptr;
+}
+
+QCoro::Task<QString> DeviceActivityService::installId()
+{
+    co_return readOrCreateInstallId();
+}
+
+QCoro::Task<QJsonObject> DeviceActivityService::deviceInfo()
+{
+    if (m_deviceInfo)
+        co_return *m_deviceInfo;
+    QPointer<DeviceActivityService> self(this);
+
+    QJsonObject record;
+    try {
+        const PackageInfo info = co_await AppVersionService::packageInfo();
+        const QString id = readOrCreateInstallId();
+        record.insert(QString::fromLatin1("install_id"), id);
+        record.insert(QString::fromLatin1("app_version"), info.version);
+        record.insert(QString::fromLatin1("app_build"), info.buildNumber);
+    } catch (const std::exception &error) {
+        logDevice(QString::fromLatin1("[Device] info gagal: ") + QString::fromUtf8(error.what()));
+        // Whatever can still be told; the server keys devices by the id,
+        // so a record without one is refused rather than misfiled.
+        record = QJsonObject();
+        try {
+            record.insert(QString::fromLatin1("install_id"), readOrCreateInstallId());
+        } catch (const std::exception &) {
+        }
+        record.insert(QString::fromLatin1("app_version"), QString::fromLatin1(ORVELIA_VERSION));
+        record.insert(QString::fromLatin1("app_build"), QString::number(ORVELIA_BUILD_NUMBER));
+    }
+    if (self)
+        self->m_deviceInfo = record;
+    co_return record;
+}
+
+QCoro::Task<> DeviceActivityService::heartbeat(bool force)
+{
+    const QDateTime now = Clock::now();
+    if (!force && m_lastHeartbeat && m_lastHeartbeat->secsTo(now) < throttleSeconds)
+        co_return;
+    QPointer<DeviceActivityService> self(this);
+
+    const std::optional<QString> token = co_await storedToken();
+    if (!token || !self)
+        co_return;
+    const QJsonObject record = co_await self->deviceInfo();
+
+    try {
+        const StrictHttpClient client = StrictHttpClient::forDeviceActivity(*token);
+        const HttpResult result = co_await client.post(QString::fromLatin1("/devices/heartbeat"), record);
+        if (result.isError()) {
+            logDevice(QString::fromLatin1("[Device] heartbeat gagal: ") + result.error().toString());
+            co_return;
+        }
+    } catch (const std::exception &error) {
+        logDevice(QString::fromLatin1("[Device] heartbeat gagal: ") + QString::fromUtf8(error.what()));
+        co_return;
+    }
+    // The time the heartbeat started, not when its answer came.
+    if (self)
+        self->m_lastHeartbeat = now;
+}
+
+QCoro::Task<> DeviceActivityService::logout()
+{
+    QPointer<DeviceActivityService> self(this);
+    const std::optional<QString> token = co_await storedToken();
+    if (!token)
+        co_return;
+
+    try {
+        const QString id = readOrCreateInstallId();
+        const StrictHttpClient client = StrictHttpClient::forDeviceActivity(*token);
+        QJsonObject body;
+        body.insert(QString::fromLatin1("install_id"), id);
+        const HttpResult result = co_await client.post(QString::fromLatin1("/devices/logout"), body);
+        if (result.isError()) {
+            logDevice(QString::fromLatin1("[Device] logout gagal: ") + result.error().toString());
+            co_return;
+        }
+    } catch (const std::exception &error) {
+        logDevice(QString::fromLatin1("[Device] logout gagal: ") + QString::fromUtf8(error.what()));
+        co_return;
+    }
+    if (self)
+        self->m_lastHeartbeat.reset();
+}

@@ -1,0 +1,224 @@
+#include "AuthRemoteDataSource.h"
+
+#include "ApiEnvelope.h"
+#include "AuthApiException.h"
+#include "core/services/AppVersionService.h"
+#include "core/utils/JsonText.h"
+
+#include <QJsonDocument>
+
+#include <exception>
+
+bool AuthRemoteDataSource::lastMustChangePassword = false;
+
+
+namespace {
+
+const QString genericFailure = QStringLiteral("Terjadi kesalahan. Silakan coba lagi.");
+
+QByteArray bearer(const QString &token)
+{
+    return QByteArrayLiteral("Bearer ") + token.toUtf8();
+}
+
+HttpRequest jsonRequest(const QByteArray &method, const QString &path, const QJsonObject &body,
+                        const HttpHeaders &headers = {})
+{
+    HttpRequest request;
+    request.method = method;
+    request.path = path;
+    request.json = body;
+    request.headers = headers;
+    return request;
+}
+
+/// Awaits `task` and turns whatever it throws into an `AuthApiException`:
+/// format errors keep their text where the call reads a sign-in result.
+template<typename T>
+QCoro::Task<T> guarded(bool formatErrorsShown, QCoro::Task<T> task)
+{
+    try {
+        co_return co_await std::move(task);
+    } catch (const AuthApiException &) {
+        throw;
+    } catch (const FormatError &error) {
+        if (formatErrorsShown)
+            throw AuthApiException(error.message());
+        throw AuthApiException(genericFailure);
+    } catch (const std::exception &) {
+        throw AuthApiException(genericFailure);
+    }
+}
+
+QCoro::Task<> guarded(QCoro::Task<std::optional<QJsonObject>> task)
+{
+    co_await guarded<std::optional<QJsonObject>>(false, std::move(task));
+}
+
+} // namespace
+
+AuthRemoteDataSource::AuthRemoteDataSource() = default;
+
+AuthRemoteDataSource::AuthRemoteDataSource(DataSourceHttpClient client)
+    : m_client(std::move(client))
+{
+}
+
+QString AuthRemoteDataSource::extractMessage(const HttpError &error)
+{
+    if (const auto &reply = error.reply()) {
+        if (const auto body = ApiEnvelope::asMap(reply->body)) {
+            const QString metaMessage = jsonTextOr(ApiEnvelope::meta(*body).value(QLatin1String("message")), QString());
+            if (!metaMessage.isEmpty())
+                return metaMessage;
+            const QString message = jsonTextOr(body->value(QLatin1String("message")), QString());
+            if (!message.isEmpty())
+                return message;
+        }
+    }
+    switch (error.kind()) {
+    case HttpError::Kind::Timeout:
+        return QStringLiteral("Koneksi timeout. Periksa jaringan Anda.");
+    case HttpError::Kind::NoConnection:
+        return QStringLiteral("Tidak dapat terhubung ke server. Periksa koneksi internet.");
+    default:
+        return genericFailure;
+    }
+}
+
+QString AuthRemoteDataSource::uploadFileName(const QString &filePath)
+{
+    const qsizetype slash = std::max(filePath.lastIndexOf(u'/'), filePath.lastIndexOf(u'\\'));
+    return slash < 0 ? filePath : filePath.mid(slash + 1);
+}
+
+QCoro::Task<std::optional<QJsonObject>> AuthRemoteDataSource::call(HttpRequest request, bool allowNullData) const
+{
+    const HttpResult result = co_await m_client.send(std::move(request));
+    if (result.isError())
+        throw AuthApiException(extractMessage(result.error()));
+    co_return ApiEnvelope::ensureSuccess(ApiEnvelope::asMap(result.reply().body), allowNullData);
+}
+
+QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::signInCall(HttpRequest request) const
+{
+    const std::optional<QJsonObject> data = co_await call(std::move(request), false);
+    co_return VerifyOtpResult::fromJson(*data);
+}
+
+QCoro::Task<> AuthRemoteDataSource::requestOtp(const QString &phone) const
+{
+    HttpRequest request = jsonRequest("POST", QStringLiteral("/auth/otp/request"), {{QStringLiteral("phone"), phone}});
+    co_await guarded(call(std::move(request), true));
+}
+
+QCoro::Task<> AuthRemoteDataSource::registerUser(const QString &name, const QString &phone) const
+{
+    HttpRequest request = jsonRequest("POST", QStringLiteral("/auth/register"),
+                                      {{QStringLiteral("name"), name}, {QStringLiteral("phone"), phone}});
+    co_await guarded(call(std::move(request), true));
+}
+
+QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::login(const QString &phone, const QString &password) const
+{
+    HttpRequest request = jsonRequest("POST", QStringLiteral("/auth/login"),
+                                      {{QStringLiteral("phone"), phone}, {QStringLiteral("password"), password}});
+    co_return co_await guarded(true, signInCall(std::move(request)));
+}
+
+QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::verifyOtp(const QString &code, const QString &phone) const
+{
+    HttpRequest request = jsonRequest("POST", QStringLiteral("/auth/otp/verify"),
+                                      {{QStringLiteral("phone"), phone}, {QStringLiteral("code"), code}});
+    co_return co_await guarded(true, signInCall(std::move(request)));
+}
+
+QCoro::Task<> AuthRemoteDataSource::setPassword(const QString &password, const QString &confirmation,
+                                                const QString &token) const
+{
+    HttpRequest request = jsonRequest("POST", QStringLiteral("/auth/password/set"),
+                                      {{QStringLiteral("password"), password},
+                                       {QStringLiteral("password_confirmation"), confirmation}},
+                                      {{"Authorization", bearer(token)}});
+    co_await guarded(call(std::move(request), true));
+}
+
+QCoro::Task<bool> AuthRemoteDataSource::validateSession(const QString &token) const
+{
+    HttpRequest request;
+    request.path = QStringLiteral("/auth/validate");
+    request.headers.set("Authorization", bearer(token));
+    const HttpResult result = co_await m_client.send(std::move(request));
+    if (result.isError())
+        co_return false;
+    const auto body = ApiEnvelope::asMap(result.reply().body);
+    if (!body)
+        co_return false;
+    const int status = ApiEnvelope::parseStatus(ApiEnvelope::meta(*body).value(QLatin1String("status")));
+    const QJsonValue data = body->value(QLatin1String("data"));
+    lastMustChangePassword = data.isObject()
+        && data.toObject().value(QLatin1String("must_change_password")) == QJsonValue(true);
+    co_return status == 200;
+}
+
+QCoro::Task<> AuthRemoteDataSource::deleteAccount(const QString &token, const QString &password) const
+{
+    try {
+        const QString version = co_await AppVersionService::currentVersion();
+        HttpRequest request = jsonRequest("DELETE", QStringLiteral("/user/account"),
+                                          {{QStringLiteral("confirmation"), QStringLiteral("HAPUS")},
+                                           {QStringLiteral("password"), password}},
+                                          {{"X-App-Version", version.toUtf8()},
+                                           {"Authorization", bearer(token)},
+                                           {"Accept", "application/json"}});
+        const HttpResult result = co_await m_client.send(std::move(request));
+        if (result.isError())
+            throw AuthApiException(extractMessage(result.error()));
+        if (result.reply().status != 200)
+            throw AuthApiException(QStringLiteral("Gagal menghapus akun."));
+    } catch (const AuthApiException &) {
+        throw;
+    } catch (const std::exception &) {
+        throw AuthApiException(genericFailure);
+    }
+}
+
+QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::pictureCall(HttpRequest request, QString token, bool upload,
+                                                               QString filePath) const
+{
+    std::optional<QJsonObject> data;
+    if (upload) {
+        HttpFormField file = HttpFormField::file(QStringLiteral("profile_picture"), filePath);
+        file.fileName = uploadFileName(filePath);
+        // The list is made before the co_await: GCC 12 cannot keep an
+        // initializer list's array in a coroutine frame.
+        const QList<HttpFormField> fields{file};
+        const HttpResult result = co_await m_client.upload(request.path, fields, request.headers);
+        if (result.isError())
+            throw AuthApiException(extractMessage(result.error()));
+        data = ApiEnvelope::ensureSuccess(ApiEnvelope::asMap(result.reply().body), false);
+    } else {
+        data = co_await call(std::move(request), false);
+    }
+    const QJsonObject signIn{{QStringLiteral("token"), token}, {QStringLiteral("user"), data->value(QLatin1String("user"))}};
+    co_return VerifyOtpResult::fromJson(signIn);
+}
+
+QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::uploadProfilePicture(const QString &filePath,
+                                                                        const QString &token) const
+{
+    HttpRequest request;
+    request.method = "POST";
+    request.path = QStringLiteral("/user/profile-picture");
+    request.headers = {{"Authorization", bearer(token)}, {"Accept", "application/json"}};
+    co_return co_await guarded(true, pictureCall(std::move(request), token, true, filePath));
+}
+
+QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::deleteProfilePicture(const QString &token) const
+{
+    HttpRequest request;
+    request.method = "DELETE";
+    request.path = QStringLiteral("/user/profile-picture");
+    request.headers = {{"Authorization", bearer(token)}, {"Accept", "application/json"}};
+    co_return co_await guarded(true, pictureCall(std::move(request), token, false, QString()));
+}

@@ -1,0 +1,187 @@
+#include "AuthTokenStorage.h"
+
+#include "core/platform/PlatformChannel.h"
+#include "core/utils/Clock.h"
+
+#include <QLoggingCategory>
+#include <QVariantMap>
+
+Q_LOGGING_CATEGORY(lcSessionStorage, "orvelia.auth.storage")
+
+namespace {
+
+// Every call below is static on purpose: a storage object may be gone
+// before its call ends, and nothing here needs it.
+
+PlatformChannel channel()
+{
+    return PlatformChannel(QLatin1String(AuthTokenStorage::channelName));
+}
+
+struct ReadOutcome
+{
+    bool ok = false;
+    std::optional<QString> value;
+};
+
+QCoro::Task<ReadOutcome> readEntry(QString key)
+{
+    // Arguments are built apart from the await: GCC 12 cannot keep an
+    // initializer list alive across a suspension.
+    QVariantMap arguments;
+    arguments.insert(QString::fromLatin1("key"), key);
+    const ChannelReply reply = co_await channel().invoke(QString::fromLatin1("read"), arguments);
+    if (!reply.ok()) {
+        qCDebug(lcSessionStorage).noquote() << "[Auth] secure storage read of" << key << "failed:" << reply.errorCode;
+        co_return ReadOutcome {};
+    }
+    if (reply.value.isNull() || !reply.value.isValid())
+        co_return ReadOutcome { true, std::nullopt };
+    co_return ReadOutcome { true, reply.value.toString() };
+}
+
+QCoro::Task<std::optional<QString>> read(QString key)
+{
+    const ReadOutcome outcome = co_await readEntry(std::move(key));
+    co_return outcome.value;
+}
+
+QCoro::Task<bool> write(QString key, QString value)
+{
+    QVariantMap arguments;
+    arguments.insert(QString::fromLatin1("key"), key);
+    arguments.insert(QString::fromLatin1("value"), value);
+    const ChannelReply reply = co_await channel().invoke(QString::fromLatin1("write"), arguments);
+    if (!reply.ok())
+        qCDebug(lcSessionStorage).noquote() << "[Auth] secure storage write of" << key << "failed:" << reply.errorCode;
+    co_return reply.ok();
+}
+
+QCoro::Task<bool> remove(QString key)
+{
+    QVariantMap arguments;
+    arguments.insert(QString::fromLatin1("key"), key);
+    const ChannelReply reply = co_await channel().invoke(QString::fromLatin1("delete"), arguments);
+    if (!reply.ok())
+        qCDebug(lcSessionStorage).noquote() << "[Auth] secure storage delete of" << key << "failed:" << reply.errorCode;
+    co_return reply.ok();
+}
+
+// Each step is awaited in a statement of its own: GCC 12 mis-compiles an
+// await inside an if condition here.
+QCoro::Task<> saveTokenEntries(QString token)
+{
+    const bool saved = co_await write(QLatin1String(AuthTokenStorage::keyToken), token);
+    if (!saved)
+        co_return;
+    const QString now = AuthTokenStorage::formatActivityTime(Clock::now());
+    co_await write(QLatin1String(AuthTokenStorage::keyLastActivityTime), now);
+}
+
+QCoro::Task<> saveUserEntries(QString name, QString phone, std::optional<QString> picture, QString role)
+{
+    const std::pair<const char *, QString> entries[] = {
+        { AuthTokenStorage::keyUserName, name },
+        { AuthTokenStorage::keyUserPhone, phone },
+        { AuthTokenStorage::keyUserRole, role },
+    };
+    for (const auto &[key, value] : entries) {
+        const bool saved = co_await write(QLatin1String(key), value);
+        if (!saved)
+            co_return;
+    }
+    if (picture)
+        co_await write(QLatin1String(AuthTokenStorage::keyUserProfilePicture), *picture);
+    else
+        co_await remove(QLatin1String(AuthTokenStorage::keyUserProfilePicture));
+}
+
+QCoro::Task<> clearEntries()
+{
+    static const char *const order[] = {
+        AuthTokenStorage::keyToken,     AuthTokenStorage::keyUserName,
+        AuthTokenStorage::keyUserPhone, AuthTokenStorage::keyUserRole,
+        AuthTokenStorage::keyUserProfilePicture, AuthTokenStorage::keyLastActivityTime,
+    };
+    for (const char *key : order) {
+        const bool removed = co_await remove(QLatin1String(key));
+        if (!removed)
+            co_return;
+    }
+}
+
+QCoro::Task<bool> sessionValid()
+{
+    const ReadOutcome token = co_await readEntry(QLatin1String(AuthTokenStorage::keyToken));
+    if (!token.ok || !token.value || token.value->isEmpty())
+        co_return false;
+    const ReadOutcome saved = co_await readEntry(QLatin1String(AuthTokenStorage::keyLastActivityTime));
+    if (!saved.ok)
+        co_return false;
+    if (!saved.value)
+        co_return true;
+    QDateTime savedAt = QDateTime::fromString(*saved.value, Qt::ISODateWithMs);
+    if (!savedAt.isValid())
+        co_return true;
+    // Whole days, cut toward zero: a time in the future gives zero or less.
+    const qint64 days = savedAt.msecsTo(Clock::now()) / (qint64(24) * 60 * 60 * 1000);
+    co_return days < AuthTokenStorage::sessionLifetimeDays;
+}
+
+} // namespace
+
+AuthTokenStorage::AuthTokenStorage(QObject *parent)
+    : QObject(parent)
+{
+}
+
+QString AuthTokenStorage::formatActivityTime(const QDateTime &time)
+{
+    return time.toLocalTime().toString(QString::fromLatin1("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+QCoro::Task<> AuthTokenStorage::saveToken(const QString &token) const
+{
+    return saveTokenEntries(token);
+}
+
+QCoro::Task<> AuthTokenStorage::saveUser(const QString &name, const QString &phone,
+                                         const std::optional<QString> &profilePicture, const QString &role) const
+{
+    return saveUserEntries(name, phone, profilePicture, role);
+}
+
+QCoro::Task<std::optional<QString>> AuthTokenStorage::getToken() const
+{
+    return read(QLatin1String(keyToken));
+}
+
+QCoro::Task<std::optional<QString>> AuthTokenStorage::getUserName() const
+{
+    return read(QLatin1String(keyUserName));
+}
+
+QCoro::Task<std::optional<QString>> AuthTokenStorage::getUserPhone() const
+{
+    return read(QLatin1String(keyUserPhone));
+}
+
+QCoro::Task<std::optional<QString>> AuthTokenStorage::getUserRole() const
+{
+    return read(QLatin1String(keyUserRole));
+}
+
+QCoro::Task<std::optional<QString>> AuthTokenStorage::getUserProfilePicture() const
+{
+    return read(QLatin1String(keyUserProfilePicture));
+}
+
+QCoro::Task<> AuthTokenStorage::clearToken() const
+{
+    return clearEntries();
+}
+
+QCoro::Task<bool> AuthTokenStorage::isSessionValid() const
+{
+    return sessionValid();
+}

@@ -1,0 +1,5 @@
+list(APPEND APP_SOURCES
+    features/auth/presentation/providers/AuthNotifier.h features/auth/presentation/providers/AuthNotifier.cpp
+    features/auth/presentation/providers/AuthState.h
+    features/auth/presentation/providers/CurrentUserRole.h features/auth/presentation/providers/CurrentUserRole.cpp
+)

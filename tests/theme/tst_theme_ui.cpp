@@ -1,0 +1,272 @@
+#include "core/theme/AppFonts.h"
+#include "core/theme/AppTheme.h"
+#include "core/theme/ThemeModeNotifier.h"
+#include "core/utils/AppScope.h"
+
+#include <Engine.h>
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+/// Items made by QML (delegates included) are found through the item tree.
+QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    const QList<QQuickItem*> children = root->childItems();
+    for (QQuickItem* child : children) {
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+/// The theme's controls, fonts and icons as they are drawn.
+class TestThemeUi : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void shippedFontsAreRegistered();
+    void iconsAreDrawnFromTheFontByName();
+    void selectorShowsAndSetsTheMode();
+    void cycleButtonCyclesWithItsToolTips();
+    void samplePageInBothThemes();
+
+private:
+    QQuickWindow* load(const QByteArray& qml);
+    static void click(QQuickItem* item);
+
+    QTemporaryDir m_settingsDir;
+    std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<AppScope> m_scope;
+    std::unique_ptr<QObject> m_root;
+    std::unique_ptr<QQuickWindow> m_host;
+};
+
+void TestThemeUi::initTestCase()
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QCoreApplication::setOrganizationName(QStringLiteral("OrveliaTests"));
+    QCoreApplication::setApplicationName(QStringLiteral("tst_theme_ui"));
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
+    AppFonts::registerAll();
+}
+
+void TestThemeUi::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    QSettings().clear();
+    m_engine = std::make_unique<Engine>(EngineProject(QStringLiteral("data")));
+    m_scope = std::make_unique<AppScope>(m_engine.get());
+    m_scope->get<AppTheme>()->setAnimationDuration(0);
+    m_engine->qmlEngine()->addImportPath(QStringLiteral("qrc:/"));
+    connect(m_engine->qmlEngine(), &QQmlEngine::warnings, this, [](const QList<QQmlError>& warnings) {
+        for (const QQmlError& warning : warnings)
+            QFAIL(qPrintable(warning.toString()));
+    });
+}
+
+void TestThemeUi::cleanup()
+{
+    m_root.reset();
+    m_host.reset();
+    m_engine.reset();
+    m_scope.reset();
+}
+
+QQuickWindow* TestThemeUi::load(const QByteArray& qml)
+{
+    QQmlComponent component(m_engine->qmlEngine());
+    component.setData(qml, QUrl(QStringLiteral("qrc:/tst/Inline.qml")));
+    m_root.reset(component.create());
+    if (!m_root) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    auto* item = qobject_cast<QQuickItem*>(m_root.get());
+    m_host = std::make_unique<QQuickWindow>();
+    m_host->resize(480, 200);
+    item->setParentItem(m_host->contentItem());
+    m_host->show();
+    if (!QTest::qWaitForWindowExposed(m_host.get()))
+        return nullptr;
+    return m_host.get();
+}
+
+void TestThemeUi::click(QQuickItem* item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+void TestThemeUi::shippedFontsAreRegistered()
+{
+    const QStringList families = QFontDatabase::families();
+    for (const QString& family : { QStringLiteral("Lato"), QStringLiteral("Playfair Display"),
+             QStringLiteral("Material Icons"), QStringLiteral("Material Icons Outlined") }) {
+        QVERIFY2(families.contains(family), qPrintable(family));
+    }
+    // The weights the screens use resolve to the shipped faces.
+    QFont bold = AppTheme::titleFont(24);
+    QCOMPARE(QFontInfo(bold).family(), QStringLiteral("Playfair Display"));
+    QCOMPARE(QFontInfo(bold).weight(), int(QFont::Bold));
+    QFont medium = AppTheme::bodyFont(14, QFont::Medium);
+    QCOMPARE(QFontInfo(medium).family(), QStringLiteral("Lato"));
+    QCOMPARE(QFontInfo(medium).weight(), int(QFont::Medium));
+    QVERIFY(QFontDatabase::styles(QStringLiteral("Lato")).contains(QStringLiteral("Italic")));
+
+    // Registering again adds nothing.
+    QVERIFY(AppFonts::registerAll().isEmpty());
+}
+
+void TestThemeUi::iconsAreDrawnFromTheFontByName()
+{
+    QQuickWindow* window = load(R"(
+        import QtQuick
+        import Orvelia
+        Row {
+            AppIcon { objectName: "filled"; name: "light_mode"; size: 24 }
+            AppIcon { objectName: "outlined"; name: "dark_mode"; outlined: true; size: 24 }
+            AppIcon { objectName: "byCode"; codepoint: 0xe8b6; size: 24 }
+            Text { objectName: "plain"; text: "light_mode"; font.pixelSize: 24 }
+        })");
+    QVERIFY(window);
+    const auto width = [window](const char* name) {
+        return findItem(window->contentItem(), QLatin1String(name))->implicitWidth();
+    };
+    // A ligature gives one square glyph where the name's letters would be
+    // several times as wide.
+    QVERIFY2(qAbs(width("filled") - 24) <= 1, qPrintable(QString::number(width("filled"))));
+    QVERIFY2(qAbs(width("outlined") - 24) <= 1, qPrintable(QString::number(width("outlined"))));
+    QVERIFY2(qAbs(width("byCode") - 24) <= 1, qPrintable(QString::number(width("byCode"))));
+    QVERIFY(width("plain") > 3 * 24);
+}
+
+void TestThemeUi::selectorShowsAndSetsTheMode()
+{
+    QQuickWindow* window = load(R"(
+        import QtQuick
+        import Orvelia
+        ThemeModeSelector {})");
+    QVERIFY(window);
+    ThemeModeNotifier* modes = m_scope->get<ThemeModeNotifier>();
+    QList<QQuickItem*> segments;
+    for (int i = 0; i < 3; ++i)
+        segments.append(findItem(window->contentItem(), QStringLiteral("themeModeSegment%1").arg(i)));
+    QVERIFY(!segments.contains(nullptr));
+
+    QCOMPARE(segments.at(0)->property("text").toString(), QStringLiteral("Terang"));
+    QCOMPARE(segments.at(1)->property("text").toString(), QStringLiteral("Gelap"));
+    QCOMPARE(segments.at(2)->property("text").toString(), QStringLiteral("Sistem"));
+    const auto selected = [&segments] {
+        QList<bool> result;
+        for (QQuickItem* segment : segments)
+            result.append(segment->property("selected").toBool());
+        return result;
+    };
+    QCOMPARE(selected(), (QList<bool> { false, false, true }));
+
+    click(segments.at(1));
+    QCOMPARE(modes->mode(), ThemeModeNotifier::Dark);
+    QCOMPARE(selected(), (QList<bool> { false, true, false }));
+    QCOMPARE(QSettings().value(QStringLiteral("app_theme_mode")).toString(), QStringLiteral("dark"));
+    QVERIFY(m_scope->get<AppTheme>()->isDark());
+
+    // Choosing the selected segment keeps exactly one selected.
+    click(segments.at(1));
+    QCOMPARE(selected(), (QList<bool> { false, true, false }));
+    click(segments.at(0));
+    QCOMPARE(modes->mode(), ThemeModeNotifier::Light);
+    QCOMPARE(selected(), (QList<bool> { true, false, false }));
+}
+
+void TestThemeUi::cycleButtonCyclesWithItsToolTips()
+{
+    QQuickWindow* window = load(R"(
+        import QtQuick
+        import Orvelia
+        ThemeModeCycleButton {})");
+    QVERIFY(window);
+    auto* button = findItem(window->contentItem(), QStringLiteral("themeModeCycleButton"));
+    QVERIFY(button);
+    ThemeModeNotifier* modes = m_scope->get<ThemeModeNotifier>();
+
+    const QList<std::tuple<ThemeModeNotifier::ThemeMode, QString, QString>> expected = {
+        { ThemeModeNotifier::System, "brightness_auto", "Ikuti sistem" },
+        { ThemeModeNotifier::Light, "light_mode", "Mode terang" },
+        { ThemeModeNotifier::Dark, "dark_mode", "Mode gelap" },
+        { ThemeModeNotifier::System, "brightness_auto", "Ikuti sistem" },
+    };
+    for (const auto& [mode, icon, toolTip] : expected) {
+        QCOMPARE(modes->mode(), mode);
+        QCOMPARE(modes->cycleIcon(), icon);
+        QCOMPARE(modes->cycleToolTip(), toolTip);
+        auto* content = button->property("contentItem").value<QQuickItem*>();
+        QCOMPARE(content->property("name").toString(), icon);
+        click(button);
+        QCOMPARE(QSettings().value(QStringLiteral("app_theme_mode")).toString(),
+            ThemeModeNotifier::name(modes->mode()));
+    }
+}
+
+void TestThemeUi::samplePageInBothThemes()
+{
+    // The real root with the sample page on its navigator, at 1280×800.
+    QQmlComponent component(m_engine->qmlEngine(), QUrl(QStringLiteral("qrc:/Orvelia/MyApp.qml")));
+    m_root.reset(component.create());
+    auto* window = qobject_cast<QQuickWindow*>(m_root.get());
+    QVERIFY2(window, qPrintable(component.errorString()));
+    window->resize(1280, 800);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QQuickItem* navigator = findItem(window->contentItem(), QStringLiteral("appNavigator"));
+    QVERIFY(navigator);
+    QJSValue view = m_engine->qmlEngine()->toScriptValue(navigator);
+    const QJSValue pushed
+        = view.property(QStringLiteral("push"))
+              .callWithInstance(view,
+                  { QJSValue(QStringLiteral("qrc:/tst/SamplePage.qml")), QJSValue(QJSValue::UndefinedValue),
+                      QJSValue(0 /* StackView.Immediate */) });
+    QVERIFY2(!pushed.isError(), qPrintable(pushed.toString()));
+    QTRY_VERIFY(findItem(window->contentItem(), QStringLiteral("samplePage")));
+
+    const QString folder = QStringLiteral(ORVELIA_TEST_ARTEFACTS_DIR);
+    QVERIFY(QDir().mkpath(folder));
+    ThemeModeNotifier* modes = m_scope->get<ThemeModeNotifier>();
+    for (const auto mode : { ThemeModeNotifier::Light, ThemeModeNotifier::Dark }) {
+        modes->set(mode);
+        const ThemeData theme = mode == ThemeModeNotifier::Dark ? AppTheme::dark() : AppTheme::light();
+        QTest::qWait(50);
+        const QImage image = window->grabWindow();
+        QCOMPARE(image.size(), QSize(1280, 800));
+        const QString name = mode == ThemeModeNotifier::Dark ? QStringLiteral("theme-sample-dark.png")
+                                                             : QStringLiteral("theme-sample-light.png");
+        QVERIFY(image.save(folder + QLatin1Char('/') + name));
+        // The page background is the scheme's surface; the bar is brand navy.
+        QCOMPARE(QColor(image.pixel(20, 780)).name(), theme.colorScheme.surface.name());
+        QCOMPARE(QColor(image.pixel(1270, 4)).name(), theme.brand.navy.name());
+    }
+}
+
+QTEST_MAIN(TestThemeUi)
+#include "tst_theme_ui.moc"
