@@ -40,6 +40,67 @@ bool AuthNotifier::refuse(const QString &message, bool clearErrorCode)
     return false;
 }
 
+QCoro::Task<std::optional<VerifyOtpResult>> AuthNotifier::withoutResult(QCoro::Task<> call)
+{
+    co_await std::move(call);
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<VerifyOtpResult>> AuthNotifier::withResult(QCoro::Task<VerifyOtpResult> call)
+{
+    VerifyOtpResult result = co_await std::move(call);
+    co_return result;
+}
+
+QCoro::Task<bool> AuthNotifier::settle(QCoro::Task<std::optional<VerifyOtpResult>> call, FailureRules rules)
+{
+    QPointer<AuthNotifier> self(this);
+    try {
+        std::optional<VerifyOtpResult> result = co_await std::move(call);
+        if (self) {
+            AuthState::Change change;
+            change.isLoading = false;
+            change.lastVerifyResult = std::move(result);
+            change.clearError = true;
+            change.clearErrorCode = rules.codes;
+            setState(m_state.copyWith(change));
+        }
+        co_return true;
+    } catch (const AuthApiException &error) {
+        if (self) {
+            AuthState::Change change;
+            change.isLoading = false;
+            change.error = error.message();
+            if (rules.codes) {
+                change.errorCode = error.errorCode();
+                change.clearErrorCode = !error.errorCode();
+            }
+            if (rules.wait)
+                change.retryAfterSeconds = error.retryAfterSeconds();
+            setState(m_state.copyWith(change));
+        }
+    } catch (const std::exception &) {
+        if (self) {
+            AuthState::Change change;
+            change.isLoading = false;
+            change.error = rules.otherFailure;
+            change.clearErrorCode = rules.codes;
+            setState(m_state.copyWith(change));
+        }
+    }
+    co_return false;
+}
+
+void AuthNotifier::begin(bool clearErrorCode, bool clearRetryAfter)
+{
+    AuthState::Change change;
+    change.isLoading = true;
+    change.clearError = true;
+    change.clearErrorCode = clearErrorCode;
+    change.clearRetryAfter = clearRetryAfter;
+    setState(m_state.copyWith(change));
+}
+
 QCoro::Task<bool> AuthNotifier::login(QString phone, QString password)
 {
     phone = phone.trimmed();
@@ -47,25 +108,9 @@ QCoro::Task<bool> AuthNotifier::login(QString phone, QString password)
         co_return refuse(QStringLiteral("Masukkan nomor WhatsApp Anda."), true);
     if (password.isEmpty())
         co_return refuse(QStringLiteral("Masukkan password Anda."), true);
-
-    QPointer<AuthNotifier> self(this);
-    setState(m_state.copyWith({.isLoading = true, .clearError = true, .clearErrorCode = true}));
-    try {
-        VerifyOtpResult result = co_await m_repository->login(phone, password);
-        if (!self)
-            co_return true;
-        setState(m_state.copyWith(
-            {.isLoading = false, .lastVerifyResult = std::move(result), .clearError = true, .clearErrorCode = true}));
-        co_return true;
-    } catch (const AuthApiException &error) {
-        if (self)
-            setState(m_state.copyWith({.isLoading = false, .error = error.message(), .errorCode = error.errorCode(),
-                                       .clearErrorCode = !error.errorCode()}));
-    } catch (const std::exception &) {
-        if (self)
-            setState(m_state.copyWith({.isLoading = false, .error = genericFailure, .clearErrorCode = true}));
-    }
-    co_return false;
+    begin(true, false);
+    const bool ok = co_await settle(withResult(m_repository->login(phone, password)), {true, false, genericFailure});
+    co_return ok;
 }
 
 QCoro::Task<bool> AuthNotifier::registerUser(QString name, QString phone)
@@ -76,78 +121,31 @@ QCoro::Task<bool> AuthNotifier::registerUser(QString name, QString phone)
         co_return refuse(QStringLiteral("Masukkan Nama Lengkap Anda."), true);
     if (phone.isEmpty())
         co_return refuse(QStringLiteral("Masukkan Nomor WhatsApp Anda."), true);
-
-    QPointer<AuthNotifier> self(this);
-    setState(m_state.copyWith({.isLoading = true, .clearError = true, .clearErrorCode = true}));
-    try {
-        co_await m_repository->registerUser(name, phone);
-        if (self)
-            setState(m_state.copyWith({.isLoading = false, .clearError = true, .clearErrorCode = true}));
-        co_return true;
-    } catch (const AuthApiException &error) {
-        if (self)
-            setState(m_state.copyWith({.isLoading = false, .error = error.message(), .errorCode = error.errorCode(),
-                                       .clearErrorCode = !error.errorCode()}));
-    } catch (const std::exception &) {
-        if (self)
-            setState(m_state.copyWith({.isLoading = false, .error = genericFailure, .clearErrorCode = true}));
-    }
-    co_return false;
+    begin(true, false);
+    const bool ok = co_await settle(withoutResult(m_repository->registerUser(name, phone)), {true, false, genericFailure});
+    co_return ok;
 }
 
 QCoro::Task<bool> AuthNotifier::requestOtp(QString phone)
 {
     phone = phone.trimmed();
-    if (phone.isEmpty()) {
-        setState(m_state.copyWith({.isLoading = false, .error = QStringLiteral("Masukkan nomor WhatsApp Anda.")}));
-        co_return false;
-    }
-
-    QPointer<AuthNotifier> self(this);
-    setState(m_state.copyWith({.isLoading = true, .clearError = true, .clearRetryAfter = true}));
-    try {
-        co_await m_repository->requestOtp(phone);
-        if (self)
-            setState(m_state.copyWith({.isLoading = false, .clearError = true}));
-        co_return true;
-    } catch (const AuthApiException &error) {
-        if (self)
-            setState(m_state.copyWith({.isLoading = false, .error = error.message(),
-                                       .retryAfterSeconds = error.retryAfterSeconds()}));
-    } catch (const std::exception &) {
-        if (self)
-            setState(m_state.copyWith({.isLoading = false, .error = genericFailure}));
-    }
-    co_return false;
+    if (phone.isEmpty())
+        co_return refuse(QStringLiteral("Masukkan nomor WhatsApp Anda."), false);
+    begin(false, true);
+    const bool ok = co_await settle(withoutResult(m_repository->requestOtp(phone)), {false, true, genericFailure});
+    co_return ok;
 }
 
 QCoro::Task<bool> AuthNotifier::verifyOtp(QString code, QString phone)
 {
     phone = phone.trimmed();
-    if (phone.isEmpty()) {
-        setState(m_state.copyWith({.isLoading = false, .error = QStringLiteral("Nomor telepon tidak ditemukan.")}));
-        co_return false;
-    }
-    if (code.size() != 4) {
-        setState(m_state.copyWith({.isLoading = false, .error = QStringLiteral("Masukkan 4 digit kode OTP.")}));
-        co_return false;
-    }
-
-    QPointer<AuthNotifier> self(this);
-    setState(m_state.copyWith({.isLoading = true, .clearError = true}));
-    try {
-        VerifyOtpResult result = co_await m_repository->verifyOtp(code, phone);
-        if (self)
-            setState(m_state.copyWith({.isLoading = false, .lastVerifyResult = std::move(result), .clearError = true}));
-        co_return true;
-    } catch (const AuthApiException &error) {
-        if (self)
-            setState(m_state.copyWith({.isLoading = false, .error = error.message()}));
-    } catch (const std::exception &) {
-        if (self)
-            setState(m_state.copyWith({.isLoading = false, .error = genericFailure}));
-    }
-    co_return false;
+    if (phone.isEmpty())
+        co_return refuse(QStringLiteral("Nomor telepon tidak ditemukan."), false);
+    if (code.size() != 4)
+        co_return refuse(QStringLiteral("Masukkan 4 digit kode OTP."), false);
+    begin(false, false);
+    const bool ok = co_await settle(withResult(m_repository->verifyOtp(code, phone)), {false, false, genericFailure});
+    co_return ok;
 }
 
 QCoro::Task<bool> AuthNotifier::setPassword(QString password, QString confirmation, QString token)
@@ -156,65 +154,26 @@ QCoro::Task<bool> AuthNotifier::setPassword(QString password, QString confirmati
         co_return refuse(QStringLiteral("Password minimal harus 6 karakter."), true);
     if (password != confirmation)
         co_return refuse(QStringLiteral("Password dan konfirmasi password tidak cocok."), true);
-
-    QPointer<AuthNotifier> self(this);
-    setState(m_state.copyWith({.isLoading = true, .clearError = true, .clearErrorCode = true}));
-    try {
-        co_await m_repository->setPassword(password, confirmation, token);
-        if (self)
-            setState(m_state.copyWith({.isLoading = false, .clearError = true, .clearErrorCode = true}));
-        co_return true;
-    } catch (const AuthApiException &error) {
-        if (self)
-            setState(m_state.copyWith({.isLoading = false, .error = error.message(), .errorCode = error.errorCode(),
-                                       .clearErrorCode = !error.errorCode()}));
-    } catch (const std::exception &) {
-        if (self)
-            setState(m_state.copyWith({.isLoading = false,
-                                       .error = QStringLiteral("Terjadi kesalahan saat menyimpan password. Silakan coba lagi."),
-                                       .clearErrorCode = true}));
-    }
-    co_return false;
+    begin(true, false);
+    const bool ok = co_await settle(withoutResult(m_repository->setPassword(password, confirmation, token)),
+                                    {true, false, QStringLiteral("Terjadi kesalahan saat menyimpan password. Silakan coba lagi.")});
+    co_return ok;
 }
 
 QCoro::Task<bool> AuthNotifier::uploadProfilePicture(QString filePath)
 {
-    QPointer<AuthNotifier> self(this);
-    setState(m_state.copyWith({.isLoading = true, .clearError = true}));
-    try {
-        VerifyOtpResult result = co_await m_repository->uploadProfilePicture(filePath);
-        if (self)
-            setState(m_state.copyWith({.isLoading = false, .lastVerifyResult = std::move(result), .clearError = true}));
-        co_return true;
-    } catch (const AuthApiException &error) {
-        if (self)
-            setState(m_state.copyWith({.isLoading = false, .error = error.message()}));
-    } catch (const std::exception &) {
-        if (self)
-            setState(m_state.copyWith(
-                {.isLoading = false, .error = QStringLiteral("Terjadi kesalahan saat mengunggah foto profil.")}));
-    }
-    co_return false;
+    begin(false, false);
+    const bool ok = co_await settle(withResult(m_repository->uploadProfilePicture(filePath)),
+                                    {false, false, QStringLiteral("Terjadi kesalahan saat mengunggah foto profil.")});
+    co_return ok;
 }
 
 QCoro::Task<bool> AuthNotifier::deleteProfilePicture()
 {
-    QPointer<AuthNotifier> self(this);
-    setState(m_state.copyWith({.isLoading = true, .clearError = true}));
-    try {
-        VerifyOtpResult result = co_await m_repository->deleteProfilePicture();
-        if (self)
-            setState(m_state.copyWith({.isLoading = false, .lastVerifyResult = std::move(result), .clearError = true}));
-        co_return true;
-    } catch (const AuthApiException &error) {
-        if (self)
-            setState(m_state.copyWith({.isLoading = false, .error = error.message()}));
-    } catch (const std::exception &) {
-        if (self)
-            setState(m_state.copyWith(
-                {.isLoading = false, .error = QStringLiteral("Terjadi kesalahan saat menghapus foto profil.")}));
-    }
-    co_return false;
+    begin(false, false);
+    const bool ok = co_await settle(withResult(m_repository->deleteProfilePicture()),
+                                    {false, false, QStringLiteral("Terjadi kesalahan saat menghapus foto profil.")});
+    co_return ok;
 }
 
 void AuthNotifier::updateUserInfo(const QString &name, const QString &phone,

@@ -61,6 +61,21 @@ Q_SIGNALS:
     void stateChanged();
 
 private:
+    /// How a call's failure shows: whether it touches the error code and
+    /// the wait, and the text of a failure that is not the account layer's.
+    struct FailureRules
+    {
+        bool codes;
+        bool wait;
+        QString otherFailure;
+    };
+
+    static QCoro::Task<std::optional<VerifyOtpResult>> withoutResult(QCoro::Task<> call);
+    static QCoro::Task<std::optional<VerifyOtpResult>> withResult(QCoro::Task<VerifyOtpResult> call);
+    /// The state before a call: loading, the error cleared.
+    void begin(bool clearErrorCode, bool clearRetryAfter);
+    /// Awaits the call and sets the final state; true on success.
+    QCoro::Task<bool> settle(QCoro::Task<std::optional<VerifyOtpResult>> call, FailureRules rules);
     void setState(const AuthState &state);
     /// The validation failure: shown as the error, loading off.
     bool refuse(const QString &message, bool clearErrorCode);
