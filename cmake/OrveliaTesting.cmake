@@ -1,6 +1,7 @@
 # Test registration: every QtTest function becomes its own CTest entry.
 #
-# orvelia_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [ENVIRONMENT <VAR=value...>])
+# orvelia_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [ENVIRONMENT <VAR=value...>]
+#                  [TIMEOUT <seconds>])
 #
 # The test executable is asked for its functions (`-functions`) after each build;
 # CTest reads that list when it runs, so adding a test function needs no CMake edit.
@@ -10,7 +11,10 @@ file(MAKE_DIRECTORY ${ORVELIA_TEST_RUNTIME_DIR})
 file(CHMOD ${ORVELIA_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
 function(orvelia_add_test name)
-    cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    if(NOT ARG_TIMEOUT)
+        set(ARG_TIMEOUT 120)
+    endif()
     qt_add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES})
@@ -39,7 +43,7 @@ function(orvelia_add_test name)
       continue()
     endif()
     add_test(\"${name}.\${fn}\" \"$<TARGET_FILE:${name}>\" \"\${fn}\")
-    set_tests_properties(\"${name}.\${fn}\" PROPERTIES ENVIRONMENT \"${env}\" TIMEOUT 120)
+    set_tests_properties(\"${name}.\${fn}\" PROPERTIES ENVIRONMENT \"${env}\" TIMEOUT ${ARG_TIMEOUT})
   endforeach()
 else()
   add_test(\"${name}.NOT_BUILT\" \"${name}-was-not-built\")

@@ -67,6 +67,7 @@ DevServer::DevServer(QObject *parent)
     registerUserRoutes(*this);
     registerAdminRoutes(*this);
     registerDeviceRoutes(*this);
+    registerWaVerifyRoutes(*this);
 }
 
 DevServer::~DevServer() = default;

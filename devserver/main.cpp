@@ -17,9 +17,24 @@ int main(int argc, char *argv[])
                                         QStringLiteral("port"), QStringLiteral("8000"));
     const QCommandLineOption dataOption(QStringLiteral("data"), QStringLiteral("Demo data file (JSON)."),
                                         QStringLiteral("file"), DevServer::defaultDataPath());
+    const QCommandLineOption verifyMethodOption(
+            QStringLiteral("verify-method"),
+            QStringLiteral("How numbers are verified: otp or message (default: $ORVELIA_DEVSERVER_VERIFY_METHOD, else otp)."),
+            QStringLiteral("method"));
     parser.addOption(portOption);
     parser.addOption(dataOption);
+    parser.addOption(verifyMethodOption);
     parser.process(app);
+
+    if (parser.isSet(verifyMethodOption)) {
+        const QString method = parser.value(verifyMethodOption);
+        if (method != QLatin1String("otp") && method != QLatin1String("message")) {
+            std::fprintf(stderr, "invalid --verify-method: %s\n", qPrintable(method));
+            return 2;
+        }
+        // The routes read the setting when the server is built.
+        qputenv("ORVELIA_DEVSERVER_VERIFY_METHOD", method.toUtf8());
+    }
 
     bool portOk = false;
     const uint port = parser.value(portOption).toUInt(&portOk);

@@ -9,3 +9,4 @@ void registerAccountRoutes(DevServer &server);
 void registerUserRoutes(DevServer &server);
 void registerAdminRoutes(DevServer &server);
 void registerDeviceRoutes(DevServer &server);
+void registerWaVerifyRoutes(DevServer &server);

@@ -31,7 +31,7 @@ ApplicationWindow {
             objectName: "appNavigator"
             anchors.fill: parent
             focus: true
-            initialItem: "StartPage.qml"
+            initialItem: "features/auth/presentation/screens/SplashScreen.qml"
 
             Component.onCompleted: AppNavigator.attach(navigator)
         }
@@ -42,6 +42,10 @@ ApplicationWindow {
 
         function onPushRequested(page, properties) {
             navigator.push(page, properties)
+        }
+
+        function onReplaceRequested(page, properties) {
+            navigator.replace(page, properties)
         }
 
         function onReplaceAllRequested(page, properties) {

@@ -1,6 +1,8 @@
 #include "main.h"
 
 #include "core/config/AppEnv.h"
+#include "core/layout/NavRailExpandedNotifier.h"
+#include "core/services/DeepLinkHandler.h"
 #include "core/services/DeviceActivityService.h"
 #include "core/services/ForegroundWatcher.h"
 #include "core/services/NotificationService.h"
@@ -23,22 +25,26 @@
 namespace {
 
 /// The root's lifecycle: each return of the app to the foreground sends a
-/// heartbeat, which the service throttles.
+/// heartbeat, which the service throttles; the app's links are handled here,
+/// whatever page is shown.
 class MyAppState : public QObject
 {
 public:
     explicit MyAppState(QObject *parent)
         : QObject(parent)
         , m_foreground(this)
+        , m_links(this)
     {
         connect(&m_foreground, &ForegroundWatcher::resumed, this, [] {
             if (DeviceActivityService *devices = DeviceActivityService::instance())
                 devices->heartbeat(false);
         });
+        m_links.initDeepLinks();
     }
 
 private:
     ForegroundWatcher m_foreground;
+    DeepLinkHandler m_links;
 };
 
 QQuickWindow *buildRoot(Engine *engine)
@@ -88,6 +94,7 @@ int startApplication(Engine *engine)
     // Saved view preferences, read once before the first page is built.
     try {
         scope->supply(ThemeModeNotifier::initialThemeModeKey, int(loadSavedThemeMode()));
+        scope->supply(NavRailExpandedNotifier::initialKey, loadSavedNavRailExpanded());
     } catch (const std::exception &error) {
         qCritical().noquote() << "Start-up stopped:" << error.what();
         return 1;

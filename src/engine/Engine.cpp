@@ -149,3 +149,8 @@ PendingCall *Engine::invokeMethod(const QString &channel, const QString &method,
     });
     return pending;
 }
+
+void Engine::sendEvent(const QString &channel, const QVariant &event)
+{
+    QTimer::singleShot(0, this, [this, channel, event] { Q_EMIT channelEvent(channel, event); });
+}

@@ -75,6 +75,16 @@ public:
     PendingCall *invokeMethod(const QString &channel, const QString &method,
                               const QVariant &arguments = {});
 
+    /// Sends an event from a plug-in to the application on `channel` (a link
+    /// that arrived, a change the platform reports). It is delivered as
+    /// `channelEvent` from the event loop, never from inside this call, so a
+    /// plug-in may send while it handles a call.
+    void sendEvent(const QString &channel, const QVariant &event);
+
+Q_SIGNALS:
+    /// An event a plug-in sent on `channel`; the application filters by channel.
+    void channelEvent(const QString &channel, const QVariant &event);
+
 private:
     bool fail(const QString &message);
     void runNextFrameCallback();

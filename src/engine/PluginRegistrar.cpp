@@ -17,3 +17,8 @@ void PluginRegistrar::setMethodCallHandler(const QString &channel, MethodCallHan
 {
     m_engine->setMethodCallHandler(channel, std::move(handler));
 }
+
+void PluginRegistrar::sendEvent(const QString &channel, const QVariant &event)
+{
+    m_engine->sendEvent(channel, event);
+}

@@ -22,6 +22,8 @@ public:
 
     /// Routes every call on `channel` to `handler`, replacing an earlier one.
     void setMethodCallHandler(const QString &channel, MethodCallHandler handler);
+    /// Sends an event to the application on `channel` (see `Engine::sendEvent`).
+    void sendEvent(const QString &channel, const QVariant &event);
 
 private:
     Engine *m_engine;

@@ -2,6 +2,7 @@
 
 #include "NativePlugins.h"
 
+#include <DeepLinksPlugin.h>
 #include <Engine.h>
 
 #include <QGuiApplication>
@@ -41,6 +42,11 @@ int run(int argc, char **argv)
     QGuiApplication application(argc, argv);
     QCoreApplication::setApplicationName(QLatin1String(windowTitle));
     QCoreApplication::setApplicationVersion(QStringLiteral(ORVELIA_HOST_VERSION));
+
+    // One program per user: a later start (the desktop opening an "ovl:"
+    // link) hands its link to the running program and ends here.
+    if (DeepLinkInstance::claim(QCoreApplication::arguments()) == DeepLinkInstance::Outcome::HandedOver)
+        return 0;
 
     EngineProject project(dataFolder());
     project.setEntryPointArguments(argumentsUtf8(QCoreApplication::arguments()));

@@ -1,5 +1,6 @@
 #include "NativePlugins.h"
 
+#include <DeepLinksPlugin.h>
 #include <Engine.h>
 #include <FirebaseCorePlugin.h>
 #include <SecureStoragePlugin.h>
@@ -7,6 +8,7 @@
 
 void registerNativePlugins(Engine *engine)
 {
+    DeepLinksPluginRegisterWithRegistrar(engine->registrarForPlugin(QLatin1String(deepLinksPluginName)));
     FirebaseCorePluginRegisterWithRegistrar(
         engine->registrarForPlugin(QLatin1String(firebaseCorePluginName)));
     SecureStoragePluginRegisterWithRegistrar(

@@ -102,7 +102,7 @@ void TestAppCore::navigatorNeedsItsRoot()
 {
     AppNavigator *navigator = m_scope->get<AppNavigator>();
     QSignalSpy pushes(navigator, &AppNavigator::pushRequested);
-    const QUrl page = AppNavigator::pageUrl(QStringLiteral("StartPage.qml"));
+    const QUrl page = AppNavigator::pageUrl(QStringLiteral("features/auth/presentation/screens/OtpScreen.qml"));
     QVERIFY(!navigator->hasCurrentState());
     QVERIFY(!navigator->push(page));
     QCOMPARE(pushes.count(), 0);
@@ -111,7 +111,7 @@ void TestAppCore::navigatorNeedsItsRoot()
     navigator->attach(root.get());
     QVERIFY(navigator->push(page, {{QStringLiteral("a"), 1}}));
     QCOMPARE(pushes.count(), 1);
-    QCOMPARE(pushes.at(0).at(0).toString(), QStringLiteral("qrc:/Orvelia/StartPage.qml"));
+    QCOMPARE(pushes.at(0).at(0).toString(), QStringLiteral("qrc:/Orvelia/features/auth/presentation/screens/OtpScreen.qml"));
 
     root.reset();
     QVERIFY(!navigator->hasCurrentState());

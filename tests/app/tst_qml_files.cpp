@@ -1,4 +1,6 @@
+#include "core/config/AppEnv.h"
 #include "core/utils/AppScope.h"
+#include "features/auth/data/WaVerifyInfo.h"
 
 #include <Engine.h>
 
@@ -12,6 +14,42 @@
 #include <QTest>
 
 /// Every QML file of the app module loads and shows without a single warning.
+namespace {
+
+/// The pages that cannot be built without their required properties, with
+/// values such as their callers give.
+QVariantMap requiredProperties(const QString &url)
+{
+    WaVerifyInfo pending;
+    pending.status = QStringLiteral("pending");
+    pending.systemNumber = QStringLiteral("6281100005555");
+    pending.messageText = QStringLiteral("*VERIFIKASI OVL* Kode: *AB12CD*");
+    pending.waUrl = QStringLiteral("https://wa.me/6281100005555?text=VERIFIKASI");
+    const QString screens = QStringLiteral("qrc:/Orvelia/features/auth/presentation/screens/");
+    const QHash<QString, QVariantMap> table {
+        { screens + QStringLiteral("WaVerifyScreen.qml"),
+          { { QStringLiteral("phone"), QStringLiteral("6281234567890") },
+            { QStringLiteral("info"), QVariant::fromValue(pending) } } },
+        { screens + QStringLiteral("CreatePasswordScreen.qml"),
+          { { QStringLiteral("phone"), QStringLiteral("6281234567890") },
+            { QStringLiteral("purpose"), QStringLiteral("register") } } },
+        { screens + QStringLiteral("SetPasswordScreen.qml"), { { QStringLiteral("token"), QStringLiteral("t0k3n") } } },
+        { QStringLiteral("qrc:/Orvelia/features/group/presentation/JoinCodeDetailScreen.qml"),
+          { { QStringLiteral("code"), QStringLiteral("ABCD1234") } } },
+        { QStringLiteral("qrc:/Orvelia/core/layout/RailDestinationButton.qml"),
+          { { QStringLiteral("modelData"),
+              QVariantMap { { QStringLiteral("path"), QStringLiteral("/groups") },
+                            { QStringLiteral("label"), QStringLiteral("Grup OVL") },
+                            { QStringLiteral("icon"), QStringLiteral("group") },
+                            { QStringLiteral("selectedIcon"), QStringLiteral("group") },
+                            { QStringLiteral("selected"), true },
+                            { QStringLiteral("currentRoute"), QStringLiteral("/groups") } } } } },
+    };
+    return table.value(url);
+}
+
+} // namespace
+
 class TestQmlFiles : public QObject
 {
     Q_OBJECT
@@ -35,6 +73,8 @@ void TestQmlFiles::initTestCase()
 void TestQmlFiles::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    // As at start-up, the configuration is read before any page; nothing listens there.
+    AppEnv::loadFromText(QStringLiteral("API_BASE_URL=http://127.0.0.1:9/api/v1"));
     m_engine = std::make_unique<Engine>(EngineProject(QStringLiteral("data")));
     m_scope = std::make_unique<AppScope>(m_engine.get());
     m_engine->qmlEngine()->addImportPath(QStringLiteral("qrc:/"));
@@ -48,6 +88,7 @@ void TestQmlFiles::cleanup()
 {
     m_engine.reset();
     m_scope.reset();
+    AppEnv::reset();
 }
 
 void TestQmlFiles::loadsWithoutWarnings_data()
@@ -73,6 +114,8 @@ void TestQmlFiles::loadsWithoutWarnings()
     std::unique_ptr<QQuickWindow> host;
     std::unique_ptr<QObject> object(component.beginCreate(m_engine->qmlEngine()->rootContext()));
     QVERIFY2(object, qPrintable(component.errorString()));
+    if (const QVariantMap properties = requiredProperties(url); !properties.isEmpty())
+        component.setInitialProperties(object.get(), properties);
     auto *window = qobject_cast<QQuickWindow *>(object.get());
     if (auto *item = qobject_cast<QQuickItem *>(object.get())) {
         host = std::make_unique<QQuickWindow>();

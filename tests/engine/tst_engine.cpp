@@ -16,6 +16,7 @@ private Q_SLOTS:
     void registrationOrderIsKept();
     void runFailsWithoutView();
     void runFailsForMissingLibrary();
+    void pluginEventsArriveFromTheEventLoopInOrder();
 };
 
 void TestEngine::projectPathsFollowTheDataFolder()
@@ -124,6 +125,21 @@ void TestEngine::runFailsForMissingLibrary()
     Engine engine(EngineProject(QStringLiteral("/nonexistent/data")));
     QVERIFY(!engine.run());
     QVERIFY(engine.errorString().contains(QLatin1String("/nonexistent/data/app.so")));
+}
+
+void TestEngine::pluginEventsArriveFromTheEventLoopInOrder()
+{
+    Engine engine(EngineProject(QStringLiteral("data")));
+    PluginRegistrar *registrar = engine.registrarForPlugin(QStringLiteral("LinksPlugin"));
+    QSignalSpy events(&engine, &Engine::channelEvent);
+    registrar->sendEvent(QStringLiteral("orvelia/links"), QStringLiteral("first"));
+    registrar->sendEvent(QStringLiteral("orvelia/links"), QStringLiteral("second"));
+    // Never from inside the call: a plug-in may send while it answers one.
+    QCOMPARE(events.count(), 0);
+    QTRY_COMPARE(events.count(), 2);
+    QCOMPARE(events.at(0).at(0).toString(), QStringLiteral("orvelia/links"));
+    QCOMPARE(events.at(0).at(1).toString(), QStringLiteral("first"));
+    QCOMPARE(events.at(1).at(1).toString(), QStringLiteral("second"));
 }
 
 QTEST_GUILESS_MAIN(TestEngine)

@@ -1,6 +1,8 @@
 #include "Host.h"
 #include "NativePlugins.h"
 
+#include <DeepLinksPlugin.h>
+
 #include <Engine.h>
 
 #include <QDir>
@@ -42,9 +44,21 @@ struct Run
     QByteArray errors;
 };
 
-Run runProgram(const QString &program, const QStringList &arguments, const QString &workingDirectory,
-               const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
+/// The environment of a program started by a test: a runtime folder of its
+/// own, so that it never hands its start over to a program of another test.
+QProcessEnvironment programEnvironment(const QTemporaryDir &runtime)
 {
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+    return environment;
+}
+
+Run runProgram(const QString &program, const QStringList &arguments, const QString &workingDirectory,
+               QProcessEnvironment environment = {})
+{
+    QTemporaryDir runtime;
+    if (environment.isEmpty())
+        environment = programEnvironment(runtime);
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
@@ -75,6 +89,9 @@ private Q_SLOTS:
     void startUpStopsWithoutConfiguration_data();
     void startUpStopsWithoutConfiguration();
     void missingApplicationLibraryExitsWithOne();
+    void linkFromTheArguments_data();
+    void linkFromTheArguments();
+    void secondStartHandsItsLinkToTheFirst();
 };
 
 void TestHost::argumentsAfterTheProgramName()
@@ -109,8 +126,9 @@ void TestHost::pluginsRegisterInTableOrder()
     Engine engine{EngineProject(QStringLiteral("data"))};
     registerNativePlugins(&engine);
     QCOMPARE(engine.registeredPlugins(),
-             (QStringList{QStringLiteral("FirebaseCorePlugin"), QStringLiteral("SecureStoragePlugin"),
-                          QStringLiteral("UrlLauncherPlugin")}));
+             (QStringList{QStringLiteral("DeepLinksPlugin"), QStringLiteral("FirebaseCorePlugin"),
+                          QStringLiteral("SecureStoragePlugin"), QStringLiteral("UrlLauncherPlugin")}));
+    QVERIFY(engine.hasChannel(QStringLiteral("orvelia/deep_links")));
     QVERIFY(engine.hasChannel(QStringLiteral("orvelia/secure_storage")));
     QVERIFY(engine.hasChannel(QStringLiteral("orvelia/url_launcher")));
 }
@@ -121,7 +139,7 @@ void TestHost::argumentsReachTheEntryPointFromAnyWorkingDirectory()
     QVERIFY(installation.make(QStringLiteral(PROBE_APP)));
     QTemporaryDir elsewhere;
     const QString out = elsewhere.filePath(QStringLiteral("arguments.txt"));
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    QProcessEnvironment environment = programEnvironment(elsewhere);
     environment.insert(QStringLiteral("ORVELIA_PROBE_OUT"), out);
     environment.insert(QStringLiteral("ORVELIA_PROBE_CLOSE"), QStringLiteral("1"));
 
@@ -167,6 +185,82 @@ void TestHost::missingApplicationLibraryExitsWithOne()
     const Run run = runProgram(installation.program(), {}, installation.dir.path());
     QCOMPARE(run.exitCode, 1);
     QVERIFY(run.errors.contains("app.so"));
+}
+
+void TestHost::linkFromTheArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("link");
+
+    QTest::newRow("none") << QStringList { QStringLiteral("orvelia") } << QString();
+    QTest::newRow("the link the desktop passes")
+        << QStringList { QStringLiteral("orvelia"), QStringLiteral("ovl://join/ABCD-1234") } << "ovl://join/ABCD-1234";
+    QTest::newRow("the first link after other arguments")
+        << QStringList { QStringLiteral("orvelia"), QStringLiteral("--verbose"), QStringLiteral("https://wa.me/1"),
+                         QStringLiteral("OVL://register?phone=0812"), QStringLiteral("ovl://join/EFGH5678") }
+        << "OVL://register?phone=0812";
+    QTest::newRow("the program's own name is no link")
+        << QStringList { QStringLiteral("ovl://join/ABCD1234") } << QString();
+}
+
+void TestHost::linkFromTheArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, link);
+    QCOMPARE(DeepLinkInstance::linkFromArguments(arguments), link);
+}
+
+void TestHost::secondStartHandsItsLinkToTheFirst()
+{
+    Installation installation;
+    QVERIFY(installation.make(QStringLiteral(PROBE_APP)));
+    QTemporaryDir runtime;
+    const QString links = runtime.filePath(QStringLiteral("links.txt"));
+    QProcessEnvironment environment = programEnvironment(runtime);
+    environment.insert(QStringLiteral("ORVELIA_PROBE_LINKS"), links);
+    auto linesOf = [&links] {
+        QFile file(links);
+        QStringList lines;
+        if (!file.open(QIODevice::ReadOnly))
+            return lines;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const qsizetype space = line.indexOf(' ');
+            if (space > 0)
+                lines.append(QString::fromUtf8(line.left(space)) + QLatin1Char(' ')
+                             + QString::fromUtf8(QByteArray::fromHex(line.mid(space + 1))));
+        }
+        return lines;
+    };
+
+    QProcess first;
+    first.setProgram(installation.program());
+    first.setArguments({QStringLiteral("ovl://join/ABCD-1234")});
+    first.setProcessEnvironment(environment);
+    first.start();
+    QVERIFY(first.waitForStarted());
+    QTRY_COMPARE_WITH_TIMEOUT(linesOf(), QStringList{QStringLiteral("initial ovl://join/ABCD-1234")}, 20000);
+
+    // The second start ends at once, and its link reaches the first program.
+    const Run second = runProgram(installation.program(), {QStringLiteral("ovl://register?phone=0812")},
+                                  installation.dir.path(), environment);
+    QCOMPARE(second.exitCode, 0);
+    QTRY_COMPARE_WITH_TIMEOUT(linesOf(),
+                              (QStringList{QStringLiteral("initial ovl://join/ABCD-1234"),
+                                           QStringLiteral("event ovl://register?phone=0812")}),
+                              20000);
+    QVERIFY(first.waitForFinished(20000));
+    QCOMPARE(first.exitCode(), 0);
+
+    // Once the first has ended, a new start is the running program itself.
+    QProcess third;
+    third.setProgram(installation.program());
+    third.setArguments({QStringLiteral("ovl://join/EFGH5678")});
+    third.setProcessEnvironment(environment);
+    third.start();
+    QVERIFY(third.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(linesOf().contains(QStringLiteral("initial ovl://join/EFGH5678")), 20000);
+    third.kill();
+    third.waitForFinished();
 }
 
 QTEST_MAIN(TestHost)

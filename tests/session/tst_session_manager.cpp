@@ -174,7 +174,7 @@ void TestSessionManager::burstOf401RepliesEndsInOneSignOut()
     SnackBarHost *snackBars = m_scope->get<SnackBarHost>();
     QVERIFY(pages->hasCurrentState());
     QVERIFY(snackBars->hasCurrentState());
-    const QUrl page = AppNavigator::pageUrl(QStringLiteral("StartPage.qml"));
+    const QUrl page = AppNavigator::pageUrl(QStringLiteral("features/auth/presentation/screens/OtpScreen.qml"));
     pages->push(page);
     pages->push(page);
     QTRY_COMPARE(navigator()->property("depth").toInt(), 3);

@@ -15,3 +15,14 @@ list(APPEND APP_QML_FILES
     core/layout/MasterDetailPage.qml
     core/layout/TabletPage.qml
 )
+list(APPEND APP_SOURCES
+    core/layout/AdaptiveScaffoldState.h core/layout/AdaptiveScaffoldState.cpp
+    core/layout/AppDestinations.h core/layout/AppDestinations.cpp
+    core/layout/NavRailExpandedNotifier.h core/layout/NavRailExpandedNotifier.cpp
+)
+list(APPEND APP_QML_FILES
+    core/layout/AdaptiveScaffold.qml
+    core/layout/AppNavigationRail.qml
+    core/layout/AppSidebar.qml
+    core/layout/RailDestinationButton.qml
+)

@@ -25,3 +25,17 @@ QCoro::Task<ChannelReply> PlatformChannel::invoke(const QString &method, const Q
         co_await qCoro(call.get(), &PendingCall::finished);
     co_return call->reply();
 }
+
+bool PlatformChannel::listen(QObject *context, std::function<void(const QVariant &event)> handler) const
+{
+    AppScope *scope = AppScope::current();
+    Engine *engine = scope ? scope->engine() : nullptr;
+    if (!engine)
+        return false;
+    QObject::connect(engine, &Engine::channelEvent, context,
+                     [name = m_name, handler = std::move(handler)](const QString &channel, const QVariant &event) {
+        if (channel == name)
+            handler(event);
+    });
+    return true;
+}

@@ -6,3 +6,4 @@ list(APPEND APP_SOURCES
     core/services/NotificationService.h core/services/NotificationService.cpp
     core/services/SessionManager.h core/services/SessionManager.cpp
 )
+list(APPEND APP_SOURCES core/services/DeepLinkHandler.h core/services/DeepLinkHandler.cpp)

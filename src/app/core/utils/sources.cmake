@@ -1,4 +1,5 @@
 list(APPEND APP_SOURCES
+    core/utils/AppAssets.h core/utils/AppAssets.cpp
     core/utils/AppScope.h core/utils/AppScope.cpp
     core/utils/Clock.h core/utils/Clock.cpp
     core/utils/JsonText.h core/utils/JsonText.cpp

@@ -1,2 +1,8 @@
 list(APPEND APP_SOURCES core/widgets/SnackBarHost.h core/widgets/SnackBarHost.cpp)
+list(APPEND APP_SOURCES core/widgets/ScreenMessages.h core/widgets/ScreenMessages.cpp)
 list(APPEND APP_QML_FILES core/widgets/SnackBarView.qml)
+list(APPEND APP_SOURCES
+    core/widgets/AppDrawerState.h core/widgets/AppDrawerState.cpp
+    core/widgets/AppSessionActions.h core/widgets/AppSessionActions.cpp
+)
+list(APPEND APP_QML_FILES core/widgets/AppDrawer.qml core/widgets/AppDrawerTile.qml core/widgets/UserAvatar.qml)

@@ -7,3 +7,10 @@ list(APPEND APP_SOURCES
     features/auth/data/UserInfo.h features/auth/data/UserInfo.cpp
     features/auth/data/VerifyOtpResult.h features/auth/data/VerifyOtpResult.cpp
 )
+# Verification by WhatsApp message.
+list(APPEND APP_SOURCES
+    features/auth/data/DeviceIdService.h features/auth/data/DeviceIdService.cpp
+    features/auth/data/WaVerifyApi.h features/auth/data/WaVerifyApi.cpp
+    features/auth/data/WaVerifyInfo.h features/auth/data/WaVerifyInfo.cpp
+    features/auth/data/WaVerifyPurpose.h
+)

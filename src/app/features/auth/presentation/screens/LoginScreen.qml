@@ -1,15 +1,203 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import Orvelia
 
-// Where every sign-out lands. It holds only its title until the sign-in
-// form takes its place.
+// Sign-in with a WhatsApp number and a password; every signed-out road ends
+// here. On a wide window the form stands in a centred card; on a narrow one
+// it scrolls, centred in the window's height.
 Page {
+    id: page
+
     objectName: "loginScreen"
     title: "Masuk"
 
-    Label {
-        anchors.centerIn: parent
-        text: "Masuk"
-        font.pixelSize: 24
+    background: Rectangle {
+        color: AppTheme.colors.surface
+    }
+
+    LoginScreenState {
+        id: login
+    }
+
+    TabletPage {
+        id: frame
+
+        anchors.fill: parent
+        pageWidth: PageWidth.Form
+        padding: isTablet ? -1 : 0
+
+        Item {
+            width: parent.width
+            implicitHeight: frame.isTablet ? form.implicitHeight
+                                           : Math.max(frame.height - 96, form.implicitHeight) + 96
+
+            Column {
+                id: form
+
+                x: frame.isTablet ? 0 : 32
+                y: frame.isTablet ? 0 : 48 + Math.max(0, (frame.height - 96 - implicitHeight) / 2)
+                width: parent.width - 2 * x
+                spacing: 0
+
+                Item {
+                    width: parent.width
+                    height: 100
+
+                    Image {
+                        id: logo
+
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        height: 100
+                        width: status === Image.Ready && sourceSize.height > 0
+                               ? 100 * sourceSize.width / sourceSize.height : 100
+                        source: AppAssets.url("images/logo.png")
+                        fillMode: Image.PreserveAspectFit
+                        visible: status === Image.Ready
+                        Accessible.ignored: true
+                    }
+
+                    AppIcon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: 100
+                        height: 100
+                        visible: logo.status !== Image.Ready
+                        name: "menu_book"
+                        size: 100
+                        color: AppTheme.colors.primary
+                    }
+                }
+
+                Item { width: 1; height: 24 }
+
+                Label {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "Selamat Datang"
+                    font: AppTheme.titleFont(32)
+                    color: AppTheme.colors.primary
+                }
+
+                Item { width: 1; height: 8 }
+
+                Label {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    wrapMode: Text.Wrap
+                    text: "Mari mulai perjalanan membaca firman Anda hari ini."
+                    font.pixelSize: 18
+                    color: AppTheme.colors.onSurface
+                }
+
+                Item { width: 1; height: 40 }
+
+                Label {
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: "Masuk dengan Nomor WhatsApp"
+                    font: AppTheme.bodyFont(16, Font.Medium)
+                    color: AppTheme.colors.primary
+                }
+
+                Item { width: 1; height: 8 }
+
+                AuthTextField {
+                    id: phoneField
+
+                    objectName: "phoneField"
+                    width: parent.width
+                    focus: true
+                    inputEnabled: !login.busy
+                    placeholderText: login.phoneHint
+                    inputMethodHints: Qt.ImhDialableCharactersOnly
+                    Accessible.name: "Nomor WhatsApp"
+                }
+
+                Item { width: 1; height: 24 }
+
+                Label {
+                    width: parent.width
+                    text: "Password"
+                    font: AppTheme.bodyFont(16, Font.Medium)
+                    color: AppTheme.colors.primary
+                }
+
+                Item { width: 1; height: 8 }
+
+                AuthTextField {
+                    id: passwordField
+
+                    objectName: "passwordField"
+                    width: parent.width
+                    inputEnabled: !login.busy
+                    placeholderText: "Masukkan password Anda"
+                    revealable: true
+                    hidden: login.passwordHidden
+                    Accessible.name: "Password"
+                    onRevealToggled: login.togglePasswordHidden()
+                }
+
+                Item {
+                    width: parent.width
+                    height: forgotButton.implicitHeight
+
+                    Button {
+                        id: forgotButton
+
+                        objectName: "forgotPasswordButton"
+                        anchors.right: parent.right
+                        flat: true
+                        text: "Lupa Password?"
+                        font: AppTheme.bodyFont(14, Font.Bold)
+                        Material.foreground: AppTheme.colors.primary
+                        Accessible.onPressAction: clicked()
+                        onClicked: login.openForgotPassword()
+                    }
+                }
+
+                Item { width: 1; height: 16 }
+
+                BrandButton {
+                    objectName: "loginButton"
+                    width: parent.width
+                    text: "Masuk"
+                    busy: login.busy
+                    enabled: !login.busy
+                    onClicked: login.submit(phoneField.text, passwordField.text)
+                }
+
+                Item { width: 1; height: 24 }
+
+                Flow {
+                    id: registerRow
+
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: Math.min(parent.width, registerPrompt.implicitWidth + registerButton.implicitWidth)
+                    spacing: 0
+
+                    Label {
+                        id: registerPrompt
+
+                        height: registerButton.implicitHeight
+                        verticalAlignment: Text.AlignVCenter
+                        text: "Belum punya akun?"
+                        color: AppTheme.colors.onSurfaceVariant
+                    }
+
+                    Button {
+                        id: registerButton
+
+                        objectName: "registerButton"
+                        flat: true
+                        text: "Daftar Baru"
+                        font: AppTheme.bodyFont(14, Font.Bold)
+                        Material.foreground: AppTheme.colors.primary
+                        Accessible.onPressAction: clicked()
+                        onClicked: login.openRegistration()
+                    }
+                }
+            }
+        }
     }
 }

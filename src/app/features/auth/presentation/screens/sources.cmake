@@ -1,1 +1,37 @@
-list(APPEND APP_QML_FILES features/auth/presentation/screens/LoginScreen.qml)
+list(APPEND APP_SOURCES
+    features/auth/presentation/screens/AuthPages.h
+    features/auth/presentation/screens/LoginScreenState.h features/auth/presentation/screens/LoginScreenState.cpp
+    features/auth/presentation/screens/OtpCodeValidator.h features/auth/presentation/screens/OtpCodeValidator.cpp
+    features/auth/presentation/screens/OtpScreenState.h features/auth/presentation/screens/OtpScreenState.cpp
+    features/auth/presentation/screens/SetPasswordScreenState.h features/auth/presentation/screens/SetPasswordScreenState.cpp
+    features/auth/presentation/screens/SignInLog.h features/auth/presentation/screens/SignInLog.cpp
+    features/auth/presentation/screens/SplashScreenState.h features/auth/presentation/screens/SplashScreenState.cpp
+)
+list(APPEND APP_QML_FILES
+    features/auth/presentation/screens/ForgotPasswordScreen.qml
+    features/auth/presentation/screens/LoginScreen.qml
+    features/auth/presentation/screens/OtpScreen.qml
+    features/auth/presentation/screens/RegisterScreen.qml
+    features/auth/presentation/screens/SetPasswordScreen.qml
+    features/auth/presentation/screens/SplashScreen.qml
+)
+# Destination pages of the navigation shell.
+list(APPEND APP_QML_FILES
+    features/auth/presentation/screens/AdminUserManagementScreen.qml
+    features/auth/presentation/screens/NeverLoggedInScreen.qml
+    features/auth/presentation/screens/ProfileScreen.qml
+)
+# Verification by WhatsApp message.
+list(APPEND APP_SOURCES
+    features/auth/presentation/screens/CreatePasswordScreenState.h features/auth/presentation/screens/CreatePasswordScreenState.cpp
+    features/auth/presentation/screens/ForgotPasswordScreenState.h features/auth/presentation/screens/ForgotPasswordScreenState.cpp
+    features/auth/presentation/screens/RegisterScreenState.h features/auth/presentation/screens/RegisterScreenState.cpp
+    features/auth/presentation/screens/WaVerifyScreen.h features/auth/presentation/screens/WaVerifyScreen.cpp
+    features/auth/presentation/screens/WaVerifyScreenState.h features/auth/presentation/screens/WaVerifyScreenState.cpp
+)
+list(APPEND APP_QML_FILES
+    features/auth/presentation/screens/CreatePasswordScreen.qml
+    features/auth/presentation/screens/WaMessagePreview.qml
+    features/auth/presentation/screens/WaSendButton.qml
+    features/auth/presentation/screens/WaVerifyScreen.qml
+)

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "core/utils/AppScope.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+/// The session actions of the drawer and the rail: the user's own sign-out
+/// and the privacy policy. App-wide holder.
+///
+/// Sign-out asks for no confirmation. It logs the device out on the server
+/// and revokes the session (failures there are ignored), forgets the stored
+/// session and the signed-in user, puts the login page in place of every
+/// page and says "Anda berhasil keluar.". A second request while one runs
+/// is dropped, so a double click signs out once with one notice.
+class AppSessionActions : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    ORVELIA_APP_HOLDER(AppSessionActions)
+    Q_PROPERTY(bool signingOut READ signingOut NOTIFY signingOutChanged)
+public:
+    static constexpr auto loggedOutNotice = "Anda berhasil keluar.";
+    static constexpr auto urlLauncherChannel = "orvelia/url_launcher";
+
+    // No default argument: Qt 6.4 would make a QML singleton that can be
+    // default-constructed itself instead of asking `create` for the holder.
+    explicit AppSessionActions(QObject* parent);
+
+    /// The configured web address followed by "/privacy".
+    static QString privacyPolicyUrl();
+
+    bool signingOut() const { return m_signingOut; }
+
+    /// Starts the sign-out (the drawer's and the rail's "Keluar").
+    Q_INVOKABLE void performLogout();
+    /// Opens the privacy page in the default browser; nothing happens when
+    /// it cannot be opened.
+    Q_INVOKABLE void openPrivacyPolicy();
+
+    /// The sign-out; completes when the login page was asked for, or at
+    /// once while another sign-out runs.
+    QCoro::Task<> logout();
+    /// True when the desktop accepted the address.
+    QCoro::Task<bool> launchPrivacyPolicy();
+
+Q_SIGNALS:
+    void signingOutChanged();
+
+private:
+    void setSigningOut(bool signingOut);
+
+    bool m_signingOut = false;
+};

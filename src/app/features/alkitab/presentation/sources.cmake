@@ -1,0 +1,1 @@
+list(APPEND APP_QML_FILES features/alkitab/presentation/AlkitabScreen.qml)

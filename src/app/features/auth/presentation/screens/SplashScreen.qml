@@ -1,0 +1,124 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Orvelia
+
+// The first page: logo, name and version fade in while the stored session
+// is checked; the page then replaces itself with the dashboard, the forced
+// password change or the login page.
+Page {
+    id: page
+
+    objectName: "splashScreen"
+
+    background: Rectangle {
+        color: AppTheme.colors.surface
+    }
+
+    SplashScreenState {
+        id: splash
+    }
+
+    Column {
+        id: content
+
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 32, implicitWidth)
+
+        NumberAnimation on opacity {
+            from: 0
+            to: 1
+            duration: 1500
+            // The ease-in curve: cubic (0.42, 0), (1, 1).
+            easing.type: Easing.Bezier
+            easing.bezierCurve: [0.42, 0, 1, 1, 1, 1]
+        }
+
+        Item {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 150
+            height: 150
+
+            Image {
+                id: logo
+
+                anchors.fill: parent
+                source: AppAssets.url("images/logo.png")
+                sourceSize.width: 300
+                sourceSize.height: 300
+                fillMode: Image.PreserveAspectFit
+                visible: status === Image.Ready
+                Accessible.ignored: true
+            }
+
+            AppIcon {
+                anchors.fill: parent
+                visible: logo.status !== Image.Ready
+                name: "menu_book"
+                size: 150
+                color: AppTheme.colors.primary
+            }
+        }
+
+        Item {
+            width: 1
+            height: 24
+        }
+
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "OVL"
+            font.family: AppTheme.titleFontFamily
+            font.pixelSize: 48
+            font.weight: Font.Bold
+            font.letterSpacing: 4
+            color: AppTheme.colors.primary
+        }
+
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Orvelia"
+            font.family: AppTheme.titleFontFamily
+            font.pixelSize: 24
+            color: Qt.rgba(AppTheme.colors.primary.r, AppTheme.colors.primary.g, AppTheme.colors.primary.b, 0.75)
+        }
+
+        Item {
+            width: 1
+            height: 48
+        }
+
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "dipelopori oleh"
+            font.family: AppTheme.bodyFontFamily
+            font.pixelSize: 14
+            font.italic: true
+            color: Qt.rgba(AppTheme.colors.primary.r, AppTheme.colors.primary.g, AppTheme.colors.primary.b, 0.7)
+        }
+
+        Item {
+            width: 1
+            height: 8
+        }
+
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: splash.initiatorName
+            font.family: AppTheme.titleFontFamily
+            font.pixelSize: 18
+            font.weight: Font.Medium
+            color: splash.nameColor(AppTheme.brand.gold, AppTheme.isDark)
+        }
+    }
+
+    Label {
+        objectName: "versionText"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        text: splash.versionText
+        font.pixelSize: 12
+        color: AppTheme.colors.onSurfaceVariant
+    }
+}

@@ -1,0 +1,148 @@
+#include "SplashScreenState.h"
+
+#include "AuthPages.h"
+#include "SignInLog.h"
+#include "core/services/AppVersionService.h"
+#include "core/services/SessionManager.h"
+#include "core/utils/AppScope.h"
+#include "core/widgets/SnackBarHost.h"
+#include "features/auth/data/AuthRemoteDataSource.h"
+#include "features/auth/data/AuthRepository.h"
+#include "features/auth/data/AuthTokenStorage.h"
+
+#include <QCoroTimer>
+#include <QPointer>
+
+#include <chrono>
+#include <exception>
+
+namespace {
+
+int s_minimumDisplayMs = -1;
+
+AuthTokenStorage *sessionStorage()
+{
+    return AppScope::current()->get<AuthTokenStorage>();
+}
+
+} // namespace
+
+SplashScreenState::SplashScreenState(QObject *parent)
+    : ScreenState(parent)
+{
+}
+
+QString SplashScreenState::initiatorName() const
+{
+    return QStringLiteral("Yosua Hutagalung");
+}
+
+QColor SplashScreenState::nameColor(const QColor &gold, bool dark)
+{
+    if (dark)
+        return gold;
+    const double keep = 1.0 - 0.55;
+    return QColor::fromRgbF(float(gold.redF() * keep), float(gold.greenF() * keep), float(gold.blueF() * keep),
+                            gold.alphaF());
+}
+
+void SplashScreenState::setMinimumDisplayForTesting(int milliseconds)
+{
+    s_minimumDisplayMs = milliseconds;
+}
+
+QCoro::Task<> SplashScreenState::load()
+{
+    // Neither waits for the other: the version shows whenever it is known.
+    initPackageInfo();
+    co_await navigateOn();
+}
+
+QCoro::Task<> SplashScreenState::initPackageInfo()
+{
+    QPointer<SplashScreenState> self(this);
+    QString version;
+    try {
+        version = co_await AppVersionService::currentVersion();
+    } catch (const std::exception &error) {
+        qCWarning(lcSignIn).noquote() << "[Auth] the app's version could not be read:" << error.what();
+        co_return;
+    }
+    if (!self)
+        co_return;
+    m_versionText = QStringLiteral("v") + version;
+    Q_EMIT versionTextChanged();
+}
+
+QCoro::Task<> SplashScreenState::navigateOn()
+{
+    QPointer<SplashScreenState> self(this);
+    const int wait = s_minimumDisplayMs >= 0 ? s_minimumDisplayMs : minimumDisplayMs;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(wait));
+    if (!self)
+        co_return;
+
+    AuthTokenStorage *storage = sessionStorage();
+    bool valid = co_await storage->isSessionValid();
+    if (!self)
+        co_return;
+    if (valid) {
+        const std::optional<QString> token = co_await storage->getToken();
+        if (!self)
+            co_return;
+        if (token && !token->isEmpty()) {
+            const QString bearer = *token;
+            valid = co_await AppScope::current()->get<AuthRepositoryImpl>()->validateSession(bearer);
+            if (!self)
+                co_return;
+        } else {
+            valid = false;
+        }
+    }
+
+    AppNavigator *navigator = AppScope::current()->get<AppNavigator>();
+    if (valid && AuthRemoteDataSource::lastMustChangePassword) {
+        const std::optional<QString> token = co_await storage->getToken();
+        if (!self)
+            co_return;
+        const std::optional<QString> name = co_await storage->getUserName();
+        if (!self)
+            co_return;
+        const std::optional<QString> phone = co_await storage->getUserPhone();
+        if (!self)
+            co_return;
+        qCInfo(lcSignIn) << "[Auth] splash: the password must be changed first";
+        QVariantMap properties;
+        properties.insert(QStringLiteral("token"), token.value_or(QString()));
+        properties.insert(QStringLiteral("name"), name.value_or(QString()));
+        properties.insert(QStringLiteral("phone"), phone.value_or(QString()));
+        navigator->replace(AuthPages::setPassword(), properties);
+        co_return;
+    }
+
+    if (!valid) {
+        const std::optional<QString> stored = co_await storage->getToken();
+        if (!self)
+            co_return;
+        const bool hadSession = stored && !stored->isEmpty();
+        co_await storage->clearToken();
+        if (!self)
+            co_return;
+        qCInfo(lcSignIn).noquote() << "[Auth] splash: opening the login page"
+                                   << (hadSession ? "(the stored session has ended)" : "(no stored session)");
+        navigator->replace(AuthPages::login());
+        if (hadSession) {
+            SnackBarHost::Message notice;
+            notice.text = QString::fromUtf8(SessionManager::expiredNotice);
+            notice.floating = true;
+            notice.backgroundColor = QColor::fromRgba(SessionManager::noticeBackground);
+            notice.textColor = QColor(Qt::white);
+            notice.bold = true;
+            AppScope::current()->get<SnackBarHost>()->show(notice);
+        }
+        co_return;
+    }
+
+    qCInfo(lcSignIn) << "[Auth] splash: session confirmed, opening the dashboard";
+    navigator->replace(AuthPages::dashboard());
+}

@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Orvelia
+
+// The app bar of the sign-in pages: the surface colour, flat, the title in
+// Playfair Display bold in the primary colour, and a back button unless the
+// page may not be left.
+ToolBar {
+    id: bar
+
+    property string title
+    property bool showBack: true
+
+    signal backRequested()
+
+    implicitHeight: 64
+    Material.background: AppTheme.colors.surface
+    Material.foreground: AppTheme.colors.primary
+    Material.elevation: 0
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: bar.showBack ? 4 : 16
+        anchors.rightMargin: 16
+        spacing: 4
+
+        ToolButton {
+            objectName: "backButton"
+            visible: bar.showBack
+            Accessible.name: "Kembali"
+            Accessible.onPressAction: clicked()
+            onClicked: bar.backRequested()
+
+            contentItem: AppIcon {
+                name: "arrow_back"
+                color: AppTheme.colors.primary
+            }
+        }
+
+        Label {
+            Layout.fillWidth: true
+            text: bar.title
+            elide: Text.ElideRight
+            font: AppTheme.titleFont(22)
+            color: AppTheme.colors.primary
+        }
+    }
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Orvelia
+
+// The preview of a group's join code, opened on top of the current pages.
+// It holds the code until the group preview and its acceptance take its place.
+Page {
+    id: page
+
+    required property string code
+
+    objectName: "joinCodeDetailScreen"
+    title: page.code
+
+    background: Rectangle {
+        color: AppTheme.colors.surface
+    }
+
+    header: ToolBar {
+        Material.background: AppTheme.colors.surface
+        Material.foreground: AppTheme.colors.primary
+        Material.elevation: 0
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 16
+
+            ToolButton {
+                objectName: "backButton"
+                Accessible.name: "Kembali"
+                Accessible.onPressAction: clicked()
+                onClicked: AppNavigator.pop()
+
+                contentItem: AppIcon {
+                    name: "arrow_back"
+                    color: AppTheme.colors.primary
+                }
+            }
+
+            Label {
+                Layout.fillWidth: true
+                text: page.title
+                elide: Text.ElideRight
+                font: AppTheme.titleFont(22)
+                color: AppTheme.colors.primary
+            }
+        }
+    }
+
+    Label {
+        objectName: "joinCode"
+        anchors.centerIn: parent
+        text: page.code
+        textFormat: Text.PlainText
+        font: AppTheme.titleFont(32)
+        color: AppTheme.colors.primary
+    }
+}
