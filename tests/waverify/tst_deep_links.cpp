@@ -23,6 +23,7 @@ private Q_SLOTS:
     void links();
     void initialAndLaterLinksArriveThroughTheEngine();
     void parkedCodeOpensOnce();
+    void dashboardOpensTheParkedCode();
 
 private:
     std::unique_ptr<SignInRoot> m_root;
@@ -158,6 +159,17 @@ void TestDeepLinks::parkedCodeOpensOnce()
     QCOMPARE(m_root->currentPage()->property("code").toString(), QStringLiteral("ABCD1234"));
     QCOMPARE(PendingJoinCode::code(), std::optional<QString>());
     QVERIFY(!PendingJoinCode::openIfAny());
+}
+
+void TestDeepLinks::dashboardOpensTheParkedCode()
+{
+    PendingJoinCode::setCode(QStringLiteral("ABCD1234"));
+    m_root->scope->get<AppNavigator>()->replaceAll(
+        AppNavigator::pageUrl(QStringLiteral("features/daily_reading/presentation/DashboardScreen.qml")));
+    QVERIFY(m_root->waitForPage(QStringLiteral("joinCodeDetailScreen")));
+    QCOMPARE(m_root->currentPage()->property("code").toString(), QStringLiteral("ABCD1234"));
+    QCOMPARE(m_root->depth(), 2);
+    QVERIFY(!PendingJoinCode::code());
 }
 
 QTEST_MAIN(TestDeepLinks)

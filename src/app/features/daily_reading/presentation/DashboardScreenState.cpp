@@ -3,9 +3,11 @@
 #include "core/utils/AppScope.h"
 #include "features/auth/data/AuthTokenStorage.h"
 #include "features/auth/presentation/providers/AuthNotifier.h"
+#include "features/group/data/PendingJoinCode.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QTimer>
 
 Q_LOGGING_CATEGORY(lcDashboard, "orvelia.dashboard", QtInfoMsg)
 
@@ -41,6 +43,13 @@ void DashboardScreenState::showUser(const QString &name, const QString &phone)
     m_userPhone = phone;
     Q_EMIT userChanged();
     qCInfo(lcDashboard) << "[Dashboard] shown";
+}
+
+void DashboardScreenState::componentComplete()
+{
+    ScreenState::componentComplete();
+    // Queued, so the preview opens over a dashboard that has been shown.
+    QTimer::singleShot(0, this, [] { PendingJoinCode::openIfAny(); });
 }
 
 QCoro::Task<> DashboardScreenState::load()

@@ -32,6 +32,10 @@ public:
     QString userName() const { return m_userName; }
     QString userPhone() const { return m_userPhone; }
 
+    /// Shown: loads, then, after the first frame, opens a join code that a
+    /// link parked while nobody was signed in.
+    void componentComplete() override;
+
 Q_SIGNALS:
     void inputChanged();
     void userChanged();

@@ -34,7 +34,8 @@ SplashScreenState::SplashScreenState(QObject *parent)
 
 QString SplashScreenState::initiatorName() const
 {
-    return QStringLiteral("Yosua Hutagalung");
+    // A setting of the build: the product names its initiator there.
+    return QStringLiteral(ORVELIA_INITIATOR_NAME);
 }
 
 QColor SplashScreenState::nameColor(const QColor &gold, bool dark)
