@@ -13,38 +13,13 @@
 #include <QVariantMap>
 
 ForgotPasswordScreenState::ForgotPasswordScreenState(QObject *parent)
-    : ScreenState(parent)
+    : PhoneVerificationFormState(parent)
 {
-    if (AppScope *scope = AppScope::current()) {
-        m_auth = scope->get<AuthNotifier>();
-        connect(m_auth, &AuthNotifier::stateChanged, this, &ForgotPasswordScreenState::busyChanged);
-    }
-}
-
-bool ForgotPasswordScreenState::busy() const
-{
-    return m_loading || (m_auth && m_auth->isLoading());
-}
-
-void ForgotPasswordScreenState::setLoading(bool loading)
-{
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    Q_EMIT busyChanged();
 }
 
 void ForgotPasswordScreenState::submit(const QString &phone)
 {
     recover(phone);
-}
-
-void ForgotPasswordScreenState::back()
-{
-    AppScope *scope = AppScope::current();
-    AppNavigator *pages = scope ? scope->get<AppNavigator>() : nullptr;
-    if (pages && pages->hasCurrentState())
-        pages->pop();
 }
 
 QCoro::Task<> ForgotPasswordScreenState::recover(QString phoneText)
@@ -86,22 +61,16 @@ QCoro::Task<> ForgotPasswordScreenState::recover(QString phoneText)
     }
 
     setLoading(false);
-    QPointer<AuthNotifier> auth = m_auth;
-    if (!auth)
+    QPointer<AuthNotifier> notifier = auth();
+    if (!notifier)
         co_return;
-    const bool sent = co_await auth->requestOtp(phone);
+    const bool sent = co_await notifier->requestOtp(phone);
     if (!self)
         co_return;
     if (sent) {
         ScreenMessages::success(QString::fromUtf8(otpSentText));
-        AppScope *scope = AppScope::current();
-        AppNavigator *pages = scope ? scope->get<AppNavigator>() : nullptr;
-        if (pages && pages->hasCurrentState()) {
-            QVariantMap properties;
-            properties.insert(QStringLiteral("phone"), phone);
-            pages->replace(AuthPages::otp(), properties);
-        }
-    } else if (auth && !auth->errorText().isEmpty()) {
-        ScreenMessages::error(auth->errorText());
+        openOtpPage(phone);
+    } else if (notifier && !notifier->errorText().isEmpty()) {
+        ScreenMessages::error(notifier->errorText());
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/ScreenState.h"
+#include "PhoneVerificationFormState.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -15,34 +15,23 @@ class AuthNotifier;
 /// for a password reset, and stays busy beneath the verification page until
 /// that page has left; under "otp" it asks for a code and hands over to the
 /// OTP page.
-class ForgotPasswordScreenState : public ScreenState
+class ForgotPasswordScreenState : public PhoneVerificationFormState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
-    Q_PROPERTY(QString phoneHint READ phoneHint CONSTANT)
 public:
     static constexpr auto missingPhoneText = "Masukkan nomor WhatsApp Anda.";
     static constexpr auto otpSentText = "OTP untuk reset password berhasil dikirim. Silakan verifikasi.";
 
     explicit ForgotPasswordScreenState(QObject *parent = nullptr);
 
-    bool busy() const;
-    QString phoneHint() const { return QStringLiteral("Contoh: 081234567890"); }
 
     /// "Kirim OTP": starts `recover` with the field as typed.
     Q_INVOKABLE void submit(const QString &phone);
-    Q_INVOKABLE void back();
 
     /// One submission and the navigation it causes.
     QCoro::Task<> recover(QString phoneText);
 
-Q_SIGNALS:
-    void busyChanged();
-
 private:
-    void setLoading(bool loading);
 
-    QPointer<AuthNotifier> m_auth;
-    bool m_loading = false;
 };

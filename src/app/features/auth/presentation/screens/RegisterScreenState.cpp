@@ -13,38 +13,13 @@
 #include <QVariantMap>
 
 RegisterScreenState::RegisterScreenState(QObject *parent)
-    : ScreenState(parent)
+    : PhoneVerificationFormState(parent)
 {
-    if (AppScope *scope = AppScope::current()) {
-        m_auth = scope->get<AuthNotifier>();
-        connect(m_auth, &AuthNotifier::stateChanged, this, &RegisterScreenState::busyChanged);
-    }
-}
-
-bool RegisterScreenState::busy() const
-{
-    return m_loading || (m_auth && m_auth->isLoading());
-}
-
-void RegisterScreenState::setLoading(bool loading)
-{
-    if (m_loading == loading)
-        return;
-    m_loading = loading;
-    Q_EMIT busyChanged();
 }
 
 void RegisterScreenState::submit(const QString &name, const QString &phone)
 {
     registerAccount(name, phone);
-}
-
-void RegisterScreenState::back()
-{
-    AppScope *scope = AppScope::current();
-    AppNavigator *pages = scope ? scope->get<AppNavigator>() : nullptr;
-    if (pages && pages->hasCurrentState())
-        pages->pop();
 }
 
 QCoro::Task<> RegisterScreenState::registerAccount(QString nameText, QString phoneText)
@@ -93,22 +68,16 @@ QCoro::Task<> RegisterScreenState::registerAccount(QString nameText, QString pho
 QCoro::Task<> RegisterScreenState::registerWithOtp(QString name, QString phone)
 {
     QPointer<RegisterScreenState> self(this);
-    QPointer<AuthNotifier> auth = m_auth;
-    if (!auth)
+    QPointer<AuthNotifier> notifier = auth();
+    if (!notifier)
         co_return;
-    const bool registered = co_await auth->registerUser(name, phone);
+    const bool registered = co_await notifier->registerUser(name, phone);
     if (!self)
         co_return;
     if (registered) {
         ScreenMessages::success(QString::fromUtf8(registeredText));
-        AppScope *scope = AppScope::current();
-        AppNavigator *pages = scope ? scope->get<AppNavigator>() : nullptr;
-        if (pages && pages->hasCurrentState()) {
-            QVariantMap properties;
-            properties.insert(QStringLiteral("phone"), phone);
-            pages->replace(AuthPages::otp(), properties);
-        }
-    } else if (auth && !auth->errorText().isEmpty()) {
-        ScreenMessages::error(auth->errorText());
+        openOtpPage(phone);
+    } else if (notifier && !notifier->errorText().isEmpty()) {
+        ScreenMessages::error(notifier->errorText());
     }
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/utils/ScreenState.h"
+#include "PhoneVerificationFormState.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -15,39 +15,27 @@ class AuthNotifier;
 /// number or starts one, and stays busy until the verification page has
 /// left; under "otp" it registers through the signed-in user state and
 /// hands over to the OTP page.
-class RegisterScreenState : public ScreenState
+class RegisterScreenState : public PhoneVerificationFormState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(QString nameHint READ nameHint CONSTANT)
-    Q_PROPERTY(QString phoneHint READ phoneHint CONSTANT)
 public:
     static constexpr auto missingFieldsText = "Isi nama dan nomor WhatsApp.";
     static constexpr auto registeredText = "Registrasi berhasil! Silakan kirim dan verifikasi kode OTP.";
 
     explicit RegisterScreenState(QObject *parent = nullptr);
 
-    /// While a request of this page runs or the signed-in user state is loading.
-    bool busy() const;
     QString nameHint() const { return QStringLiteral("Contoh: Maria Simanjuntak"); }
-    QString phoneHint() const { return QStringLiteral("Contoh: 081234567890"); }
 
     /// "Daftar": starts `registerAccount` with the fields as typed.
     Q_INVOKABLE void submit(const QString &name, const QString &phone);
-    Q_INVOKABLE void back();
 
     /// One submission and the navigation it causes; completes when the
     /// verification page it opened has left, or the OTP road is taken.
     QCoro::Task<> registerAccount(QString nameText, QString phoneText);
 
-Q_SIGNALS:
-    void busyChanged();
-
 private:
     QCoro::Task<> registerWithOtp(QString name, QString phone);
-    void setLoading(bool loading);
 
-    QPointer<AuthNotifier> m_auth;
-    bool m_loading = false;
 };

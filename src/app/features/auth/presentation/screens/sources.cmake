@@ -25,6 +25,7 @@ list(APPEND APP_QML_FILES
 list(APPEND APP_SOURCES
     features/auth/presentation/screens/CreatePasswordScreenState.h features/auth/presentation/screens/CreatePasswordScreenState.cpp
     features/auth/presentation/screens/ForgotPasswordScreenState.h features/auth/presentation/screens/ForgotPasswordScreenState.cpp
+    features/auth/presentation/screens/PhoneVerificationFormState.h features/auth/presentation/screens/PhoneVerificationFormState.cpp
     features/auth/presentation/screens/RegisterScreenState.h features/auth/presentation/screens/RegisterScreenState.cpp
     features/auth/presentation/screens/WaVerifyScreen.h features/auth/presentation/screens/WaVerifyScreen.cpp
     features/auth/presentation/screens/WaVerifyScreenState.h features/auth/presentation/screens/WaVerifyScreenState.cpp
