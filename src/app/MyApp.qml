@@ -44,8 +44,8 @@ ApplicationWindow {
             navigator.push(page, properties)
         }
 
-        function onReplaceRequested(page, properties) {
-            navigator.replace(page, properties)
+        function onReplaceRequested(page, properties, immediate) {
+            navigator.replace(page, properties, immediate ? StackView.Immediate : StackView.ReplaceTransition)
         }
 
         function onReplaceAllRequested(page, properties) {

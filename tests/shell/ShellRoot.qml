@@ -42,6 +42,10 @@ ApplicationWindow {
             navigator.push(page, properties)
         }
 
+        function onReplaceRequested(page, properties, immediate) {
+            navigator.replace(page, properties, immediate ? StackView.Immediate : StackView.ReplaceTransition)
+        }
+
         function onReplaceAllRequested(page, properties) {
             navigator.clear(StackView.Immediate)
             navigator.push(page, properties, StackView.Immediate)

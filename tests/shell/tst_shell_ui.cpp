@@ -548,7 +548,7 @@ void TestShellUi::drawerShowsTheUser()
         QStringLiteral("Orvelia v1.4.0 (22)"));
 
     // Choosing the current page only closes the drawer, which goes with it.
-    QSignalSpy replaced(m_scope->get<AppNavigator>(), &AppNavigator::replaceAllRequested);
+    QSignalSpy replaced(m_scope->get<AppNavigator>(), &AppNavigator::replaceRequested);
     click(findItem(drawer, QStringLiteral("drawerDestination:/alkitab")));
     QTRY_VERIFY(!item(QStringLiteral("appDrawer")));
     QCOMPARE(replaced.count(), 0);
@@ -581,7 +581,7 @@ void TestShellUi::choosingADestinationReplacesThePage()
         AppNavigator::pageUrl(QStringLiteral("features/group/presentation/GroupListScreen.qml")).toString()));
     QQuickItem* navigator = item(QStringLiteral("appNavigator"));
     QCOMPARE(currentPage()->objectName(), QStringLiteral("groupListScreen"));
-    QSignalSpy replaced(m_scope->get<AppNavigator>(), &AppNavigator::replaceAllRequested);
+    QSignalSpy replaced(m_scope->get<AppNavigator>(), &AppNavigator::replaceRequested);
 
     // The current page in the rail: nothing happens.
     QTRY_VERIFY(item(QStringLiteral("railDestination:/groups")));

@@ -123,5 +123,5 @@ bool AppDestinations::goToDestination(const QString& path, const QString& curren
     AppNavigator* navigator = scope->get<AppNavigator>();
     if (!navigator->hasCurrentState())
         return false;
-    return navigator->replaceAll(destination->pageUrl());
+    return navigator->replace(destination->pageUrl(), {}, true);
 }

@@ -86,11 +86,11 @@ bool AppNavigator::replaceAll(const QUrl &page, const QVariantMap &properties)
     return true;
 }
 
-bool AppNavigator::replace(const QUrl &page, const QVariantMap &properties)
+bool AppNavigator::replace(const QUrl &page, const QVariantMap &properties, bool immediate)
 {
     if (!hasCurrentState())
         return false;
-    Q_EMIT replaceRequested(page.toString(), properties);
+    Q_EMIT replaceRequested(page.toString(), properties, immediate);
     return true;
 }
 

@@ -40,8 +40,9 @@ public:
 
     /// Pushes a page (a QML file URL) with its initial properties.
     Q_INVOKABLE bool push(const QUrl &page, const QVariantMap &properties = {});
-    /// Replaces the top page with another (a standard page transition).
-    Q_INVOKABLE bool replace(const QUrl &page, const QVariantMap &properties = {});
+    /// Replaces the top page with another: with a standard page transition,
+    /// or at once when `immediate` (moves between top-level destinations).
+    Q_INVOKABLE bool replace(const QUrl &page, const QVariantMap &properties = {}, bool immediate = false);
     /// Replaces the whole stack with one page.
     Q_INVOKABLE bool replaceAll(const QUrl &page, const QVariantMap &properties = {});
     /// Pops the page on top; `result` goes to whoever awaits that page.
@@ -62,7 +63,7 @@ Q_SIGNALS:
     // Pages travel as URL text: StackView in Qt 6.4 loads a page from a
     // string but not from a url value.
     void pushRequested(const QString &page, const QVariantMap &properties);
-    void replaceRequested(const QString &page, const QVariantMap &properties);
+    void replaceRequested(const QString &page, const QVariantMap &properties, bool immediate);
     void replaceAllRequested(const QString &page, const QVariantMap &properties);
     void popRequested();
 
