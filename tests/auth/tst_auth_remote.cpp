@@ -17,6 +17,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <AuthOutcome.h>
 #include <QTest>
 
 namespace {
@@ -29,37 +30,6 @@ QJsonObject json(const char *text)
 const char *signInData = R"({"meta":{"status":200},"data":{"token":"tok-1","must_change_password":false,
     "user":{"id":9,"name":"Maria","phone":"6281200000001","role":"moderator","profile_picture":null}}})";
 
-/// What an account call ended with: a result or the failure's fields.
-struct Outcome
-{
-    bool failed = false;
-    QString message;
-    std::optional<int> wait;
-    std::optional<QString> code;
-};
-
-// QCoro::waitFor never returns when the awaited task throws: the failure is
-// caught inside a coroutine of our own first.
-template<typename T>
-QCoro::Task<Outcome> capture(QCoro::Task<T> task)
-{
-    Outcome outcome;
-    try {
-        co_await std::move(task);
-    } catch (const AuthApiException &error) {
-        outcome.failed = true;
-        outcome.message = error.message();
-        outcome.wait = error.retryAfterSeconds();
-        outcome.code = error.errorCode();
-    }
-    co_return outcome;
-}
-
-template<typename T>
-Outcome outcomeOf(QCoro::Task<T> task)
-{
-    return QCoro::waitFor(capture(std::move(task)));
-}
 
 } // namespace
 
@@ -151,7 +121,7 @@ void TestAuthRemote::repliesThroughTheClient()
     m_server->on("POST", QStringLiteral("/api/v1/auth/login"), status, body,
                  {{"Content-Type", "application/json"}});
     AuthRemoteDataSource remote;
-    const Outcome outcome = outcomeOf(remote.login(QStringLiteral("62812"), QStringLiteral("rahasia")));
+    const AuthOutcome outcome = outcomeOf(remote.login(QStringLiteral("62812"), QStringLiteral("rahasia")));
     QCOMPARE(outcome.failed, !message.isEmpty());
     QCOMPARE(outcome.message, message);
     QCOMPARE(outcome.code.value_or(QString()), code);
@@ -178,7 +148,7 @@ void TestAuthRemote::transportFailures()
         HttpClient::setTimeoutScaleForTesting(0.01);
     }
     AuthRemoteDataSource remote;
-    const Outcome outcome = outcomeOf(remote.requestOtp(QStringLiteral("62812")));
+    const AuthOutcome outcome = outcomeOf(remote.requestOtp(QStringLiteral("62812")));
     HttpClient::setTimeoutScaleForTesting(1.0);
     QVERIFY(outcome.failed);
     QCOMPARE(outcome.message, message);
@@ -255,7 +225,7 @@ void TestAuthRemote::deleteAccountJudgesTheStatusOnly()
     QFETCH(QString, message);
     m_server->on("DELETE", QStringLiteral("/api/v1/user/account"), status, body);
     AuthRemoteDataSource remote;
-    const Outcome outcome = outcomeOf(remote.deleteAccount(QStringLiteral("T"), QStringLiteral("pw")));
+    const AuthOutcome outcome = outcomeOf(remote.deleteAccount(QStringLiteral("T"), QStringLiteral("pw")));
     QCOMPARE(outcome.message, message);
     const RecordedRequest request = m_server->requests().value(0);
     QCOMPARE(request.json().toObject(), json(R"({"confirmation":"HAPUS","password":"pw"})"));
@@ -286,7 +256,7 @@ void TestAuthRemote::uploadSendsTheFileUnderItsOwnName()
 
     // A file that cannot be read fails with the generic text and sends nothing.
     m_server->clearRequests();
-    const Outcome missing = outcomeOf(remote.uploadProfilePicture(dir.filePath(QStringLiteral("none.png")), QStringLiteral("T")));
+    const AuthOutcome missing = outcomeOf(remote.uploadProfilePicture(dir.filePath(QStringLiteral("none.png")), QStringLiteral("T")));
     QCOMPARE(missing.message, QStringLiteral("Terjadi kesalahan. Silakan coba lagi."));
     QVERIFY(m_server->requests().isEmpty());
 }

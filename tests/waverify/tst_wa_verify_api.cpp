@@ -17,46 +17,13 @@
 #include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
+#include <AuthOutcome.h>
 #include <QTest>
 
 namespace {
 
 const QRegularExpression uuidV4(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
 
-/// What a call ended with: its failure's fields, or none.
-struct Outcome
-{
-    bool failed = false;
-    QString message;
-    std::optional<int> wait;
-    std::optional<QString> code;
-};
-
-// QCoro::waitFor never returns when the awaited task throws: the failure is
-// caught inside a coroutine of our own first.
-template<typename T>
-QCoro::Task<Outcome> capture(QCoro::Task<T> task)
-{
-    Outcome outcome;
-    try {
-        co_await std::move(task);
-    } catch (const AuthApiException &error) {
-        outcome.failed = true;
-        outcome.message = error.message();
-        outcome.wait = error.retryAfterSeconds();
-        outcome.code = error.errorCode();
-    } catch (const std::exception &error) {
-        outcome.failed = true;
-        outcome.message = QStringLiteral("other: ") + QString::fromUtf8(error.what());
-    }
-    co_return outcome;
-}
-
-template<typename T>
-Outcome outcomeOf(QCoro::Task<T> task)
-{
-    return QCoro::waitFor(capture(std::move(task)));
-}
 
 quint16 closedPort()
 {
@@ -201,7 +168,7 @@ void TestWaVerifyApi::refusalsBecomeAccountFailures()
     m_server->on("POST", QStringLiteral("/api/v1/auth/wa-verify/start"), status, body);
 
     const WaVerifyApi api;
-    const Outcome outcome = outcomeOf(api.start(phone, WaVerifyPurpose::Register, QStringLiteral("Maria")));
+    const AuthOutcome outcome = outcomeOf(api.start(phone, WaVerifyPurpose::Register, QStringLiteral("Maria")));
     QVERIFY(outcome.failed);
     QCOMPARE(outcome.message, message);
     QCOMPARE(outcome.wait, wait < 0 ? std::optional<int>() : std::optional<int>(wait));
@@ -239,7 +206,7 @@ void TestWaVerifyApi::serverAndTransportFailures()
     }
 
     const WaVerifyApi api;
-    const Outcome outcome = outcomeOf(api.status(phone));
+    const AuthOutcome outcome = outcomeOf(api.status(phone));
     QVERIFY(outcome.failed);
     QCOMPARE(outcome.message, message);
     QCOMPARE(outcome.wait, std::optional<int>());
@@ -429,7 +396,7 @@ void TestWaVerifyApi::completeWithoutATokenStoresNothing()
     m_server->on("POST", QStringLiteral("/api/v1/auth/wa-verify/complete"), 200,
                  QByteArray(R"({"data":{"user":{"id":31,"name":"Maria"}}})"));
     const WaVerifyApi api;
-    const Outcome outcome = outcomeOf(api.complete(phone, QStringLiteral("rahasia"), QStringLiteral("rahasia")));
+    const AuthOutcome outcome = outcomeOf(api.complete(phone, QStringLiteral("rahasia"), QStringLiteral("rahasia")));
     QVERIFY(outcome.failed);
     QVERIFY2(outcome.message.startsWith(QLatin1String("other: ")), qPrintable(outcome.message));
     QVERIFY(!m_storage->contains(QStringLiteral("auth_token")));
