@@ -9,21 +9,13 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTest>
+#include <QuickItems.h>
 
 namespace {
 
-QQuickItem* findItem(QQuickItem* root, const QString& name)
+inline QQuickItem* findItem(QQuickItem* root, const QString& name)
 {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    const QList<QQuickItem*> children = root->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
+    return findQuickItem(root, name);
 }
 
 void typeText(QWindow* window, const QString& text)

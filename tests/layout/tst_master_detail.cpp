@@ -13,21 +13,13 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+#include <QuickItems.h>
 
 namespace {
 
-QQuickItem* findItem(QQuickItem* root, const QString& name)
+inline QQuickItem* findItem(QQuickItem* root, const QString& name)
 {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name && root->isVisible())
-        return root;
-    const QList<QQuickItem*> children = root->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
+    return findQuickItem(root, name, true);
 }
 
 } // namespace

@@ -33,32 +33,19 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QuickItems.h>
 #include <QtQuickTest/quicktest.h>
 
 #include <memory>
 
 namespace {
 
-QQuickItem* findMatch(QQuickItem* root, const QString& name, bool visibleOnly)
-{
-    if (!root || (visibleOnly && !root->isVisible()))
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    const QList<QQuickItem*> children = root->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = findMatch(child, name, visibleOnly))
-            return found;
-    }
-    return nullptr;
-}
-
 /// The shown item of that name, else a hidden one (the rail stays in the
 /// tree while the sidebar shows, and so do pages under the current one).
 QQuickItem* findItem(QQuickItem* root, const QString& name)
 {
-    QQuickItem* shown = findMatch(root, name, true);
-    return shown ? shown : findMatch(root, name, false);
+    QQuickItem* shown = findQuickItem(root, name, true);
+    return shown ? shown : findQuickItem(root, name, false);
 }
 
 /// The visible items whose object name starts with `prefix`, in tree order.

@@ -16,22 +16,14 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QuickItems.h>
 
 namespace {
 
 /// Items made by QML (delegates included) are found through the item tree.
-QQuickItem* findItem(QQuickItem* root, const QString& name)
+inline QQuickItem* findItem(QQuickItem* root, const QString& name)
 {
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    const QList<QQuickItem*> children = root->childItems();
-    for (QQuickItem* child : children) {
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
+    return findQuickItem(root, name);
 }
 
 } // namespace
