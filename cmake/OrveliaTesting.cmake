@@ -1,17 +1,23 @@
 # Test registration: every QtTest function becomes its own CTest entry.
 #
 # orvelia_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [ENVIRONMENT <VAR=value...>]
-#                  [TIMEOUT <seconds>])
+#                  [TIMEOUT <seconds>] [REALTIME])
+#
+# REALTIME: the suite talks to the realtime server that the "soketi" fixture
+# starts on a free loopback port (ORVELIA_SOKETI_STATE names the fixture's
+# folder, which holds the port and the pid); such tests run one at a time,
+# since one of them may stop and start the server.
 #
 # The test executable is asked for its functions (`-functions`) after each build;
 # CTest reads that list when it runs, so adding a test function needs no CMake edit.
 
 set(ORVELIA_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/test-runtime)
+set(ORVELIA_SOKETI_STATE_DIR ${CMAKE_BINARY_DIR}/soketi-fixture)
 file(MAKE_DIRECTORY ${ORVELIA_TEST_RUNTIME_DIR})
 file(CHMOD ${ORVELIA_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
 function(orvelia_add_test name)
-    cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "REALTIME" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
@@ -33,6 +39,12 @@ function(orvelia_add_test name)
         XDG_DATA_HOME=${ORVELIA_TEST_RUNTIME_DIR}/home/.local/share
         QT_QUICK_CONTROLS_STYLE=Material
         ${ARG_ENVIRONMENT})
+    set(extra_properties "")
+    if(ARG_REALTIME)
+        list(APPEND env ORVELIA_SOKETI_STATE=${ORVELIA_SOKETI_STATE_DIR}
+                        ORVELIA_SOKETI_SCRIPT=${PROJECT_SOURCE_DIR}/scripts/soketi.sh)
+        set(extra_properties "FIXTURES_REQUIRED soketi RESOURCE_LOCK soketi")
+    endif()
     set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
     file(GENERATE OUTPUT ${include_file} CONTENT
 "if(EXISTS \"${list_file}\")
@@ -43,7 +55,7 @@ function(orvelia_add_test name)
       continue()
     endif()
     add_test(\"${name}.\${fn}\" \"$<TARGET_FILE:${name}>\" \"\${fn}\")
-    set_tests_properties(\"${name}.\${fn}\" PROPERTIES ENVIRONMENT \"${env}\" TIMEOUT ${ARG_TIMEOUT})
+    set_tests_properties(\"${name}.\${fn}\" PROPERTIES ENVIRONMENT \"${env}\" TIMEOUT ${ARG_TIMEOUT} ${extra_properties})
   endforeach()
 else()
   add_test(\"${name}.NOT_BUILT\" \"${name}-was-not-built\")

@@ -51,7 +51,11 @@ bool DemoStore::loadJson(const QJsonObject &root, QString *error)
         }
         users.insert(user.id, user);
     }
+    DemoGroups groups;
+    if (!groups.loadJson(root.value(QLatin1String("groups")).toArray(), error))
+        return false;
     m_users = users;
+    m_groups = groups;
     m_sessions.clear();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DemoGroups.h"
 #include "DemoUser.h"
 
 #include <QDateTime>
@@ -10,8 +11,8 @@
 
 #include <optional>
 
-/// The stand-in service's data, held in memory: accounts loaded from the
-/// demo file, and the bearer-token sessions handed out at sign-in.
+/// The stand-in service's data, held in memory: accounts and groups loaded
+/// from the demo file, and the bearer-token sessions handed out at sign-in.
 ///
 /// Nothing is written back to disk; a restart brings the demo data back.
 class DemoStore
@@ -27,6 +28,8 @@ public:
     bool loadJson(const QJsonObject &root, QString *error = nullptr);
 
     QList<DemoUser> users() const { return m_users.values(); }
+    DemoGroups &groups() { return m_groups; }
+    const DemoGroups &groups() const { return m_groups; }
     std::optional<DemoUser> userById(int id) const;
     // Accepts the forms people type: 0812..., +62 812-..., 812...
     std::optional<DemoUser> userByPhone(const QString &phone) const;
@@ -67,6 +70,7 @@ public:
 
 private:
     QMap<int, DemoUser> m_users;
+    DemoGroups m_groups;
     QHash<QString, Session> m_sessions;
     QHash<QString, OtpChallenge> m_otps;
     QString m_fixedOtpCode;

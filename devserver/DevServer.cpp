@@ -53,8 +53,18 @@ void printLine(const QString &line)
 DevServer::DevServer(QObject *parent)
     : QObject(parent)
     , m_server(std::make_unique<QHttpServer>())
+    , m_realtime(new RealtimeTrigger(this))
     , m_log(printLine)
 {
+    RealtimeSettings settings;
+    QString error;
+    if (RealtimeSettings::load(RealtimeSettings::defaultPath(), &settings, &error)) {
+        settings.applyEnvironment();
+        m_realtime->setSettings(settings);
+    } else {
+        printLine(QStringLiteral("[Realtime] no settings: ") + error);
+    }
+
     // All requests come through the missing handler: routing, access rules
     // and logging stay in one place instead of QHttpServer's router.
     m_server->setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {
@@ -68,6 +78,8 @@ DevServer::DevServer(QObject *parent)
     registerAdminRoutes(*this);
     registerDeviceRoutes(*this);
     registerWaVerifyRoutes(*this);
+    registerBroadcastRoutes(*this);
+    registerJoinCodeRoutes(*this);
 }
 
 DevServer::~DevServer() = default;
@@ -182,6 +194,8 @@ void DevServer::handle(const QHttpServerRequest &httpRequest, QHttpServerRespond
     if (fullPath == apiPrefix || fullPath.startsWith(apiPrefix + QLatin1Char('/'))) {
         request.path = fullPath.mid(apiPrefix.size());
         reply = dispatch(request);
+        if (m_observer)
+            m_observer(request, reply);
     } else {
         reply = ApiReply::error(404, QStringLiteral("Endpoint tidak ditemukan."), QStringLiteral("not_found"));
     }

@@ -3,6 +3,7 @@
 #include "ApiReply.h"
 #include "ApiRequest.h"
 #include "DemoStore.h"
+#include "RealtimeTrigger.h"
 
 #include <QList>
 #include <QObject>
@@ -46,6 +47,9 @@ public:
     static QString defaultDataPath();
     bool loadData(const QString &path, QString *error = nullptr);
     DemoStore &store() { return m_store; }
+    // The realtime server's settings and the client that pushes events
+    // through it; the settings file beside the demo data, unless replaced.
+    RealtimeTrigger &realtime() { return *m_realtime; }
 
     // Binds 127.0.0.1 only; port 0 picks a free one. Returns the port, 0 on failure.
     quint16 listen(quint16 port = 0);
@@ -62,6 +66,10 @@ public:
 
     // One line per request, "METHOD /path -> status"; stdout by default.
     void setRequestLog(RequestLog log) { m_log = std::move(log); }
+    // Sees every request below /api/v1 (headers and body included) with its
+    // answer; tests check what a client sent.
+    using RequestObserver = std::function<void(const ApiRequest &request, const ApiReply &reply)>;
+    void setRequestObserver(RequestObserver observer) { m_observer = std::move(observer); }
 
 private:
     struct Route
@@ -81,7 +89,9 @@ private:
 
     std::unique_ptr<QHttpServer> m_server;
     DemoStore m_store;
+    RealtimeTrigger *m_realtime;
     QList<Route> m_routes;
     RequestLog m_log;
+    RequestObserver m_observer;
     quint16 m_port = 0;
 };

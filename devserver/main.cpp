@@ -21,7 +21,12 @@ int main(int argc, char *argv[])
             QStringLiteral("verify-method"),
             QStringLiteral("How numbers are verified: otp or message (default: $ORVELIA_DEVSERVER_VERIFY_METHOD, else otp)."),
             QStringLiteral("method"));
+    const QCommandLineOption realtimePortOption(
+            QStringLiteral("realtime-port"),
+            QStringLiteral("Port of the realtime server on 127.0.0.1 (default: $ORVELIA_REALTIME_PORT, else the settings file's)."),
+            QStringLiteral("port"));
     parser.addOption(portOption);
+    parser.addOption(realtimePortOption);
     parser.addOption(dataOption);
     parser.addOption(verifyMethodOption);
     parser.process(app);
@@ -34,6 +39,17 @@ int main(int argc, char *argv[])
         }
         // The routes read the setting when the server is built.
         qputenv("ORVELIA_DEVSERVER_VERIFY_METHOD", method.toUtf8());
+    }
+
+    if (parser.isSet(realtimePortOption)) {
+        bool ok = false;
+        const uint realtimePort = parser.value(realtimePortOption).toUInt(&ok);
+        if (!ok || realtimePort == 0 || realtimePort > 65535) {
+            std::fprintf(stderr, "invalid --realtime-port: %s\n", qPrintable(parser.value(realtimePortOption)));
+            return 2;
+        }
+        // The server reads its realtime settings when it is built.
+        qputenv("ORVELIA_REALTIME_PORT", QByteArray::number(realtimePort));
     }
 
     bool portOk = false;
@@ -55,6 +71,9 @@ int main(int argc, char *argv[])
     }
     std::printf("orvelia-devserver: %s (data: %s)\n", qPrintable(server.baseUrl().toString()),
                 qPrintable(parser.value(dataOption)));
+    std::printf("orvelia-devserver: realtime server expected on %s:%d (app %s)\n",
+                qPrintable(server.realtime().settings().host), server.realtime().settings().port,
+                qPrintable(server.realtime().settings().appId));
     std::fflush(stdout);
     return app.exec();
 }

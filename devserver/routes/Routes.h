@@ -10,3 +10,5 @@ void registerUserRoutes(DevServer &server);
 void registerAdminRoutes(DevServer &server);
 void registerDeviceRoutes(DevServer &server);
 void registerWaVerifyRoutes(DevServer &server);
+void registerBroadcastRoutes(DevServer &server);
+void registerJoinCodeRoutes(DevServer &server);

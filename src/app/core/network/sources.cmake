@@ -6,6 +6,7 @@ list(APPEND APP_SOURCES
     core/network/HttpHeaders.h core/network/HttpHeaders.cpp
     core/network/HttpResult.h core/network/HttpResult.cpp
     core/network/NetworkAccess.h core/network/NetworkAccess.cpp
+    core/network/PathSegment.h core/network/PathSegment.cpp
     core/network/ScreenHttpClient.h
     core/network/SecureHttpClient.h core/network/SecureHttpClient.cpp
     core/network/StrictHttpClient.h

@@ -5,6 +5,7 @@
 #include "core/widgets/SnackBarHost.h"
 #include "features/auth/data/AuthTokenStorage.h"
 #include "features/auth/presentation/providers/AuthNotifier.h"
+#include "features/group/data/GroupRealtimeService.h"
 
 #include <QCoroTimer>
 #include <QPointer>
@@ -67,6 +68,8 @@ QCoro::Task<> SessionManager::handleSessionExpired()
         if (AppScope *current = AppScope::current()) {
             // The next user to sign in must never be shown this one.
             current->get<AuthNotifier>()->clear();
+            // Nothing the previous user subscribed may stay live or be authorised again.
+            GroupRealtimeService::endSession();
 
             AppNavigator *navigator = current->get<AppNavigator>();
             if (navigator->hasCurrentState())

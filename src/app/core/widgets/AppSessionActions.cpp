@@ -8,6 +8,7 @@
 #include "core/services/SessionManager.h"
 #include "features/auth/data/AuthTokenStorage.h"
 #include "features/auth/presentation/providers/AuthNotifier.h"
+#include "features/group/data/GroupRealtimeService.h"
 
 #include <QDebug>
 #include <QPointer>
@@ -85,6 +86,8 @@ QCoro::Task<> AppSessionActions::logout()
     if (AppScope* current = AppScope::current()) {
         // The next user to sign in must never be shown this one.
         current->get<AuthNotifier>()->clear();
+        // Nothing the previous user subscribed may stay live or be authorised again.
+        GroupRealtimeService::endSession();
 
         SnackBarHost* snackBars = current->get<SnackBarHost>();
         if (snackBars->hasCurrentState()) {

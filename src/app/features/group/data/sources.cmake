@@ -1,4 +1,7 @@
 list(APPEND APP_SOURCES
+    features/group/data/GroupRealtimeService.h features/group/data/GroupRealtimeService.cpp
     features/group/data/JoinCodeApi.h features/group/data/JoinCodeApi.cpp
+    features/group/data/JoinCodeException.h
+    features/group/data/JoinCodeRecords.h features/group/data/JoinCodeRecords.cpp
     features/group/data/PendingJoinCode.h features/group/data/PendingJoinCode.cpp
 )

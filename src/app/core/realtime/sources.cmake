@@ -1,0 +1,3 @@
+list(APPEND APP_SOURCES
+    core/realtime/PusherClient.h core/realtime/PusherClient.cpp
+)

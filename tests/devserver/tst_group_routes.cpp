@@ -1,0 +1,282 @@
+#include "DevServer.h"
+
+#include <QCryptographicHash>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMessageAuthenticationCode>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+
+struct Answer
+{
+    int status = 0;
+    QJsonObject body;
+
+    QJsonObject data() const { return body.value(QLatin1String("data")).toObject(); }
+    QString message() const
+    {
+        return body.value(QLatin1String("meta")).toObject().value(QLatin1String("message")).toString();
+    }
+};
+
+// Demo users: 1 Maria (member), 2 Yohanes (moderator), 3 Ruth (admin),
+// 4 Daniel (developer), 5 Lukas (member).
+enum DemoUserId { Maria = 1, Yohanes = 2, Ruth = 3, Daniel = 4, Lukas = 5 };
+
+} // namespace
+
+/// The stand-in service's join codes and the realtime channel authorisation,
+/// with the demo groups.
+class TestGroupRoutes : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void joinCodePreview_data();
+    void joinCodePreview();
+    void acceptJoinsOnceAndUsesUpASingleUseCode();
+    void groupJoinCodeAccess_data();
+    void groupJoinCodeAccess();
+    void regenerateRetiresTheOldCode();
+    void broadcastingAuth_data();
+    void broadcastingAuth();
+
+private:
+    Answer call(const QByteArray &method, const QString &path, int userId = 0, const QByteArray &body = {},
+                const QByteArray &contentType = "application/json");
+
+    std::unique_ptr<DevServer> m_server;
+    QNetworkAccessManager m_client;
+};
+
+void TestGroupRoutes::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    m_server = std::make_unique<DevServer>();
+    m_server->setRequestLog([](const QString &) {});
+    QString error;
+    QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
+    QVERIFY(m_server->listen(0) != 0);
+}
+
+void TestGroupRoutes::cleanup()
+{
+    m_client.clearConnectionCache();
+    m_server.reset();
+}
+
+Answer TestGroupRoutes::call(const QByteArray &method, const QString &path, int userId, const QByteArray &body,
+                             const QByteArray &contentType)
+{
+    QNetworkRequest request(QUrl(m_server->baseUrl().toString() + path));
+    if (userId)
+        request.setRawHeader("Authorization", "Bearer " + m_server->store().createSession(userId).toUtf8());
+    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+    std::unique_ptr<QNetworkReply> reply(m_client.sendCustomRequest(request, method, body));
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    Answer answer;
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    answer.body = QJsonDocument::fromJson(reply->readAll()).object();
+    return answer;
+}
+
+void TestGroupRoutes::joinCodePreview_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("codeStatus");
+    QTest::addColumn<QString>("statusMessage");
+
+    QTest::newRow("valid") << int(Ruth) << "ROMA9P2H" << 200 << "valid" << QString();
+    QTest::newRow("already a member") << int(Maria) << "MTS7K2QA" << 200 << "already_member"
+                                      << "Anda sudah menjadi anggota grup ini.";
+    QTest::newRow("group closed to newcomers") << int(Maria) << "MZMR8C4D" << 200 << "closed"
+                                               << "Grup ini sedang tidak menerima anggota baru.";
+    QTest::newRow("single-use code used up") << int(Maria) << "AMSL5T6E" << 200 << "used"
+                                             << "Kode ini sudah dipakai.";
+    QTest::newRow("unknown code") << int(Maria) << "ZZZZZZZZ" << 404 << QString() << QString();
+    QTest::newRow("not signed in") << 0 << "ROMA9P2H" << 401 << QString() << QString();
+}
+
+void TestGroupRoutes::joinCodePreview()
+{
+    QFETCH(int, user);
+    QFETCH(QString, code);
+    QFETCH(int, status);
+    QFETCH(QString, codeStatus);
+    QFETCH(QString, statusMessage);
+
+    const Answer answer = call("GET", QStringLiteral("/join-codes/") + code, user);
+    QCOMPARE(answer.status, status);
+    if (status != 200)
+        return;
+    const QJsonObject data = answer.data();
+    QCOMPARE(data.value(QLatin1String("code")).toString(), code);
+    QCOMPARE(data.value(QLatin1String("status")).toString(), codeStatus);
+    QCOMPARE(data.value(QLatin1String("status_message")).toString(), statusMessage);
+    QVERIFY(data.value(QLatin1String("group_id")).isDouble());
+    QVERIFY(!data.value(QLatin1String("group_name")).toString().isEmpty());
+    QVERIFY(!data.value(QLatin1String("inviter_name")).toString().isEmpty());
+}
+
+void TestGroupRoutes::acceptJoinsOnceAndUsesUpASingleUseCode()
+{
+    // Group 2 "Persekutuan Doa Pagi", owned by Maria, has an unused single-use code.
+    const Answer joined = call("POST", QStringLiteral("/join-codes/PAGI3X9B/accept"), Ruth);
+    QCOMPARE(joined.status, 200);
+    QCOMPARE(joined.data().value(QLatin1String("group_id")).toInt(), 2);
+
+    QCOMPARE(call("GET", QStringLiteral("/join-codes/PAGI3X9B"), Ruth).data().value(QLatin1String("status")).toString(),
+             QStringLiteral("already_member"));
+    const Answer again = call("POST", QStringLiteral("/join-codes/PAGI3X9B/accept"), Ruth);
+    QCOMPARE(again.status, 422);
+    QCOMPARE(again.message(), QStringLiteral("Anda sudah menjadi anggota grup ini."));
+    const Answer late = call("POST", QStringLiteral("/join-codes/PAGI3X9B/accept"), Daniel);
+    QCOMPARE(late.status, 422);
+    QCOMPARE(late.message(), QStringLiteral("Kode ini sudah dipakai."));
+
+    const Answer info = call("GET", QStringLiteral("/groups/2/join-code"), Maria);
+    QCOMPARE(info.status, 200);
+    QCOMPARE(info.data().value(QLatin1String("status")).toString(), QStringLiteral("used"));
+    QCOMPARE(info.data().value(QLatin1String("used_by_name")).toString(), QStringLiteral("Ruth Wijaya"));
+    QCOMPARE(info.data().value(QLatin1String("uses_count")).toInt(), 1);
+
+    // Nobody joins a group that takes no newcomers.
+    const Answer closed = call("POST", QStringLiteral("/join-codes/MZMR8C4D/accept"), Maria);
+    QCOMPARE(closed.status, 422);
+    QVERIFY(!m_server->store().groups().isMember(3, Maria));
+}
+
+void TestGroupRoutes::groupJoinCodeAccess_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("groupId");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("owner") << int(Yohanes) << "1" << 200;
+    QTest::newRow("group moderator") << int(Ruth) << "1" << 200;
+    QTest::newRow("plain member") << int(Maria) << "1" << 403;
+    QTest::newRow("outsider") << int(Lukas) << "1" << 403;
+    QTest::newRow("admin outside the group") << int(Ruth) << "6" << 200;
+    QTest::newRow("unknown group") << int(Yohanes) << "99" << 404;
+    QTest::newRow("not a group id") << int(Yohanes) << "abc" << 404;
+    QTest::newRow("not signed in") << 0 << "1" << 401;
+}
+
+void TestGroupRoutes::groupJoinCodeAccess()
+{
+    QFETCH(int, user);
+    QFETCH(QString, groupId);
+    QFETCH(int, status);
+
+    const Answer answer = call("GET", QStringLiteral("/groups/%1/join-code").arg(groupId), user);
+    QCOMPARE(answer.status, status);
+    if (status == 200) {
+        const QJsonObject data = answer.data();
+        QVERIFY(QRegularExpression(QStringLiteral("^[A-Z0-9]{4}-[A-Z0-9]{4}$"))
+                        .match(data.value(QLatin1String("display_code")).toString())
+                        .hasMatch());
+        QVERIFY(data.value(QLatin1String("share_url")).toString().endsWith(data.value(QLatin1String("display_code")).toString()));
+        QVERIFY(data.value(QLatin1String("single_use")).isBool());
+    }
+}
+
+void TestGroupRoutes::regenerateRetiresTheOldCode()
+{
+    QCOMPARE(call("POST", QStringLiteral("/groups/1/join-code/regenerate"), Maria).status, 403);
+    QCOMPARE(call("GET", QStringLiteral("/join-codes/MTS7K2QA"), Lukas).status, 200);
+
+    const Answer fresh = call("POST", QStringLiteral("/groups/1/join-code/regenerate"), Yohanes);
+    QCOMPARE(fresh.status, 200);
+    const QString code = fresh.data().value(QLatin1String("display_code")).toString().remove(QLatin1Char('-'));
+    QVERIFY(code != QLatin1String("MTS7K2QA"));
+    QCOMPARE(fresh.data().value(QLatin1String("uses_count")).toInt(), 0);
+
+    QCOMPARE(call("GET", QStringLiteral("/join-codes/MTS7K2QA"), Lukas).status, 404);
+    const Answer preview = call("GET", QStringLiteral("/join-codes/") + code, Lukas);
+    QCOMPARE(preview.status, 200);
+    QCOMPARE(preview.data().value(QLatin1String("status")).toString(), QStringLiteral("valid"));
+    QCOMPARE(preview.data().value(QLatin1String("group_id")).toInt(), 1);
+}
+
+void TestGroupRoutes::broadcastingAuth_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("socketId");
+    QTest::addColumn<QString>("channel");
+    QTest::addColumn<QString>("encoding"); // "form", "form, every character escaped" or "json"
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("member, form") << int(Maria) << "123.456" << "private-group.5" << "form" << 200;
+    QTest::newRow("member, escaped form") << int(Maria) << "1.2" << "private-group.6" << "escaped" << 200;
+    QTest::newRow("member, JSON") << int(Maria) << "9.8" << "private-group.6" << "json" << 200;
+    QTest::newRow("not a member") << int(Maria) << "123.456" << "private-group.3" << "form" << 403;
+    QTest::newRow("unknown group") << int(Maria) << "123.456" << "private-group.99" << "form" << 403;
+    QTest::newRow("other channel") << int(Maria) << "123.456" << "private-user.1" << "form" << 403;
+    QTest::newRow("id with a tail") << int(Maria) << "123.456" << "private-group.5x" << "form" << 403;
+    QTest::newRow("bad socket id") << int(Maria) << "123" << "private-group.5" << "form" << 403;
+    QTest::newRow("not signed in") << 0 << "123.456" << "private-group.5" << "form" << 401;
+}
+
+void TestGroupRoutes::broadcastingAuth()
+{
+    QFETCH(int, user);
+    QFETCH(QString, socketId);
+    QFETCH(QString, channel);
+    QFETCH(QString, encoding);
+    QFETCH(int, status);
+
+    QByteArray body;
+    QByteArray contentType = "application/x-www-form-urlencoded";
+    if (encoding == QLatin1String("json")) {
+        contentType = "application/json";
+        body = QJsonDocument(QJsonObject { { QStringLiteral("socket_id"), socketId },
+                                           { QStringLiteral("channel_name"), channel } })
+                       .toJson(QJsonDocument::Compact);
+    } else if (encoding == QLatin1String("escaped")) {
+        const auto escapeAll = [](const QString &text) {
+            QByteArray out;
+            for (const char c : text.toUtf8())
+                out += '%' + QByteArray(1, c).toHex().toUpper();
+            return out;
+        };
+        body = "channel_name=" + escapeAll(channel) + "&socket_id=" + escapeAll(socketId);
+    } else {
+        body = "socket_id=" + socketId.toUtf8() + "&channel_name=" + channel.toUtf8();
+    }
+
+    const Answer answer = call("POST", QStringLiteral("/broadcasting/auth"), user, body, contentType);
+    QCOMPARE(answer.status, status);
+    if (status != 200) {
+        QVERIFY(!answer.body.contains(QLatin1String("auth")));
+        return;
+    }
+    // "<key>:<hex HMAC-SHA256 of '<socket id>:<channel>' with the secret>".
+    const RealtimeSettings &settings = m_server->realtime().settings();
+    const QByteArray expected = QMessageAuthenticationCode::hash((socketId + QLatin1Char(':') + channel).toUtf8(),
+                                                                 settings.secret.toUtf8(), QCryptographicHash::Sha256)
+                                        .toHex();
+    QCOMPARE(answer.body.value(QLatin1String("auth")).toString(),
+             settings.key + QLatin1Char(':') + QString::fromLatin1(expected));
+}
+
+QTEST_MAIN(TestGroupRoutes)
+#include "tst_group_routes.moc"

@@ -1,0 +1,223 @@
+#include "SoketiFixture.h"
+
+#include "core/realtime/PusherClient.h"
+
+#include <QCoroTask>
+#include <QHostAddress>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebSocket>
+#include <QWebSocketServer>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+QString frame(const QString &event, const QJsonValue &data)
+{
+    return QString::fromUtf8(
+            QJsonDocument(QJsonObject { { QStringLiteral("event"), event }, { QStringLiteral("data"), data } })
+                    .toJson(QJsonDocument::Compact));
+}
+
+/// A Pusher-protocol peer on the loopback interface whose misbehaviour a
+/// test scripts: it greets every connection, records every frame, and
+/// answers pings only when told to.
+class ScriptedPeer : public QObject
+{
+    Q_OBJECT
+public:
+    ScriptedPeer()
+        : m_server(QStringLiteral("scripted"), QWebSocketServer::NonSecureMode)
+    {
+        m_server.listen(QHostAddress::LocalHost, 0);
+        connect(&m_server, &QWebSocketServer::newConnection, this, [this] {
+            while (QWebSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                m_sockets.append(socket);
+                connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString &text) {
+                    const QString event = QJsonDocument::fromJson(text.toUtf8()).object().value(QLatin1String("event")).toString();
+                    received.append(event);
+                    if (event == QLatin1String("pusher:ping") && answerPings)
+                        socket->sendTextMessage(frame(QStringLiteral("pusher:pong"), QJsonObject()));
+                });
+                const QJsonObject established { { QStringLiteral("socket_id"), QStringLiteral("%1.1").arg(m_sockets.size()) },
+                                                { QStringLiteral("activity_timeout"), 120 } };
+                socket->sendTextMessage(frame(QStringLiteral("pusher:connection_established"),
+                                              QString::fromUtf8(QJsonDocument(established).toJson(QJsonDocument::Compact))));
+            }
+        });
+    }
+
+    QUrl url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1/app/key?protocol=7").arg(m_server.serverPort())); }
+    int connections() const { return int(m_sockets.size()); }
+    QWebSocket *latest() const { return m_sockets.isEmpty() ? nullptr : m_sockets.last().data(); }
+
+    /// What the server says before it closes with that code.
+    void refuse(int code)
+    {
+        QWebSocket *socket = latest();
+        socket->sendTextMessage(frame(QStringLiteral("pusher:error"),
+                                      QJsonObject { { QStringLiteral("code"), code },
+                                                    { QStringLiteral("message"), QStringLiteral("scripted") } }));
+        socket->close(QWebSocketProtocol::CloseCode(code), QStringLiteral("scripted"));
+    }
+
+    QStringList received;
+    bool answerPings = true;
+
+private:
+    QWebSocketServer m_server;
+    QList<QPointer<QWebSocket>> m_sockets;
+};
+
+QCoro::Task<QString> openCapturing(PusherClient *client)
+{
+    try {
+        auto opening = client->open();
+        co_await opening;
+    } catch (const std::exception &error) {
+        co_return QString::fromUtf8(error.what());
+    }
+    co_return QString();
+}
+
+} // namespace
+
+/// The Pusher-protocol client: keeping a connection alive and deciding
+/// whether and when to reconnect.
+class TestPusherClient : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+
+    void closeCodesDecideReconnection_data();
+    void closeCodesDecideReconnection();
+    void unknownAppKeyIsRefusedForGood();
+    void pingsAfterQuietSpellAndAnswersServerPings();
+    void silentServerIsDroppedAndReconnected();
+    void retryNowSkipsTheScheduledWait();
+};
+
+void TestPusherClient::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+}
+
+void TestPusherClient::closeCodesDecideReconnection_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("reconnects");
+
+    QTest::newRow("4001 unknown application: never") << 4001 << false;
+    QTest::newRow("4099 end of the no-reconnect range") << 4099 << false;
+    QTest::newRow("4100 over capacity: after a while") << 4100 << true;
+    QTest::newRow("4201 pong not received: at once") << 4201 << true;
+    QTest::newRow("4301 other error") << 4301 << true;
+}
+
+void TestPusherClient::closeCodesDecideReconnection()
+{
+    QFETCH(int, code);
+    QFETCH(bool, reconnects);
+
+    ScriptedPeer peer;
+    PusherClient::Options options;
+    options.url = peer.url();
+    PusherClient client(options);
+    QSignalSpy errors(&client, &PusherClient::connectionError);
+    QCOMPARE(QCoro::waitFor(openCapturing(&client)), QString());
+    QCOMPARE(client.socketId(), QStringLiteral("1.1"));
+
+    peer.refuse(code);
+    QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), kWaitMs);
+    if (!reconnects) {
+        QTRY_COMPARE_WITH_TIMEOUT(client.state(), PusherClient::State::Disconnected, kWaitMs);
+        // Not even a returning window brings it back.
+        client.retryNow();
+        QCOMPARE(client.state(), PusherClient::State::Disconnected);
+        QCOMPARE(peer.connections(), 1);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(peer.connections(), 2, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(client.state(), PusherClient::State::Connected, kWaitMs);
+    QCOMPARE(client.socketId(), QStringLiteral("2.1"));
+}
+
+void TestPusherClient::unknownAppKeyIsRefusedForGood()
+{
+    QVERIFY2(SoketiFixture::isAvailable(), "run through CTest: the soketi fixture provides the realtime server");
+    PusherClient::Options options;
+    options.url = QUrl(QStringLiteral("ws://127.0.0.1:%1/app/nosuchkey?protocol=7").arg(SoketiFixture::port()));
+    PusherClient client(options);
+    QSignalSpy errors(&client, &PusherClient::connectionError);
+
+    QVERIFY(!QCoro::waitFor(openCapturing(&client)).isEmpty());
+    QCOMPARE(client.state(), PusherClient::State::Disconnected);
+    QVERIFY(std::any_of(errors.cbegin(), errors.cend(), [](const QList<QVariant> &error) { return error.at(1).toInt() == 4001; }));
+}
+
+void TestPusherClient::pingsAfterQuietSpellAndAnswersServerPings()
+{
+    ScriptedPeer peer;
+    PusherClient::Options options;
+    options.url = peer.url();
+    options.activityTimeout = 50ms;
+    options.pongTimeout = 10s;
+    PusherClient client(options);
+    QCOMPARE(QCoro::waitFor(openCapturing(&client)), QString());
+
+    // Pongs keep the connection: the client goes on pinging on the same one.
+    QTRY_VERIFY_WITH_TIMEOUT(peer.received.count(QStringLiteral("pusher:ping")) >= 3, kWaitMs);
+    QCOMPARE(peer.connections(), 1);
+    QCOMPARE(client.state(), PusherClient::State::Connected);
+
+    peer.latest()->sendTextMessage(frame(QStringLiteral("pusher:ping"), QJsonObject()));
+    QTRY_VERIFY_WITH_TIMEOUT(peer.received.contains(QStringLiteral("pusher:pong")), kWaitMs);
+}
+
+void TestPusherClient::silentServerIsDroppedAndReconnected()
+{
+    ScriptedPeer peer;
+    peer.answerPings = false;
+    PusherClient::Options options;
+    options.url = peer.url();
+    options.activityTimeout = 50ms;
+    options.pongTimeout = 100ms;
+    PusherClient client(options);
+    QSignalSpy errors(&client, &PusherClient::connectionError);
+    QCOMPARE(QCoro::waitFor(openCapturing(&client)), QString());
+
+    QTRY_COMPARE_WITH_TIMEOUT(peer.connections(), 2, kWaitMs);
+    QVERIFY(peer.received.contains(QStringLiteral("pusher:ping")));
+    QVERIFY(std::any_of(errors.cbegin(), errors.cend(),
+                        [](const QList<QVariant> &error) { return error.at(0).toString() == QLatin1String("no answer to ping"); }));
+}
+
+void TestPusherClient::retryNowSkipsTheScheduledWait()
+{
+    ScriptedPeer peer;
+    PusherClient::Options options;
+    options.url = peer.url();
+    PusherClient client(options);
+    QCOMPARE(QCoro::waitFor(openCapturing(&client)), QString());
+
+    // An abnormal end: a reconnection is scheduled after a back-off.
+    peer.latest()->abort();
+    QTRY_COMPARE_WITH_TIMEOUT(client.state(), PusherClient::State::Unavailable, kWaitMs);
+    client.retryNow();
+    QCOMPARE(client.state(), PusherClient::State::Connecting);
+    QTRY_COMPARE_WITH_TIMEOUT(client.state(), PusherClient::State::Connected, kWaitMs);
+    QCOMPARE(peer.connections(), 2);
+}
+
+QTEST_MAIN(TestPusherClient)
+#include "tst_pusher_client.moc"
