@@ -1,13 +1,20 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, starts the stand-in service with its demo
-# data and opens the app against it. Without a desktop it runs under Xvfb.
+# Installs what is missing, builds, starts the realtime server and the stand-in
+# service with its demo data and opens the app against them. Without a desktop
+# it runs under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+bash scripts/install-soketi.sh
 bash scripts/build.sh
 build_dir=$(cd "${ORVELIA_BUILD_DIR:-build}" && pwd)
 run_dir=$(mktemp -d)
-trap 'kill $(jobs -p) 2>/dev/null || true; rm -rf "$run_dir"' EXIT
+trap 'kill $(jobs -p) 2>/dev/null || true; bash scripts/soketi.sh stop "$run_dir/soketi"; rm -rf "$run_dir"' EXIT
+
+# The realtime server on the port that the app's .env and the stand-in's
+# devserver/data/realtime.json name.
+realtime_port=$(node -e 'console.log(require("./devserver/data/realtime.json").port)')
+bash scripts/soketi.sh start "$run_dir/soketi" "$realtime_port"
 
 "$build_dir/bin/orvelia-devserver" --port 8000 >"$run_dir/devserver.log" 2>&1 &
 echo "Stand-in service on http://127.0.0.1:8000 (log: $run_dir/devserver.log)"
