@@ -63,9 +63,10 @@ void RealtimeTrigger::send(const QString &channel, const QString &event, const Q
         const bool ok = reply->error() == QNetworkReply::NoError && status == 200;
         const QString detail = ok ? QString::fromUtf8(reply->readAll())
                                   : QStringLiteral("%1 %2").arg(status).arg(reply->errorString());
-        std::printf("[Realtime] %s on %s -> %s\n", qPrintable(event), qPrintable(channel),
-                    ok ? "sent" : qPrintable(QStringLiteral("failed: ") + detail));
-        std::fflush(stdout);
+        if (!ok) {
+            std::printf("[Realtime] %s on %s failed: %s\n", qPrintable(event), qPrintable(channel), qPrintable(detail));
+            std::fflush(stdout);
+        }
         if (done)
             done(ok, detail);
     });

@@ -19,8 +19,8 @@ class QNetworkAccessManager;
 /// query, and the HMAC-SHA256 signature over method, path and query).
 ///
 /// Routes that create a chat line or change reactions call `toGroup`.
-/// Sending does not block the route: the outcome goes to the log (and to
-/// `done` when given).
+/// Sending does not block the route: a failure goes to the log, and the
+/// outcome to `done` when given.
 class RealtimeTrigger : public QObject
 {
     Q_OBJECT
