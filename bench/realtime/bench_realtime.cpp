@@ -2,7 +2,7 @@
 // GroupRealtimeService) beside the official JavaScript client on the same
 // soketi server in the same run. Both are authorised by the stand-in service
 // in this process, and both receive the same events, sent by the stand-in's
-// trigger client through the server's HTTP API with the send time (the
+// trigger client (on a thread of its own) through the server's HTTP API with the send time (the
 // monotonic clock, which both sides read) in the payload.
 //
 // Figures: time from start (no connection yet) to "subscribed" for every
@@ -25,6 +25,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -143,14 +144,35 @@ int main(int argc, char *argv[])
                                  .arg(soketiPort)
                                  .arg(realtime.key));
 
+    // The sender has a thread of its own, so that handling its HTTP replies
+    // never delays the receiving side: ours shares this thread, the
+    // JavaScript client has its own process.
+    QThread senderThread;
+    auto *sender = new RealtimeTrigger;
+    sender->setSettings(realtime);
+    sender->moveToThread(&senderThread);
+    QObject::connect(&senderThread, &QThread::finished, sender, &QObject::deleteLater);
+    senderThread.start();
+    struct StopSender
+    {
+        QThread &thread;
+        ~StopSender()
+        {
+            thread.quit();
+            thread.wait();
+        }
+    } stopSender { senderThread };
+
     const QString latencyGroup = QString::number(kFirstGroup);
     int lastId = -1;
     // Sends event `id` to the latency group and waits until `received` says it arrived.
     const auto runEvents = [&](const std::function<bool(int)> &received) {
         for (int id = 0; id < kWarmUp + events; ++id) {
-            const QJsonObject payload { { QStringLiteral("history"), QJsonObject { { QStringLiteral("id"), id } } },
-                                        { QStringLiteral("sent_ns"), QString::number(monotonicNs()) } };
-            server.realtime().toGroup(latencyGroup, QLatin1String(kActivity), payload);
+            QMetaObject::invokeMethod(sender, [sender, latencyGroup, id] {
+                const QJsonObject payload { { QStringLiteral("history"), QJsonObject { { QStringLiteral("id"), id } } },
+                                            { QStringLiteral("sent_ns"), QString::number(monotonicNs()) } };
+                sender->toGroup(latencyGroup, QLatin1String(kActivity), payload);
+            });
             if (!waitUntil([&] { return received(id); }, 20000)) {
                 std::fprintf(stderr, "event %d did not arrive\n", id);
                 return false;
