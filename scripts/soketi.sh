@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Starts and stops the realtime server (soketi) for the tests and the demo,
-# on 127.0.0.1 only, with the application of devserver/data/realtime.json.
+# on 127.0.0.1 only, with the application of devserver/data/realtime.json
+# (ORVELIA_REALTIME_SECRET replaces its secret, as it does for the stand-in).
 #
 #   scripts/soketi.sh start <state folder> [port]   port: a free one when not given
 #   scripts/soketi.sh stop <state folder>
@@ -56,7 +57,8 @@ start)
             "cluster.unicast": "127.0.0.1",
             "cluster.port": Number(clusterPort),
             "appManager.array.apps": [{
-                id: String(app.app_id), key: app.key, secret: app.secret,
+                id: String(app.app_id), key: app.key,
+                secret: process.env.ORVELIA_REALTIME_SECRET || app.secret,
                 maxConnections: -1, enableClientMessages: false, enabled: true,
                 maxBackendEventsPerSecond: -1, maxClientEventsPerSecond: -1,
                 maxReadRequestsPerSecond: -1, webhooks: [],
