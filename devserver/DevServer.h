@@ -49,6 +49,9 @@ public:
     DemoStore &store() { return m_store; }
     // The realtime server's settings and the client that pushes events
     // through it; the settings file beside the demo data, unless replaced.
+    // A route that creates a chat line or changes reactions ends with
+    // realtime().toGroup(id, "GroupActivityCreated" or
+    // "GroupHistoryReactionUpdated", payload), as the real service does.
     RealtimeTrigger &realtime() { return *m_realtime; }
 
     // Binds 127.0.0.1 only; port 0 picks a free one. Returns the port, 0 on failure.
