@@ -85,8 +85,9 @@ HttpError::Kind kindOf(QNetworkReply::NetworkError error)
     }
 }
 
-/// Dio-style joining: the path is appended to the base URL and doubled
-/// slashes in the path are folded, so "…/api/v1/" + "/user" gives "…/api/v1/user".
+/// A request path is appended to the base URL as given, and doubled slashes
+/// in the resulting path are folded, so "…/api/v1/" + "/user" gives "…/api/v1/user".
+/// A full "http:" or "https:" URL is taken as it is.
 QUrl joinUrl(const QString &baseUrl, const QString &path, const QUrlQuery &query)
 {
     static const QRegularExpression absolute(QString::fromLatin1("^https?:"),
@@ -471,7 +472,7 @@ QCoro::Task<HttpResult> perform(HttpClientOptions options, QList<std::shared_ptr
 
     const QUrl url = joinUrl(options.baseUrl, request.path, request.query);
     QNetworkRequest wire(url);
-    // Like the service's other clients, ours keep no cookies.
+    // No cookies are stored or sent: the bearer token alone says who calls.
     wire.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     wire.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     if (onSent)
