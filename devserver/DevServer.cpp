@@ -6,6 +6,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QMetaEnum>
 
 #include <cstdio>
@@ -48,6 +49,29 @@ void printLine(const QString &line)
     std::fflush(stdout);
 }
 
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+// The HTTP server's own debug output prints each request with its headers,
+// bearer tokens included: it stays off whatever the logging rules ask.
+void withoutHttpServerDebug(QLoggingCategory *category)
+{
+    if (previousFilter)
+        previousFilter(category);
+    if (qstrncmp(category->categoryName(), "qt.httpserver", 13) == 0) {
+        category->setEnabled(QtDebugMsg, false);
+        category->setEnabled(QtInfoMsg, false);
+    }
+}
+
+void silenceHttpServerDebug()
+{
+    static const bool installed = [] {
+        previousFilter = QLoggingCategory::installFilter(withoutHttpServerDebug);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 } // namespace
 
 DevServer::DevServer(QObject *parent)
@@ -55,6 +79,7 @@ DevServer::DevServer(QObject *parent)
     , m_server(std::make_unique<QHttpServer>())
     , m_log(printLine)
 {
+    silenceHttpServerDebug();
     // All requests come through the missing handler: routing, access rules
     // and logging stay in one place instead of QHttpServer's router.
     m_server->setMissingHandler([this](const QHttpServerRequest &request, QHttpServerResponder &&responder) {

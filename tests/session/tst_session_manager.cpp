@@ -189,6 +189,8 @@ void TestSessionManager::burstOf401RepliesEndsInOneSignOut()
     QCOMPARE(QCoro::waitFor(std::move(first)).status(), 401);
     QCOMPARE(QCoro::waitFor(std::move(second)).status(), 401);
     QCOMPARE(QCoro::waitFor(std::move(third)).status(), 401);
+    // The sign-out starts once the rejected token is found still stored.
+    QTRY_VERIFY(SessionManager::instance()->isBusy());
     waitUntilIdle();
 
     // One device logout, then one revocation, each with the session's token.
@@ -226,6 +228,7 @@ void TestSessionManager::burstOf401RepliesEndsInOneSignOut()
     // After the hold-off, a late 401 of a new session signs out again.
     storeSession();
     QVERIFY(QCoro::waitFor(client.get(QStringLiteral("/user"))).isReply());
+    QTRY_VERIFY(SessionManager::instance()->isBusy());
     waitUntilIdle();
     QCOMPARE(m_server->requestsTo(QStringLiteral("/auth/logout")).size(), 2);
     QCOMPARE(replaced.count(), 2);
