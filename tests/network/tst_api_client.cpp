@@ -5,6 +5,7 @@
 #include "core/config/AppEnv.h"
 #include "core/network/ApiClientProvider.h"
 #include "core/network/DataSourceHttpClient.h"
+#include "core/network/PinnedNetworkAccess.h"
 #include "core/network/ScreenHttpClient.h"
 #include "core/network/SecureHttpClient.h"
 #include "core/network/StrictHttpClient.h"
@@ -20,6 +21,8 @@
 #include <Engine.h>
 
 #include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSslConfiguration>
@@ -59,6 +62,8 @@ private Q_SLOTS:
     void pinnedCertificateIsAccepted();
     void pinsApplyToEveryClient_data();
     void pinsApplyToEveryClient();
+    void picturesLoadedByTheScreensArePinned_data();
+    void picturesLoadedByTheScreensArePinned();
     void trustedButUnpinnedCertificateIsRefused();
     void withoutPinsThePlatformDecides();
 
@@ -335,6 +340,13 @@ void TestApiClient::pinsApplyToEveryClient()
     const QString pin = rightPin ? QString::fromLatin1(server.certificateSha256Base64())
                                  : QString::fromLatin1(TestCertificate::generate().sha256Base64());
     configure(server.baseUrl().toString(), pin);
+    if (!rightPin) {
+        // The platform trusts the impostor, as it trusts any certificate a
+        // public authority issued: only the pin stands in the way.
+        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+        trusting.addCaCertificate(server.certificate());
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
     AppVersionService::setPackageInfoSourceForTesting([]() -> QCoro::Task<PackageInfo> {
         co_return PackageInfo { QStringLiteral("1.4.0"), QStringLiteral("22") };
     });
@@ -369,6 +381,38 @@ void TestApiClient::pinsApplyToEveryClient()
     QVERIFY2(ok == rightPin, qPrintable(failure));
     // With a wrong pin not one byte of the request (password included) left.
     QCOMPARE(server.requests().size(), rightPin ? 1 : 0);
+}
+
+void TestApiClient::picturesLoadedByTheScreensArePinned_data()
+{
+    QTest::addColumn<bool>("rightPin");
+    QTest::newRow("right pin") << true;
+    QTest::newRow("wrong pin") << false;
+}
+
+void TestApiClient::picturesLoadedByTheScreensArePinned()
+{
+    QFETCH(bool, rightPin);
+
+    LoopbackServer server(LoopbackServer::Transport::Tls);
+    QVERIFY2(server.isListening(), qPrintable(server.errorString()));
+    server.on("GET", QStringLiteral("/u/9.png"), 200, QByteArray("PNG"), { { "Content-Type", "image/png" } });
+    const QString pin = rightPin ? QString::fromLatin1(server.certificateSha256Base64())
+                                 : QString::fromLatin1(TestCertificate::generate().sha256Base64());
+    configure(server.baseUrl().toString(), pin);
+    if (!rightPin)
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^\\[SSL\\] PINNING FAILED for 127.0.0.1:")));
+
+    // The manager the QML engine gets for its pictures.
+    PinnedNetworkAccessFactory factory;
+    std::unique_ptr<QNetworkAccessManager> manager(factory.create(nullptr));
+    std::unique_ptr<QNetworkReply> reply(manager->get(QNetworkRequest(server.url(QStringLiteral("/u/9.png")))));
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 15000);
+
+    QCOMPARE(reply->error() == QNetworkReply::NoError, rightPin);
+    QCOMPARE(server.requests().size(), rightPin ? 1 : 0);
+    if (rightPin)
+        QCOMPARE(reply->readAll(), QByteArray("PNG"));
 }
 
 void TestApiClient::trustedButUnpinnedCertificateIsRefused()
