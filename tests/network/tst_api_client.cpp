@@ -25,6 +25,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
@@ -179,6 +180,7 @@ void TestApiClient::unauthorizedReply()
     m_server->on("POST", QStringLiteral("/devices/logout"), 200, QJsonObject());
 
     SessionManager *sessions = SessionManager::instance();
+    QSignalSpy busy(sessions, &SessionManager::busyChanged);
     QVERIFY(!sessions->isBusy());
     const HttpResult result = await(ApiClientProvider::shared().get(path));
 
@@ -187,12 +189,12 @@ void TestApiClient::unauthorizedReply()
     QCOMPARE(result.reply().status, 401);
     QCOMPARE(result.reply().object(), unauthenticated);
     if (signsOut) {
-        QTRY_VERIFY(sessions->isBusy());
+        QTRY_VERIFY(!busy.isEmpty()); // the sign-out started
         QTRY_VERIFY(!m_storage->contains(QStringLiteral("auth_token")));
         QTRY_VERIFY_WITH_TIMEOUT(!sessions->isBusy(), 10000);
     } else {
         settle();
-        QVERIFY(!sessions->isBusy());
+        QVERIFY(busy.isEmpty()); // no sign-out started at all
         QCOMPARE(m_storage->entry(QStringLiteral("auth_token")), QStringLiteral("expired"));
         QVERIFY(m_server->requestsTo(QStringLiteral("/devices/logout")).isEmpty());
     }
@@ -239,19 +241,20 @@ void TestApiClient::lateUnauthorizedReply()
     });
 
     SessionManager *sessions = SessionManager::instance();
+    QSignalSpy busy(sessions, &SessionManager::busyChanged);
     const HttpResult result = await(ApiClientProvider::shared().get(QStringLiteral("/groups")));
     QCOMPARE(result.status(), 401);
     QCOMPARE(m_server->requestsTo(QStringLiteral("/groups")).first().header("Authorization"),
              sentWith.isEmpty() ? QByteArray() : "Bearer " + sentWith.toUtf8());
 
     if (signsOut) {
-        QTRY_VERIFY(sessions->isBusy());
+        QTRY_VERIFY(!busy.isEmpty()); // the sign-out started
         QTRY_VERIFY_WITH_TIMEOUT(!sessions->isBusy(), 10000);
         QVERIFY(!m_storage->contains(QStringLiteral("auth_token")));
         return;
     }
     settle();
-    QVERIFY(!sessions->isBusy());
+    QVERIFY(busy.isEmpty()); // no sign-out started at all
     // The new session is untouched: still stored, not revoked, no device logout.
     QCOMPARE(m_storage->entry(QStringLiteral("auth_token")), storedNow);
     QVERIFY(m_server->requestsTo(QStringLiteral("/auth/logout")).isEmpty());
