@@ -6,6 +6,7 @@
 #include <QHttpServerRequest>
 #include <QHttpServerResponder>
 #include <QJsonDocument>
+#include <QLoggingCategory>
 #include <QMetaEnum>
 
 #include <cstdio>
@@ -48,6 +49,29 @@ void printLine(const QString &line)
     std::fflush(stdout);
 }
 
+QLoggingCategory::CategoryFilter previousFilter = nullptr;
+
+// The HTTP server's own debug output prints each request with its headers,
+// bearer tokens included: it stays off whatever the logging rules ask.
+void withoutHttpServerDebug(QLoggingCategory *category)
+{
+    if (previousFilter)
+        previousFilter(category);
+    if (qstrncmp(category->categoryName(), "qt.httpserver", 13) == 0) {
+        category->setEnabled(QtDebugMsg, false);
+        category->setEnabled(QtInfoMsg, false);
+    }
+}
+
+void silenceHttpServerDebug()
+{
+    static const bool installed = [] {
+        previousFilter = QLoggingCategory::installFilter(withoutHttpServerDebug);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 } // namespace
 
 DevServer::DevServer(QObject *parent)
@@ -56,6 +80,7 @@ DevServer::DevServer(QObject *parent)
     , m_realtime(new RealtimeTrigger(this))
     , m_log(printLine)
 {
+    silenceHttpServerDebug();
     RealtimeSettings settings;
     QString error;
     if (RealtimeSettings::load(RealtimeSettings::defaultPath(), &settings, &error)) {

@@ -2,6 +2,7 @@
 
 #include "core/config/AppEnv.h"
 #include "core/layout/NavRailExpandedNotifier.h"
+#include "core/network/PinnedNetworkAccess.h"
 #include "core/services/DeepLinkHandler.h"
 #include "core/services/DeviceActivityService.h"
 #include "core/services/ForegroundWatcher.h"
@@ -50,6 +51,10 @@ private:
 QQuickWindow *buildRoot(Engine *engine)
 {
     QQmlEngine *qml = engine->qmlEngine();
+    // Pictures loaded by URL are pinned like every call to the service. The
+    // factory outlives the engine, which does not own it.
+    static PinnedNetworkAccessFactory networkAccess;
+    qml->setNetworkAccessManagerFactory(&networkAccess);
     qml->addImportPath(QStringLiteral("qrc:/"));
     QQmlComponent component(qml, QUrl(QStringLiteral("qrc:/Orvelia/MyApp.qml")));
     QObject *root = component.create();

@@ -44,8 +44,12 @@ void TestAuthRecords::envelopeRules_data()
                                    << true << false << tooMany << 12 << "";
     QTest::newRow("429 wait as text") << QByteArray(R"({"meta":{"status":429},"data":{"retry_after_seconds":"45"}})")
                                       << true << false << tooMany << -1 << "";
-    QTest::newRow("status as text counts as 200") << QByteArray(R"({"meta":{"status":"401"},"data":{}})") << false
-                                                  << true << "" << -1 << "";
+    QTest::newRow("status as text is no success") << QByteArray(R"({"meta":{"status":"200"},"data":{}})") << false
+                                                  << false << invalid << -1 << "";
+    QTest::newRow("status as a flag is no success") << QByteArray(R"({"meta":{"status":true},"data":{}})") << true
+                                                    << false << invalid << -1 << "";
+    QTest::newRow("null status counts as 200") << QByteArray(R"({"meta":{"status":null},"data":{}})") << false
+                                               << true << "" << -1 << "";
     QTest::newRow("200 without data, allowed") << QByteArray(R"({"meta":{"status":200}})") << true << true << ""
                                                << -1 << "";
     QTest::newRow("200 without data, required") << QByteArray(R"({"meta":{"status":200}})") << false << false
@@ -105,6 +109,15 @@ void TestAuthRecords::signInResult_data()
     QTest::newRow("no token") << QByteArray(R"({"user":{}})") << "Token tidak ditemukan dalam respons." << "" << false;
     QTest::newRow("empty token") << QByteArray(R"({"token":"","user":{}})") << "Token tidak ditemukan dalam respons."
                                  << "" << false;
+    const QString noToken = QStringLiteral("Token tidak ditemukan dalam respons.");
+    QTest::newRow("token false") << QByteArray(R"({"token":false,"user":{}})") << noToken << "" << false;
+    QTest::newRow("token an object") << QByteArray(R"({"token":{},"user":{}})") << noToken << "" << false;
+    QTest::newRow("token a number") << QByteArray(R"({"token":12,"user":{}})") << noToken << "" << false;
+    QTest::newRow("token null") << QByteArray(R"({"token":null,"user":{}})") << noToken << "" << false;
+    QTest::newRow("blank token") << QByteArray(R"({"token":"  ","user":{}})") << noToken << "" << false;
+    QTest::newRow("token with a line break") << QByteArray(R"({"token":"a
+X-Admin: 1","user":{}})") << noToken
+                                             << "" << false;
     QTest::newRow("user not an object") << QByteArray(R"({"token":"t","user":[]})") << "Data pengguna tidak valid."
                                         << "" << false;
 }

@@ -1,4 +1,6 @@
 #include "core/config/AppEnv.h"
+#include "core/network/ApiClientProvider.h"
+#include "core/network/HttpResult.h"
 #include "core/services/SessionManager.h"
 #include "core/utils/AppScope.h"
 #include "features/auth/data/AuthApiException.h"
@@ -42,6 +44,8 @@ private Q_SLOTS:
 
     void repliesThroughTheClient_data();
     void repliesThroughTheClient();
+    void signInRepliesAreReadStrictly_data();
+    void signInRepliesAreReadStrictly();
     void transportFailures_data();
     void transportFailures();
     void requestBodiesAndHeaders();
@@ -110,6 +114,10 @@ void TestAuthRemote::repliesThroughTheClient_data()
                                             << "Pemeliharaan" << "";
     QTest::newRow("503 without a body") << 503 << QByteArray() << "Terjadi kesalahan. Silakan coba lagi." << "";
     QTest::newRow("body that is not JSON") << 200 << QByteArray("<html>") << "Respons server tidak valid." << "";
+    // A body past the limit is dropped as it arrives, whatever it holds.
+    QTest::newRow("reply over 32 MB")
+        << 200 << QByteArray(R"({"meta":{"status":200},"data":{"filler":")") + QByteArray(33 * 1024 * 1024, 'x') + "\"}}"
+        << QString::fromUtf8(HttpError::tooLargeNotice) << "";
 }
 
 void TestAuthRemote::repliesThroughTheClient()
@@ -125,6 +133,39 @@ void TestAuthRemote::repliesThroughTheClient()
     QCOMPARE(outcome.failed, !message.isEmpty());
     QCOMPARE(outcome.message, message);
     QCOMPARE(outcome.code.value_or(QString()), code);
+}
+
+void TestAuthRemote::signInRepliesAreReadStrictly_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("message");
+
+    const QString noToken = QStringLiteral("Token tidak ditemukan dalam respons.");
+    const QString invalid = QStringLiteral("Respons server tidak valid.");
+    const QByteArray user = R"("user":{"id":1,"name":"Maria","phone":"62812","role":"member"})";
+    QTest::newRow("token false") << R"({"meta":{"status":200},"data":{"token":false,)" + user + "}}" << noToken;
+    QTest::newRow("token an object") << R"({"meta":{"status":200},"data":{"token":{},)" + user + "}}" << noToken;
+    QTest::newRow("token a number") << R"({"meta":{"status":200},"data":{"token":12345,)" + user + "}}" << noToken;
+    QTest::newRow("status as text") << R"({"meta":{"status":"200"},"data":{"token":"tok-1",)" + user + "}}"
+                                    << invalid;
+}
+
+void TestAuthRemote::signInRepliesAreReadStrictly()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(QString, message);
+    m_server->on("POST", QStringLiteral("/api/v1/auth/login"), 200, body);
+    m_server->on("GET", QStringLiteral("/api/v1/groups"), 200, json(R"({"meta":{"status":200}})"));
+
+    AuthNotifier *notifier = m_scope->get<AuthNotifier>();
+    QVERIFY(!QCoro::waitFor(notifier->login(QStringLiteral("62812"), QStringLiteral("rahasia"))));
+    QCOMPARE(notifier->errorText(), message);
+    QVERIFY(!notifier->state().lastVerifyResult);
+    // Nothing was stored, and the next call carries no token at all.
+    QVERIFY(m_storage->keysOf(QStringLiteral("write")).isEmpty());
+    QVERIFY(QCoro::waitFor(ApiClientProvider::shared().get(QStringLiteral("/groups"))).isReply());
+    QCOMPARE(m_server->requestsTo(QStringLiteral("/api/v1/groups")).value(0).header("authorization"), QByteArray());
+    QVERIFY(m_server->requestsTo(QStringLiteral("/api/v1/devices/heartbeat")).isEmpty());
 }
 
 void TestAuthRemote::transportFailures_data()
@@ -166,9 +207,9 @@ void TestAuthRemote::requestBodiesAndHeaders()
 
     const RecordedRequest set = m_server->requestsTo(QStringLiteral("/api/v1/auth/password/set")).value(0);
     QCOMPARE(set.header("authorization"), QByteArray("Bearer T"));
-    QCOMPARE(set.json().toObject(), json(R"({"password":"abcdef","password_confirmation":"abcdeg"})"));
+    QCOMPARE(set.body, QByteArray(R"({"password":"abcdef","password_confirmation":"abcdeg"})"));
     const RecordedRequest verify = m_server->requestsTo(QStringLiteral("/api/v1/auth/otp/verify")).value(0);
-    QCOMPARE(verify.json().toObject(), json(R"({"phone":"62812","code":"1 34"})"));
+    QCOMPARE(verify.body, QByteArray(R"({"phone":"62812","code":"1 34"})"));
     QVERIFY(verify.header("authorization").isEmpty());
 }
 
@@ -182,6 +223,7 @@ void TestAuthRemote::validateSession_data()
     QTest::newRow("must change") << QByteArray(R"({"meta":{"status":200},"data":{"must_change_password":true}})") << true
                                  << true;
     QTest::newRow("not an object") << QByteArray("[]") << false << true; // flag kept from before
+    QTest::newRow("status as text") << QByteArray(R"({"meta":{"status":"200"},"data":{}})") << false << true;
 }
 
 void TestAuthRemote::validateSession()
@@ -228,7 +270,7 @@ void TestAuthRemote::deleteAccountJudgesTheStatusOnly()
     const AuthOutcome outcome = outcomeOf(remote.deleteAccount(QStringLiteral("T"), QStringLiteral("pw")));
     QCOMPARE(outcome.message, message);
     const RecordedRequest request = m_server->requests().value(0);
-    QCOMPARE(request.json().toObject(), json(R"({"confirmation":"HAPUS","password":"pw"})"));
+    QCOMPARE(request.body, QByteArray(R"({"confirmation":"HAPUS","password":"pw"})"));
     QCOMPARE(request.header("x-app-version"), QByteArray("1.4.0"));
     QCOMPARE(request.header("accept"), QByteArray("application/json"));
     QCOMPARE(request.header("authorization"), QByteArray("Bearer T"));
@@ -353,7 +395,7 @@ void TestAuthRemote::signInStoresTheSessionAndSendsAHeartbeat()
 
     const RecordedRequest login = m_server->requestsTo(QStringLiteral("/api/v1/auth/login")).value(0);
     // The phone is sent trimmed, the password as typed.
-    QCOMPARE(login.json().toObject(), json(R"({"phone":"6281200000001","password":" "})"));
+    QCOMPARE(login.body, QByteArray(R"({"phone":"6281200000001","password":" "})"));
 
     QTRY_COMPARE(m_server->requestsTo(QStringLiteral("/api/v1/devices/heartbeat")).size(), 1);
     QCOMPARE(m_server->requestsTo(QStringLiteral("/api/v1/devices/heartbeat")).value(0).header("authorization"),

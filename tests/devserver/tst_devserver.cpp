@@ -4,6 +4,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
@@ -68,6 +69,17 @@ bool leaksPassword(const QJsonValue &value)
     return false;
 }
 
+QStringList *s_captured = nullptr;
+QtMessageHandler s_previousHandler = nullptr;
+
+void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (s_captured)
+        s_captured->append(QString::fromLatin1(context.category ? context.category : "") + QLatin1Char(' ') + message);
+    if (s_previousHandler)
+        s_previousHandler(type, context, message);
+}
+
 } // namespace
 
 class TestDevServer : public QObject
@@ -91,6 +103,7 @@ private slots:
     void registrationVerificationAndDeletion();
     void sessionValidation_data();
     void sessionValidation();
+    void bearerTokensNeverReachTheLog();
 
 private:
     Answer call(const QByteArray &method, const QString &path, const QJsonObject &body = {},
@@ -386,6 +399,33 @@ void TestDevServer::demoDataHoldsNoPlainPasswords()
         salts.insert(user.value("password_salt").toString());
     }
     QCOMPARE(salts.size(), users.size());
+}
+
+void TestDevServer::bearerTokensNeverReachTheLog()
+{
+    // Everything the process may print, the HTTP server's own debug output
+    // asked for explicitly, as a developer chasing a fault would.
+    QStringList captured;
+    s_captured = &captured;
+    s_previousHandler = qInstallMessageHandler(capture);
+    QLoggingCategory::setFilterRules(QStringLiteral("qt.httpserver*=true"));
+
+    const QString token = signIn(QStringLiteral("member"));
+    const Answer user = call("GET", QStringLiteral("/user"), {}, "Bearer " + token.toUtf8());
+    const Answer refused = call("GET", QStringLiteral("/user"), {}, QByteArrayLiteral("Bearer not-a-session-token"));
+
+    QLoggingCategory::setFilterRules(QString());
+    qInstallMessageHandler(s_previousHandler);
+    s_captured = nullptr;
+
+    QVERIFY(!token.isEmpty());
+    QCOMPARE(user.status, 200);
+    QCOMPARE(refused.status, 401);
+    QCOMPARE(m_log.size(), 3);
+    for (const QString &line : captured + m_log) {
+        QVERIFY2(!line.contains(token), qPrintable(line));
+        QVERIFY2(!line.contains(QLatin1String("not-a-session-token")), qPrintable(line));
+    }
 }
 
 QTEST_MAIN(TestDevServer)

@@ -4,17 +4,28 @@
 
 #include "core/config/AppEnv.h"
 #include "core/network/ApiClientProvider.h"
+#include "core/network/DataSourceHttpClient.h"
+#include "core/network/PinnedNetworkAccess.h"
 #include "core/network/ScreenHttpClient.h"
 #include "core/network/SecureHttpClient.h"
 #include "core/network/StrictHttpClient.h"
+#include "core/services/AppVersionService.h"
 #include "core/services/SessionManager.h"
 #include "core/utils/AppScope.h"
+#include "features/auth/data/AuthRemoteDataSource.h"
+#include "features/auth/data/DeviceIdService.h"
+#include "features/auth/data/WaVerifyApi.h"
+
+#include <AuthOutcome.h>
 
 #include <Engine.h>
 
 #include <QCoroTask>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,15 +55,22 @@ private Q_SLOTS:
     void authorizationHeader();
     void unauthorizedReply_data();
     void unauthorizedReply();
+    void lateUnauthorizedReply_data();
+    void lateUnauthorizedReply();
     void pinList_data();
     void pinList();
     void pinnedCertificateIsAccepted_data();
     void pinnedCertificateIsAccepted();
+    void pinsApplyToEveryClient_data();
+    void pinsApplyToEveryClient();
+    void picturesLoadedByTheScreensArePinned_data();
+    void picturesLoadedByTheScreensArePinned();
     void trustedButUnpinnedCertificateIsRefused();
     void withoutPinsThePlatformDecides();
 
 private:
     void configure(const QString &baseUrl, const QString &pins = {});
+    void settle();
 
     QTemporaryDir m_preferences;
     std::unique_ptr<Engine> m_engine;
@@ -162,6 +180,7 @@ void TestApiClient::unauthorizedReply()
     m_server->on("POST", QStringLiteral("/devices/logout"), 200, QJsonObject());
 
     SessionManager *sessions = SessionManager::instance();
+    QSignalSpy busy(sessions, &SessionManager::busyChanged);
     QVERIFY(!sessions->isBusy());
     const HttpResult result = await(ApiClientProvider::shared().get(path));
 
@@ -169,15 +188,79 @@ void TestApiClient::unauthorizedReply()
     QVERIFY(result.isReply());
     QCOMPARE(result.reply().status, 401);
     QCOMPARE(result.reply().object(), unauthenticated);
-    // The sign-out starts before the caller sees the reply.
-    QCOMPARE(sessions->isBusy(), signsOut);
     if (signsOut) {
+        QTRY_VERIFY(!busy.isEmpty()); // the sign-out started
         QTRY_VERIFY(!m_storage->contains(QStringLiteral("auth_token")));
         QTRY_VERIFY_WITH_TIMEOUT(!sessions->isBusy(), 10000);
     } else {
+        settle();
+        QVERIFY(busy.isEmpty()); // no sign-out started at all
         QCOMPARE(m_storage->entry(QStringLiteral("auth_token")), QStringLiteral("expired"));
         QVERIFY(m_server->requestsTo(QStringLiteral("/devices/logout")).isEmpty());
     }
+}
+
+void TestApiClient::settle()
+{
+    // A request of its own reads the storage after the 401's own read, so
+    // once it is answered the 401 has been judged.
+    m_server->on("GET", QStringLiteral("/settle"), 200, QJsonObject());
+    QVERIFY(await(ApiClientProvider::shared().get(QStringLiteral("/settle"))).isReply());
+}
+
+void TestApiClient::lateUnauthorizedReply_data()
+{
+    QTest::addColumn<QString>("sentWith");  // the token stored when the request left; empty: none
+    QTest::addColumn<QString>("storedNow"); // the token stored when its 401 arrives; empty: none
+    QTest::addColumn<bool>("signsOut");
+
+    QTest::newRow("earlier session's token, another user signed in since") << "old" << "new" << false;
+    QTest::newRow("sent before any sign-in, a user signed in since") << "" << "new" << false;
+    QTest::newRow("the session that is still stored") << "old" << "old" << true;
+    QTest::newRow("nothing stored any more") << "old" << "" << true;
+}
+
+void TestApiClient::lateUnauthorizedReply()
+{
+    QFETCH(QString, sentWith);
+    QFETCH(QString, storedNow);
+    QFETCH(bool, signsOut);
+
+    if (!sentWith.isEmpty())
+        m_storage->setEntry(QStringLiteral("auth_token"), sentWith);
+    m_server->on("POST", QStringLiteral("/devices/logout"), 200, QJsonObject());
+    m_server->on("POST", QStringLiteral("/auth/logout"), 200, QJsonObject());
+    // The session changes while the request is on its way: the server sees
+    // the old token, the client gets the answer in the new session.
+    m_server->on("GET", QStringLiteral("/groups"), [this, storedNow](const RecordedRequest &) {
+        if (storedNow.isEmpty())
+            m_storage->clearEntries();
+        else
+            m_storage->setEntry(QStringLiteral("auth_token"), storedNow);
+        return LoopbackReply::json(401, QJsonObject { { "message", "Unauthenticated." } });
+    });
+
+    SessionManager *sessions = SessionManager::instance();
+    QSignalSpy busy(sessions, &SessionManager::busyChanged);
+    const HttpResult result = await(ApiClientProvider::shared().get(QStringLiteral("/groups")));
+    QCOMPARE(result.status(), 401);
+    QCOMPARE(m_server->requestsTo(QStringLiteral("/groups")).first().header("Authorization"),
+             sentWith.isEmpty() ? QByteArray() : "Bearer " + sentWith.toUtf8());
+
+    if (signsOut) {
+        QTRY_VERIFY(!busy.isEmpty()); // the sign-out started
+        QTRY_VERIFY_WITH_TIMEOUT(!sessions->isBusy(), 10000);
+        QVERIFY(!m_storage->contains(QStringLiteral("auth_token")));
+        return;
+    }
+    settle();
+    QVERIFY(busy.isEmpty()); // no sign-out started at all
+    // The new session is untouched: still stored, not revoked, no device logout.
+    QCOMPARE(m_storage->entry(QStringLiteral("auth_token")), storedNow);
+    QVERIFY(m_server->requestsTo(QStringLiteral("/auth/logout")).isEmpty());
+    QVERIFY(m_server->requestsTo(QStringLiteral("/devices/logout")).isEmpty());
+    QCOMPARE(m_server->requestsTo(QStringLiteral("/settle")).first().header("Authorization"),
+             "Bearer " + storedNow.toUtf8());
 }
 
 void TestApiClient::pinList_data()
@@ -230,6 +313,111 @@ void TestApiClient::pinnedCertificateIsAccepted()
     QCOMPARE(result.reply().object().value("pong").toBool(), true);
 }
 
+void TestApiClient::pinsApplyToEveryClient_data()
+{
+    QTest::addColumn<QString>("client");
+    QTest::addColumn<bool>("rightPin");
+
+    const QStringList clients { "screen", "data source", "strict", "sign-in", "verification", "account deletion" };
+    for (const QString &client : clients) {
+        QTest::addRow("%s, right pin", qPrintable(client)) << client << true;
+        QTest::addRow("%s, wrong pin", qPrintable(client)) << client << false;
+    }
+}
+
+void TestApiClient::pinsApplyToEveryClient()
+{
+    QFETCH(QString, client);
+    QFETCH(bool, rightPin);
+
+    LoopbackServer server(LoopbackServer::Transport::Tls);
+    QVERIFY2(server.isListening(), qPrintable(server.errorString()));
+    const QJsonObject signIn { { "meta", QJsonObject { { "status", 200 } } },
+                               { "data", QJsonObject { { "token", "tok-1" },
+                                                       { "user", QJsonObject { { "id", 1 }, { "name", "Maria" } } } } } };
+    server.on("GET", QStringLiteral("/ping"), 200, QJsonObject { { "pong", true } });
+    server.on("POST", QStringLiteral("/auth/login"), 200, signIn);
+    server.on("POST", QStringLiteral("/auth/wa-verify/start"), 200,
+              QJsonObject { { "data", QJsonObject { { "status", "pending" } } } });
+    server.on("DELETE", QStringLiteral("/user/account"), 200, QJsonObject());
+    const QString pin = rightPin ? QString::fromLatin1(server.certificateSha256Base64())
+                                 : QString::fromLatin1(TestCertificate::generate().sha256Base64());
+    configure(server.baseUrl().toString(), pin);
+    if (!rightPin) {
+        // The platform trusts the impostor, as it trusts any certificate a
+        // public authority issued: only the pin stands in the way.
+        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+        trusting.addCaCertificate(server.certificate());
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    AppVersionService::setPackageInfoSourceForTesting([]() -> QCoro::Task<PackageInfo> {
+        co_return PackageInfo { QStringLiteral("1.4.0"), QStringLiteral("22") };
+    });
+    if (!rightPin)
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^\\[SSL\\] PINNING FAILED for 127.0.0.1:")));
+
+    bool ok = false;
+    QString failure;
+    auto judge = [&](const HttpResult &result) {
+        ok = result.isReply();
+        failure = ok ? QString() : result.error().toString();
+    };
+    auto judgeCall = [&](const AuthOutcome &outcome) {
+        ok = !outcome.failed;
+        failure = outcome.message;
+    };
+    const QString ping = QStringLiteral("/ping");
+    if (client == QLatin1String("screen"))
+        judge(await(ScreenHttpClient().get(ping)));
+    else if (client == QLatin1String("data source"))
+        judge(await(DataSourceHttpClient().get(ping)));
+    else if (client == QLatin1String("strict"))
+        judge(await(StrictHttpClient::forReadingDetail().get(ping)));
+    else if (client == QLatin1String("sign-in"))
+        judgeCall(outcomeOf(AuthRemoteDataSource().login(QStringLiteral("62812"), QStringLiteral("rahasia"))));
+    else if (client == QLatin1String("verification"))
+        judgeCall(outcomeOf(WaVerifyApi().start(QStringLiteral("62812"), WaVerifyPurpose::Register, QStringLiteral("Ani"))));
+    else
+        judgeCall(outcomeOf(AuthRemoteDataSource().deleteAccount(QStringLiteral("T"), QStringLiteral("pw"))));
+    AppVersionService::setPackageInfoSourceForTesting({});
+
+    QVERIFY2(ok == rightPin, qPrintable(failure));
+    // With a wrong pin not one byte of the request (password included) left.
+    QCOMPARE(server.requests().size(), rightPin ? 1 : 0);
+}
+
+void TestApiClient::picturesLoadedByTheScreensArePinned_data()
+{
+    QTest::addColumn<bool>("rightPin");
+    QTest::newRow("right pin") << true;
+    QTest::newRow("wrong pin") << false;
+}
+
+void TestApiClient::picturesLoadedByTheScreensArePinned()
+{
+    QFETCH(bool, rightPin);
+
+    LoopbackServer server(LoopbackServer::Transport::Tls);
+    QVERIFY2(server.isListening(), qPrintable(server.errorString()));
+    server.on("GET", QStringLiteral("/u/9.png"), 200, QByteArray("PNG"), { { "Content-Type", "image/png" } });
+    const QString pin = rightPin ? QString::fromLatin1(server.certificateSha256Base64())
+                                 : QString::fromLatin1(TestCertificate::generate().sha256Base64());
+    configure(server.baseUrl().toString(), pin);
+    if (!rightPin)
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("^\\[SSL\\] PINNING FAILED for 127.0.0.1:")));
+
+    // The manager the QML engine gets for its pictures.
+    PinnedNetworkAccessFactory factory;
+    std::unique_ptr<QNetworkAccessManager> manager(factory.create(nullptr));
+    std::unique_ptr<QNetworkReply> reply(manager->get(QNetworkRequest(server.url(QStringLiteral("/u/9.png")))));
+    QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 15000);
+
+    QCOMPARE(reply->error() == QNetworkReply::NoError, rightPin);
+    QCOMPARE(server.requests().size(), rightPin ? 1 : 0);
+    if (rightPin)
+        QCOMPARE(reply->readAll(), QByteArray("PNG"));
+}
+
 void TestApiClient::trustedButUnpinnedCertificateIsRefused()
 {
     LoopbackServer server(LoopbackServer::Transport::Tls);
@@ -242,12 +430,13 @@ void TestApiClient::trustedButUnpinnedCertificateIsRefused()
     trusting.addCaCertificate(server.certificate());
     QSslConfiguration::setDefaultConfiguration(trusting);
 
+    // Without pins, the certificate passes the usual verification...
+    configure(server.baseUrl().toString());
+    QVERIFY(await(ScreenHttpClient().get(QStringLiteral("/ping"))).isReply());
+
     const QString pinA = QString::fromLatin1(TestCertificate::generate().sha256Base64());
     const QString pinB = QString::fromLatin1(TestCertificate::generate().sha256Base64());
     configure(server.baseUrl().toString(), pinA + QLatin1Char(',') + pinB);
-
-    // Unpinned, the certificate passes the usual verification...
-    QVERIFY(await(ScreenHttpClient().get(QStringLiteral("/ping"))).isReply());
 
     // ...pinned, it is refused, and the refusal says why.
     const QString expected = QStringLiteral("[SSL] PINNING FAILED for 127.0.0.1:%1 (cert sha256=%2, expected: [%3, %4])")
@@ -257,7 +446,7 @@ void TestApiClient::trustedButUnpinnedCertificateIsRefused()
     const HttpResult result = await(ApiClientProvider::shared().get(QStringLiteral("/ping")));
     QVERIFY(result.isError());
     QCOMPARE(result.error().kind(), HttpError::Kind::BadCertificate);
-    QCOMPARE(server.requests().size(), 1); // only the unpinned request got through
+    QCOMPARE(server.requests().size(), 1); // only the request made without pins got through
 }
 
 void TestApiClient::withoutPinsThePlatformDecides()

@@ -13,6 +13,8 @@
 
 #include <QCoroTask>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -86,6 +88,59 @@ private:
     bool m_cut;
 };
 
+/// Answers every request with `total` bytes of filler, written as fast as
+/// the client takes them, with or without declaring the length (without,
+/// the body ends when the connection closes).
+class FloodServer : public QObject
+{
+public:
+    FloodServer(qint64 total, bool declareLength)
+        : m_total(total)
+        , m_declare(declareLength)
+    {
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                socket->setParent(this);
+                connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                    socket->readAll();
+                    if (socket->property("answered").toBool())
+                        return;
+                    socket->setProperty("answered", true);
+                    QByteArray head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nConnection: close\r\n";
+                    if (m_declare)
+                        head += "Content-Length: " + QByteArray::number(m_total) + "\r\n";
+                    socket->write(head + "\r\n");
+                    auto sent = std::make_shared<qint64>(0);
+                    auto more = [this, socket, sent] {
+                        while (*sent < m_total && socket->bytesToWrite() < kPiece * 4) {
+                            const qint64 piece = std::min<qint64>(kPiece, m_total - *sent);
+                            socket->write(QByteArray(piece, 'x'));
+                            *sent += piece;
+                        }
+                        if (*sent >= m_total && socket->bytesToWrite() == 0)
+                            socket->disconnectFromHost();
+                    };
+                    connect(socket, &QTcpSocket::bytesWritten, socket, more);
+                    more();
+                });
+            }
+        });
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+
+    QString url(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path);
+    }
+
+private:
+    static constexpr qint64 kPiece = 256 * 1024;
+
+    QTcpServer m_server;
+    qint64 m_total;
+    bool m_declare;
+};
+
 quint16 closedPort()
 {
     QTcpServer probe;
@@ -116,6 +171,10 @@ private Q_SLOTS:
     void variantHeaders_data();
     void variantHeaders();
     void requestHeadersReplaceDefaultsWhateverTheirCase();
+    void jsonBodiesKeepTheirKeyOrder_data();
+    void jsonBodiesKeepTheirKeyOrder();
+    void oversizedReplies_data();
+    void oversizedReplies();
     void timeouts_data();
     void timeouts();
     void steadySlowBodyIsNotATimeout();
@@ -297,14 +356,104 @@ void TestHttpClient::requestHeadersReplaceDefaultsWhateverTheirCase()
 {
     m_server->on("POST", QStringLiteral("/notes"), 201, QJsonObject());
     ScreenHttpClient client;
-    const HttpResult result = await(client.post(QStringLiteral("/notes"), QJsonObject { { "text", "Mazmur 23" } },
+    const HttpResult result = await(client.post(QStringLiteral("/notes"), { { "text", "Mazmur 23" } },
                                                  { { "accept", "text/plain" }, { "X-Extra", "1" } }));
     QVERIFY(result.isReply());
     const RecordedRequest request = m_server->requests().first();
     QCOMPARE(request.header("Accept"), QByteArray("text/plain"));
     QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
     QCOMPARE(request.header("X-Extra"), QByteArray("1"));
-    QCOMPARE(request.json().toObject().value("text").toString(), QStringLiteral("Mazmur 23"));
+    QCOMPARE(request.body, QByteArray(R"({"text":"Mazmur 23"})"));
+}
+
+void TestHttpClient::jsonBodiesKeepTheirKeyOrder_data()
+{
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QByteArray>("sent"); // the exact bytes on the wire; empty: no body
+
+    QTest::newRow("documented order, not sorted") << "sign-in" << QByteArray(R"({"phone":"0812","password":"rahasia"})");
+    QTest::newRow("nested object keeps its order too")
+        << "nested" << QByteArray(R"({"purpose":"login","device":{"install_id":"ab","app_version":"1.4.0","app_build":"22"}})");
+    QTest::newRow("every kind of value")
+        << "values"
+        << QByteArray(R"({"text":"\"Ani\" \\ é","whole":12,"fraction":1.5,"yes":true,"nothing":null,"list":[1,"a"]})");
+    QTest::newRow("a key set again keeps its first place") << "replaced" << QByteArray(R"({"phone":"2","code":"1"})");
+    QTest::newRow("empty object") << "empty" << QByteArray("{}");
+    QTest::newRow("no body") << "none" << QByteArray();
+}
+
+void TestHttpClient::jsonBodiesKeepTheirKeyOrder()
+{
+    QFETCH(QString, shape);
+    QFETCH(QByteArray, sent);
+
+    JsonBody body;
+    if (shape == QLatin1String("sign-in")) {
+        body = JsonBody { { "phone", "0812" }, { "password", "rahasia" } };
+    } else if (shape == QLatin1String("nested")) {
+        const JsonBody device { { "install_id", "ab" }, { "app_version", "1.4.0" }, { "app_build", "22" } };
+        body.set(QStringLiteral("purpose"), QStringLiteral("login"));
+        body.set(QStringLiteral("device"), device);
+    } else if (shape == QLatin1String("values")) {
+        body = JsonBody { { "text", QString::fromUtf8("\"Ani\" \\ é") }, { "whole", 12 }, { "fraction", 1.5 },
+                          { "yes", true },  { "nothing", QJsonValue::Null },          { "list", QJsonArray { 1, "a" } } };
+    } else if (shape == QLatin1String("replaced")) {
+        body = JsonBody { { "phone", "1" }, { "code", "1" } };
+        body.set(QStringLiteral("phone"), QStringLiteral("2"));
+    } else if (shape == QLatin1String("empty")) {
+        body = JsonBody::object();
+    }
+    QCOMPARE(body.toJson(), sent);
+
+    m_server->on("POST", QStringLiteral("/echo"), 200, QJsonObject());
+    const HttpResult result = await(ScreenHttpClient().post(QStringLiteral("/echo"), body));
+    QVERIFY(result.isReply());
+    const RecordedRequest request = m_server->requests().first();
+    QCOMPARE(request.body, sent);
+    QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
+}
+
+void TestHttpClient::oversizedReplies_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("declared");
+    QTest::addColumn<bool>("download");
+    QTest::addColumn<bool>("refused");
+
+    const qint64 cap = HttpClientOptions::defaultMaxReplyBytes;
+    QCOMPARE(cap, qint64(32) * 1024 * 1024);
+    QTest::newRow("declared length over the limit") << cap + 1 << true << false << true;
+    QTest::newRow("undeclared length, twice the limit") << 2 * cap << false << false << true;
+    QTest::newRow("exactly the limit") << cap << false << false << false;
+    QTest::newRow("a download over the limit goes to its file") << cap + 1024 * 1024 << false << true << false;
+}
+
+void TestHttpClient::oversizedReplies()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, declared);
+    QFETCH(bool, download);
+    QFETCH(bool, refused);
+
+    FloodServer server(size, declared);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("video.mp4"));
+    const ScreenHttpClient client;
+    const HttpResult result = download ? await(client.download(server.url(QStringLiteral("/big")), target))
+                                       : await(client.get(server.url(QStringLiteral("/big"))));
+    if (refused) {
+        QVERIFY(result.isError());
+        QCOMPARE(result.error().kind(), HttpError::Kind::TooLarge);
+        QVERIFY(!result.anyReply());
+        return;
+    }
+    QVERIFY2(result.isReply(), qPrintable(result.isError() ? result.error().toString() : QString()));
+    if (download) {
+        QVERIFY(result.reply().body.isEmpty());
+        QCOMPARE(QFileInfo(target).size(), size);
+    } else {
+        QCOMPARE(result.reply().body.size(), size);
+    }
 }
 
 void TestHttpClient::timeouts_data()

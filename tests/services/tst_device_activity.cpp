@@ -192,12 +192,10 @@ void TestDeviceActivity::heartbeatReportsThisInstallation()
     QCOMPARE(request.header("Accept"), QByteArray("application/json"));
     QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
 
-    const QJsonObject body = request.json().toObject();
-    QCOMPARE(body.keys(), QStringList({ "app_build", "app_version", "install_id" }));
-    QCOMPARE(body.value("app_version").toString(), QStringLiteral("1.4.0"));
-    QCOMPARE(body.value("app_build").toString(), QStringLiteral("22"));
-    const QString installId = body.value("install_id").toString();
+    // The exact bytes: the keys in the service's order, not sorted.
+    const QString installId = request.json().toObject().value("install_id").toString();
     QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{32}$")).match(installId).hasMatch(), qPrintable(installId));
+    QCOMPARE(request.body, R"({"install_id":")" + installId.toLatin1() + R"(","app_version":"1.4.0","app_build":"22"})");
     QCOMPARE(QSettings().value(QLatin1String(DeviceActivityService::installIdKey)).toString(), installId);
 }
 
@@ -232,7 +230,8 @@ void TestDeviceActivity::unregisterLogsTheDeviceOutThenRevokesTheSession()
 
     const RecordedRequest logout = m_server->requestsTo(QStringLiteral("/devices/logout")).first();
     QCOMPARE(logout.header("Authorization"), "Bearer " + kToken.toUtf8());
-    QCOMPARE(logout.json().toObject().keys(), QStringList({ "install_id" }));
+    const QByteArray installId = QCoro::waitFor(DeviceActivityService::instance()->installId()).toLatin1();
+    QCOMPARE(logout.body, R"({"install_id":")" + installId + R"("})");
 
     const RecordedRequest revoke = m_server->requestsTo(QStringLiteral("/auth/logout")).first();
     QCOMPARE(revoke.header("Authorization"), "Bearer " + kToken.toUtf8());

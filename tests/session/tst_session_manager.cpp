@@ -180,6 +180,7 @@ void TestSessionManager::burstOf401RepliesEndsInOneSignOut()
     QTRY_COMPARE(navigator()->property("depth").toInt(), 3);
     snackBars->show(QStringLiteral("Pesan lama"));
     QSignalSpy replaced(pages, &AppNavigator::replaceAllRequested);
+    QSignalSpy busy(SessionManager::instance(), &SessionManager::busyChanged);
 
     // Three requests in flight at once, all rejected.
     const HttpClient &client = ApiClientProvider::shared();
@@ -189,6 +190,8 @@ void TestSessionManager::burstOf401RepliesEndsInOneSignOut()
     QCOMPARE(QCoro::waitFor(std::move(first)).status(), 401);
     QCOMPARE(QCoro::waitFor(std::move(second)).status(), 401);
     QCOMPARE(QCoro::waitFor(std::move(third)).status(), 401);
+    // The sign-out starts once the rejected token is found still stored.
+    QTRY_VERIFY(!busy.isEmpty());
     waitUntilIdle();
 
     // One device logout, then one revocation, each with the session's token.
@@ -225,7 +228,9 @@ void TestSessionManager::burstOf401RepliesEndsInOneSignOut()
 
     // After the hold-off, a late 401 of a new session signs out again.
     storeSession();
+    busy.clear();
     QVERIFY(QCoro::waitFor(client.get(QStringLiteral("/user"))).isReply());
+    QTRY_VERIFY(!busy.isEmpty());
     waitUntilIdle();
     QCOMPARE(m_server->requestsTo(QStringLiteral("/auth/logout")).size(), 2);
     QCOMPARE(replaced.count(), 2);

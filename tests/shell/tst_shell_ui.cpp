@@ -4,6 +4,7 @@
 
 #include "core/config/AppEnv.h"
 #include "core/layout/NavRailExpandedNotifier.h"
+#include "core/network/ApiClientProvider.h"
 #include "core/network/HttpClient.h"
 #include "core/services/AppNavigator.h"
 #include "core/services/AppVersionService.h"
@@ -13,6 +14,7 @@
 #include "core/utils/AppScope.h"
 #include "core/widgets/AppSessionActions.h"
 #include "core/widgets/SnackBarHost.h"
+#include "features/auth/data/AuthTokenStorage.h"
 #include "features/auth/presentation/providers/AuthNotifier.h"
 #include "features/auth/presentation/providers/CurrentUserRole.h"
 
@@ -603,18 +605,22 @@ void TestShellUi::signOutLandsOnLogin_data()
 {
     QTest::addColumn<QString>("server");
     QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("keyringRefuses");
     QTest::newRow("server up, rail") << "up"
-                                     << "rail";
+                                     << "rail" << false;
     QTest::newRow("connection refused, sliding drawer") << "refused"
-                                                        << "drawer";
+                                                        << "drawer" << false;
     QTest::newRow("server never answers, sidebar") << "silent"
-                                                   << "sidebar";
+                                                   << "sidebar" << false;
+    QTest::newRow("keyring refuses the deletion, rail") << "up"
+                                                        << "rail" << true;
 }
 
 void TestShellUi::signOutLandsOnLogin()
 {
     QFETCH(QString, server);
     QFETCH(QString, control);
+    QFETCH(bool, keyringRefuses);
     signIn();
     StallingServer stalling(StallingServer::Mode::Silent);
     if (server != QLatin1String("up")) {
@@ -633,6 +639,8 @@ void TestShellUi::signOutLandsOnLogin()
     QTRY_COMPARE(currentPage()->objectName(), QStringLiteral("profileScreen"));
     QTRY_VERIFY(!item(QStringLiteral("appNavigator"))->property("busy").toBool());
     m_store->clearLog();
+    if (keyringRefuses)
+        m_store->failOn(QStringLiteral("delete"), QStringLiteral("auth_token"));
     SnackBarHost* snackBars = m_scope->get<SnackBarHost>();
     QSignalSpy notices(snackBars, &SnackBarHost::currentChanged);
 
@@ -651,14 +659,31 @@ void TestShellUi::signOutLandsOnLogin()
     QTRY_VERIFY_WITH_TIMEOUT(
         currentPage() && currentPage()->objectName() == QLatin1String("loginScreen"), 10000);
     QCOMPARE(item(QStringLiteral("appNavigator"))->property("depth").toInt(), 1);
-    QCOMPARE(snackBars->text(), QStringLiteral("Anda berhasil keluar."));
+    if (keyringRefuses) {
+        // The failure is told, never covered by the success notice.
+        QCOMPARE(snackBars->text(), QString::fromUtf8(AppSessionActions::sessionKeptNotice));
+    } else {
+        QCOMPARE(snackBars->text(), QStringLiteral("Anda berhasil keluar."));
+    }
     QVERIFY(!snackBars->floating());
     QCOMPARE(snackBars->queuedCount(), 0);
     QCOMPARE(notices.count(), 1);
     QTRY_VERIFY(!m_scope->get<AppSessionActions>()->signingOut());
 
-    QVERIFY(m_store->entries().isEmpty());
     QCOMPARE(m_store->keysOf(QStringLiteral("delete")).count(QStringLiteral("auth_token")), 1);
+    if (keyringRefuses) {
+        // Still in the keyring, but over for this run: nothing reads it and
+        // no request carries it any more.
+        QCOMPARE(m_store->entry(QStringLiteral("auth_token")), QStringLiteral("tok-9"));
+        AuthTokenStorage storage;
+        QCOMPARE(QCoro::waitFor(storage.getToken()), std::nullopt);
+        QVERIFY(!QCoro::waitFor(storage.isSessionValid()));
+        m_server->on("GET", QStringLiteral("/api/v1/groups"), 200, QJsonObject());
+        QVERIFY(QCoro::waitFor(ApiClientProvider::shared().get(QStringLiteral("/groups"))).isReply());
+        QCOMPARE(m_server->requestsTo(QStringLiteral("/api/v1/groups")).first().header("Authorization"), QByteArray());
+    } else {
+        QVERIFY(m_store->entries().isEmpty());
+    }
     // Every road out of a session forgets the signed-in user.
     QVERIFY(!m_scope->get<AuthNotifier>()->state().lastVerifyResult);
     QTRY_COMPARE(m_scope->get<CurrentUserRole>()->role(), QStringLiteral("member"));

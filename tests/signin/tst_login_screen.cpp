@@ -185,6 +185,7 @@ void TestLoginScreen::signInScenarios()
     const QList<RecordedRequest> sent = m_root->server->requestsTo(QStringLiteral("/auth/login"));
     QCOMPARE(sent.size(), sentPhone.isEmpty() ? 0 : 1);
     if (!sentPhone.isEmpty()) {
+        QCOMPARE(sent.first().jsonKeys(), QStringList({ "phone", "password" }));
         QCOMPARE(sent.first().json()[QStringLiteral("phone")].toString(), sentPhone);
         QCOMPARE(sent.first().json()[QStringLiteral("password")].toString(), password);
     }

@@ -240,6 +240,8 @@ void TestOtpScreen::codeFieldTakesDigitsAndVerifiesOnTheFourth()
     m_root->type(QStringLiteral("4x9"));
     QCOMPARE(input->property("text").toString(), QStringLiteral("1234"));
     QTRY_COMPARE(m_root->server->requestsTo(QStringLiteral("/auth/otp/verify")).size(), 1);
+    QCOMPARE(m_root->server->requestsTo(QStringLiteral("/auth/otp/verify")).first().jsonKeys(),
+             QStringList({ "phone", "code" }));
     const QJsonValue body = m_root->server->requestsTo(QStringLiteral("/auth/otp/verify")).first().json();
     QCOMPARE(body[QStringLiteral("code")].toString(), QStringLiteral("1234"));
     QCOMPARE(body[QStringLiteral("phone")].toString(), kPhone);

@@ -98,6 +98,7 @@ void TestSetPasswordScreen::checksBeforeSending()
              accepted ? m_root->scope->get<AppTheme>()->successColor() : m_root->scope->get<AppTheme>()->colors().error);
     if (accepted) {
         QCOMPARE(sent.first().header("Authorization"), "Bearer " + kToken.toUtf8());
+        QCOMPARE(sent.first().jsonKeys(), QStringList({ "password", "password_confirmation" }));
         QCOMPARE(sent.first().json()[QStringLiteral("password")].toString(), password);
         QCOMPARE(sent.first().json()[QStringLiteral("password_confirmation")].toString(), confirmation);
     } else {

@@ -4,6 +4,7 @@
 #include <QJsonValue>
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QUrlQuery>
 
 /// One request as a LoopbackServer saw it, kept for the test to inspect afterwards.
@@ -20,4 +21,7 @@ struct RecordedRequest
 
     // The body parsed as JSON; undefined when it is not JSON.
     QJsonValue json() const;
+    // The keys of a JSON object body in the order they were sent (a parsed
+    // object sorts them); empty when the body is not an object.
+    QStringList jsonKeys() const;
 };

@@ -420,6 +420,7 @@ void TestWaVerifyScreens::registrationThroughBothMethods()
         QVERIFY(m_root->waitForPage(QStringLiteral("otpScreen")));
         QCOMPARE(m_root->currentPage()->property("phone").toString(), phone);
         const RecordedRequest sent = server.requestsTo(QStringLiteral("/auth/register")).first();
+        QCOMPARE(sent.jsonKeys(), QStringList({ "name", "phone" }));
         QCOMPARE(sent.json()[QStringLiteral("name")].toString(), QStringLiteral("Maria Simanjuntak"));
         QCOMPARE(sent.json()[QStringLiteral("phone")].toString(), phone);
         QVERIFY(server.requestsTo(QStringLiteral("/auth/wa-verify/start")).isEmpty());

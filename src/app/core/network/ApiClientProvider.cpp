@@ -24,7 +24,8 @@ public:
             co_return;
         // The storage holds nothing: a fresh one reads the same entries.
         AuthTokenStorage fallback;
-        const std::optional<QString> token = co_await (m_storage ? m_storage.data() : &fallback)->getToken();
+        QCoro::Task<std::optional<QString>> reading = (m_storage ? m_storage.data() : &fallback)->getToken();
+        const std::optional<QString> token = co_await reading;
         if (token && !token->isEmpty())
             request.headers.set("Authorization", "Bearer " + token->toUtf8());
     }
@@ -42,9 +43,10 @@ private:
     {
         if (status != 401 || !ApiClientProvider::signsOutOn401(request.path))
             return;
-        // Not awaited: the caller gets its reply now; the sign-out guards itself.
+        // Not awaited: the caller gets its reply now; the sign-out guards
+        // itself, and only ends the session whose token was refused.
         if (SessionManager *sessions = SessionManager::instance())
-            sessions->handleSessionExpired();
+            sessions->handleUnauthorized(SessionManager::bearerTokenOf(request.headers.value("Authorization")));
     }
 
     QPointer<AuthTokenStorage> m_storage;

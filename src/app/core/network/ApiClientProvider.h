@@ -10,7 +10,9 @@
 /// The app-wide holder of the shared client (`apiClientProvider`): the
 /// service's base URL, 30 s time-outs, JSON headers, every status below 500
 /// a reply, pinning from the configuration, and an interceptor that adds
-/// the stored bearer token and answers a 401 with the sign-out path.
+/// the stored bearer token and answers a 401 with the sign-out path, unless
+/// the refused request carried the token of an earlier session (see
+/// `SessionManager::handleUnauthorized`).
 ///
 /// The client is built on the first read and the same one is returned after.
 class ApiClientProvider : public QObject

@@ -1,6 +1,7 @@
 #include "HttpClient.h"
 
 #include "NetworkAccess.h"
+#include "SecureHttpClient.h"
 
 #include <QCoroSignal>
 #include <QFile>
@@ -28,17 +29,6 @@ std::chrono::milliseconds scaled(std::chrono::milliseconds timeout)
         return std::chrono::milliseconds(0);
     const auto value = static_cast<qint64>(std::llround(double(timeout.count()) * s_timeoutScale));
     return std::chrono::milliseconds(std::max<qint64>(1, value));
-}
-
-QByteArray encodeJson(const QJsonValue &value)
-{
-    if (value.isObject())
-        return QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
-    if (value.isArray())
-        return QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact);
-    // A bare scalar: encode it inside an array and take the brackets off.
-    const QByteArray wrapped = QJsonDocument(QJsonArray { value }).toJson(QJsonDocument::Compact);
-    return wrapped.mid(1, wrapped.size() - 2);
 }
 
 QJsonValue decodeJson(const QByteArray &body)
@@ -85,8 +75,9 @@ HttpError::Kind kindOf(QNetworkReply::NetworkError error)
     }
 }
 
-/// Dio-style joining: the path is appended to the base URL and doubled
-/// slashes in the path are folded, so "…/api/v1/" + "/user" gives "…/api/v1/user".
+/// A request path is appended to the base URL as given, and doubled slashes
+/// in the resulting path are folded, so "…/api/v1/" + "/user" gives "…/api/v1/user".
+/// A full "http:" or "https:" URL is taken as it is.
 QUrl joinUrl(const QString &baseUrl, const QString &path, const QUrlQuery &query)
 {
     static const QRegularExpression absolute(QString::fromLatin1("^https?:"),
@@ -136,6 +127,7 @@ public:
         QString downloadPath;
         HttpProgress onSent;
         HttpProgress onReceived;
+        qint64 maxReplyBytes = HttpClientOptions::defaultMaxReplyBytes;
     };
 
     HttpExchange(QNetworkReply *reply, Setup setup);
@@ -155,6 +147,8 @@ private:
 
     void connectionReady();
     void activity();
+    void headersArrived();
+    void refuseAsTooLarge();
     void timedOut(const QString &what);
     void readyRead();
     void sslErrors(const QList<QSslError> &errors);
@@ -178,6 +172,7 @@ private:
     QByteArray m_buffer;
     std::unique_ptr<QFile> m_file;
     bool m_fileFailed = false;
+    bool m_tooLarge = false;
     qint64 m_received = 0;
     std::optional<HttpResult> m_result;
 };
@@ -199,7 +194,7 @@ HttpExchange::HttpExchange(QNetworkReply *reply, Setup setup)
         return;
     connect(reply, &QNetworkReply::encrypted, this, &HttpExchange::connectionReady);
     connect(reply, &QNetworkReply::requestSent, this, &HttpExchange::connectionReady);
-    connect(reply, &QNetworkReply::metaDataChanged, this, &HttpExchange::activity);
+    connect(reply, &QNetworkReply::metaDataChanged, this, &HttpExchange::headersArrived);
     connect(reply, &QNetworkReply::readyRead, this, &HttpExchange::readyRead);
     connect(reply, &QNetworkReply::uploadProgress, this, [this](qint64 sent, qint64 total) {
         // The reply closes with a (0, 0) report, which is no progress at all.
@@ -255,6 +250,26 @@ void HttpExchange::activity()
     connectionReady();
 }
 
+void HttpExchange::headersArrived()
+{
+    activity();
+    if (!m_reply || isDone() || m_tooLarge || streamsToFile())
+        return;
+    // A declared length over the limit is refused before its body comes.
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > m_setup.maxReplyBytes)
+        refuseAsTooLarge();
+}
+
+void HttpExchange::refuseAsTooLarge()
+{
+    m_tooLarge = true;
+    m_buffer.clear();
+    m_buffer.squeeze();
+    if (m_reply)
+        m_reply->abort();
+}
+
 void HttpExchange::timedOut(const QString &what)
 {
     if (isDone() || !m_reply)
@@ -301,10 +316,14 @@ void HttpExchange::dropFile()
 void HttpExchange::readyRead()
 {
     activity();
-    if (!m_reply)
+    if (!m_reply || m_tooLarge)
         return;
     const QByteArray data = m_reply->readAll();
     if (!streamsToFile()) {
+        if (m_buffer.size() + data.size() > m_setup.maxReplyBytes) {
+            refuseAsTooLarge();
+            return;
+        }
         m_buffer += data;
         return;
     }
@@ -345,10 +364,16 @@ void HttpExchange::finished()
     if (isDone() || !m_reply)
         return;
     QNetworkReply *reply = m_reply;
-    if (m_timeout.isEmpty() && reply->bytesAvailable() > 0)
+    if (m_timeout.isEmpty() && !m_tooLarge && reply->bytesAvailable() > 0)
         readyRead(); // the last piece, written and reported like the others
     m_connectTimer.stop();
     m_receiveTimer.stop();
+
+    if (m_tooLarge) {
+        finish(error(HttpError::Kind::TooLarge,
+                     QString::fromLatin1("reply larger than %1 bytes refused").arg(m_setup.maxReplyBytes)));
+        return;
+    }
 
     const QNetworkReply::NetworkError code = reply->error();
     const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -466,12 +491,14 @@ QCoro::Task<HttpResult> perform(HttpClientOptions options, QList<std::shared_ptr
     HttpHeaders headers = options.defaultHeaders;
     headers.setAll(request.headers);
     request.headers = headers;
-    for (const auto &interceptor : std::as_const(interceptors))
-        co_await interceptor->onRequest(request);
+    for (const auto &interceptor : std::as_const(interceptors)) {
+        QCoro::Task<> hook = interceptor->onRequest(request);
+        co_await hook;
+    }
 
     const QUrl url = joinUrl(options.baseUrl, request.path, request.query);
     QNetworkRequest wire(url);
-    // Like the service's other clients, ours keep no cookies.
+    // No cookies are stored or sent: the bearer token alone says who calls.
     wire.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     wire.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     if (onSent)
@@ -483,9 +510,9 @@ QCoro::Task<HttpResult> perform(HttpClientOptions options, QList<std::shared_ptr
     }
 
     QByteArray body;
-    const bool hasJson = !request.json.isUndefined();
+    const bool hasJson = request.json.isDefined();
     if (hasJson)
-        body = encodeJson(request.json);
+        body = request.json.toJson();
     else
         body = request.body;
     if (multipart) {
@@ -508,6 +535,7 @@ QCoro::Task<HttpResult> perform(HttpClientOptions options, QList<std::shared_ptr
     setup.downloadPath = downloadPath;
     setup.onSent = std::move(onSent);
     setup.onReceived = std::move(onReceived);
+    setup.maxReplyBytes = options.maxReplyBytes;
 
     QNetworkAccessManager *manager = NetworkAccess::manager(tls.key);
     std::unique_ptr<HttpExchange> exchange;
@@ -572,7 +600,9 @@ QCoro::Task<HttpResult> perform(HttpClientOptions options, QList<std::shared_ptr
 QCoro::Task<HttpResult> HttpClient::start(HttpRequest request, Transfer transfer) const
 {
     // Everything is copied into the coroutine: the client may be gone before it ends.
-    return perform(m_options, m_interceptors, m_tls, std::move(request), std::move(transfer.form),
+    // A client without a policy of its own is pinned when pins are configured.
+    HttpTlsPolicy tls = m_tls.trustNoRoots ? m_tls : SecureHttpClient::configuredPolicy();
+    return perform(m_options, m_interceptors, std::move(tls), std::move(request), std::move(transfer.form),
                    transfer.multipart, std::move(transfer.downloadPath), std::move(transfer.onSent),
                    std::move(transfer.onReceived));
 }
@@ -584,7 +614,7 @@ QCoro::Task<HttpResult> HttpClient::send(HttpRequest request) const
 
 namespace {
 
-HttpRequest makeRequest(const QByteArray &method, const QString &path, const QJsonValue &json,
+HttpRequest makeRequest(const QByteArray &method, const QString &path, const JsonBody &json,
                         const HttpHeaders &headers)
 {
     HttpRequest request;
@@ -599,27 +629,27 @@ HttpRequest makeRequest(const QByteArray &method, const QString &path, const QJs
 
 QCoro::Task<HttpResult> HttpClient::get(const QString &path, const QUrlQuery &query, const HttpHeaders &headers) const
 {
-    HttpRequest request = makeRequest("GET", path, QJsonValue(QJsonValue::Undefined), headers);
+    HttpRequest request = makeRequest("GET", path, JsonBody(), headers);
     request.query = query;
     return send(std::move(request));
 }
 
-QCoro::Task<HttpResult> HttpClient::post(const QString &path, const QJsonValue &json, const HttpHeaders &headers) const
+QCoro::Task<HttpResult> HttpClient::post(const QString &path, const JsonBody &json, const HttpHeaders &headers) const
 {
     return send(makeRequest("POST", path, json, headers));
 }
 
-QCoro::Task<HttpResult> HttpClient::put(const QString &path, const QJsonValue &json, const HttpHeaders &headers) const
+QCoro::Task<HttpResult> HttpClient::put(const QString &path, const JsonBody &json, const HttpHeaders &headers) const
 {
     return send(makeRequest("PUT", path, json, headers));
 }
 
-QCoro::Task<HttpResult> HttpClient::patch(const QString &path, const QJsonValue &json, const HttpHeaders &headers) const
+QCoro::Task<HttpResult> HttpClient::patch(const QString &path, const JsonBody &json, const HttpHeaders &headers) const
 {
     return send(makeRequest("PATCH", path, json, headers));
 }
 
-QCoro::Task<HttpResult> HttpClient::deleteResource(const QString &path, const QJsonValue &json,
+QCoro::Task<HttpResult> HttpClient::deleteResource(const QString &path, const JsonBody &json,
                                                    const HttpHeaders &headers) const
 {
     return send(makeRequest("DELETE", path, json, headers));
@@ -632,7 +662,7 @@ QCoro::Task<HttpResult> HttpClient::upload(const QString &path, const QList<Http
     transfer.form = fields;
     transfer.multipart = true;
     transfer.onSent = std::move(onSent);
-    return start(makeRequest("POST", path, QJsonValue(QJsonValue::Undefined), headers), std::move(transfer));
+    return start(makeRequest("POST", path, JsonBody(), headers), std::move(transfer));
 }
 
 QCoro::Task<HttpResult> HttpClient::download(const QString &path, const QString &filePath, HttpProgress onReceived,
@@ -641,7 +671,7 @@ QCoro::Task<HttpResult> HttpClient::download(const QString &path, const QString 
     Transfer transfer;
     transfer.downloadPath = filePath;
     transfer.onReceived = std::move(onReceived);
-    return start(makeRequest("GET", path, QJsonValue(QJsonValue::Undefined), headers), std::move(transfer));
+    return start(makeRequest("GET", path, JsonBody(), headers), std::move(transfer));
 }
 
 #include "HttpClient.moc"

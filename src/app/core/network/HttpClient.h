@@ -2,9 +2,9 @@
 
 #include "HttpHeaders.h"
 #include "HttpResult.h"
+#include "JsonBody.h"
 
 #include <QCoroTask>
-#include <QJsonValue>
 #include <QList>
 #include <QSslCertificate>
 #include <QString>
@@ -44,6 +44,12 @@ struct HttpClientOptions
     /// Sent with every request; a request's own headers win.
     HttpHeaders defaultHeaders;
     HttpStatusRule statusRule;
+    /// A reply body kept in memory may be this large at most; a larger one
+    /// is dropped as it arrives and the request fails as too large. Bodies
+    /// that a download writes to its file are not bounded.
+    qint64 maxReplyBytes = defaultMaxReplyBytes;
+
+    static constexpr qint64 defaultMaxReplyBytes = qint64(32) * 1024 * 1024;
 };
 
 /// One request. `path` is appended to the base URL unless it is a full
@@ -55,8 +61,8 @@ struct HttpRequest
     QUrlQuery query;
     /// Added to the client's default headers; a field of the same name replaces the default.
     HttpHeaders headers;
-    /// Sent as the JSON body when defined.
-    QJsonValue json = QJsonValue(QJsonValue::Undefined);
+    /// Sent as the JSON body, keys in their order, when defined.
+    JsonBody json;
     /// Sent as the body when `json` is undefined and this is not empty.
     QByteArray body;
 };
@@ -113,6 +119,11 @@ struct HttpTlsPolicy
 /// An HTTP client over the app's shared QNetworkAccessManager: base options,
 /// interceptors and a TLS policy, and requests awaited as coroutines.
 ///
+/// Every client talks to the one service, so every request is pinned when
+/// the configuration holds pins ("PINNED_CERT_SHA256", read as the request
+/// starts): a client that sets no TLS policy of its own gets the pinning
+/// one, and with a wrong pin nothing of the request leaves the device.
+///
 /// A client is a plain value; copies share its interceptors. Each request
 /// takes what it needs from the client when it starts, so a client may go
 /// away (its screen closed) while its requests run on: they are not
@@ -134,14 +145,14 @@ public:
     QCoro::Task<HttpResult> send(HttpRequest request) const;
 
     QCoro::Task<HttpResult> get(const QString &path, const QUrlQuery &query = {}, const HttpHeaders &headers = {}) const;
-    QCoro::Task<HttpResult> post(const QString &path, const QJsonValue &json = QJsonValue(QJsonValue::Undefined),
+    QCoro::Task<HttpResult> post(const QString &path, const JsonBody &json = {},
                                  const HttpHeaders &headers = {}) const;
-    QCoro::Task<HttpResult> put(const QString &path, const QJsonValue &json = QJsonValue(QJsonValue::Undefined),
+    QCoro::Task<HttpResult> put(const QString &path, const JsonBody &json = {},
                                 const HttpHeaders &headers = {}) const;
-    QCoro::Task<HttpResult> patch(const QString &path, const QJsonValue &json = QJsonValue(QJsonValue::Undefined),
+    QCoro::Task<HttpResult> patch(const QString &path, const JsonBody &json = {},
                                   const HttpHeaders &headers = {}) const;
     QCoro::Task<HttpResult> deleteResource(const QString &path,
-                                           const QJsonValue &json = QJsonValue(QJsonValue::Undefined),
+                                           const JsonBody &json = {},
                                            const HttpHeaders &headers = {}) const;
 
     /// POSTs a multipart form; `onSent` follows the upload.

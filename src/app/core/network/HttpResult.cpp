@@ -21,6 +21,8 @@ QString HttpError::kindName(Kind kind)
         return QStringLiteral("bad status");
     case Kind::Cancelled:
         return QStringLiteral("cancelled");
+    case Kind::TooLarge:
+        return QStringLiteral("reply too large");
     case Kind::Other:
         break;
     }

@@ -41,8 +41,12 @@ public:
         BadCertificate, ///< the server's certificate was refused
         BadStatus,      ///< a status outside the client's rule; `reply` holds it
         Cancelled,      ///< the request was aborted before it ended
+        TooLarge,       ///< the reply body was larger than the client keeps in memory
         Other,
     };
+
+    /// What a screen shows for a reply refused as too large.
+    static constexpr auto tooLargeNotice = "Respons server terlalu besar dan tidak dapat diproses.";
 
     HttpError() = default;
     HttpError(Kind kind, QString message, QByteArray method = {}, QUrl url = {});

@@ -44,16 +44,23 @@ bool SecureHttpClient::checkCertificate(const QSslCertificate &certificate, cons
     return false;
 }
 
-void SecureHttpClient::applyTo(HttpClient &client)
+HttpTlsPolicy SecureHttpClient::configuredPolicy()
 {
     const QStringList pins = parsePinnedFingerprints();
-    if (pins.isEmpty())
-        return;
     HttpTlsPolicy policy;
+    if (pins.isEmpty())
+        return policy;
     policy.trustNoRoots = true;
     policy.key = QStringLiteral("pinned:") + pins.join(QLatin1Char(','));
     policy.acceptCertificate = [pins](const QSslCertificate &certificate, const QString &host, int port) {
         return checkCertificate(certificate, host, port, pins);
     };
-    client.setTlsPolicy(std::move(policy));
+    return policy;
+}
+
+void SecureHttpClient::applyTo(HttpClient &client)
+{
+    HttpTlsPolicy policy = configuredPolicy();
+    if (policy.trustNoRoots)
+        client.setTlsPolicy(std::move(policy));
 }

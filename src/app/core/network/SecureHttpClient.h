@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class HttpClient;
+struct HttpTlsPolicy;
 
 /// Certificate pinning from the configuration's "PINNED_CERT_SHA256". It
 /// holds no state: the pin list is read each time a client is set up.
@@ -17,6 +18,11 @@ public:
     /// accept exactly the certificates whose fingerprint is pinned; without
     /// pins it leaves the client as it is.
     static void applyTo(HttpClient &client);
+
+    /// The policy every request of the network layer follows unless its
+    /// client set one: pinning with pins configured, else the platform's
+    /// usual verification.
+    static HttpTlsPolicy configuredPolicy();
 
     /// The configured fingerprints, in order, repeats kept; empty when none.
     static QStringList parsePinnedFingerprints();

@@ -72,30 +72,31 @@ QCoro::Task<QString> DeviceActivityService::installId()
     co_return readOrCreateInstallId();
 }
 
-QCoro::Task<QJsonObject> DeviceActivityService::deviceInfo()
+QCoro::Task<JsonBody> DeviceActivityService::deviceInfo()
 {
     if (m_deviceInfo)
         co_return *m_deviceInfo;
     QPointer<DeviceActivityService> self(this);
 
-    QJsonObject record;
+    // Keys in the service's order: "install_id", "app_version", "app_build".
+    JsonBody record = JsonBody::object();
     try {
         const PackageInfo info = co_await AppVersionService::packageInfo();
         const QString id = readOrCreateInstallId();
-        record.insert(QString::fromLatin1("install_id"), id);
-        record.insert(QString::fromLatin1("app_version"), info.version);
-        record.insert(QString::fromLatin1("app_build"), info.buildNumber);
+        record.set(QString::fromLatin1("install_id"), id);
+        record.set(QString::fromLatin1("app_version"), info.version);
+        record.set(QString::fromLatin1("app_build"), info.buildNumber);
     } catch (const std::exception &error) {
         logDevice(QString::fromLatin1("[Device] info gagal: ") + QString::fromUtf8(error.what()));
         // Whatever can still be told; the server keys devices by the id,
         // so a record without one is refused rather than misfiled.
-        record = QJsonObject();
+        record = JsonBody::object();
         try {
-            record.insert(QString::fromLatin1("install_id"), readOrCreateInstallId());
+            record.set(QString::fromLatin1("install_id"), readOrCreateInstallId());
         } catch (const std::exception &) {
         }
-        record.insert(QString::fromLatin1("app_version"), QString::fromLatin1(ORVELIA_VERSION));
-        record.insert(QString::fromLatin1("app_build"), QString::number(ORVELIA_BUILD_NUMBER));
+        record.set(QString::fromLatin1("app_version"), QString::fromLatin1(ORVELIA_VERSION));
+        record.set(QString::fromLatin1("app_build"), QString::number(ORVELIA_BUILD_NUMBER));
     }
     if (self)
         self->m_deviceInfo = record;
@@ -112,11 +113,14 @@ QCoro::Task<> DeviceActivityService::heartbeat(bool force)
     const std::optional<QString> token = co_await storedToken();
     if (!token || !self)
         co_return;
-    const QJsonObject record = co_await self->deviceInfo();
+    QCoro::Task<JsonBody> info = self->deviceInfo();
+    const JsonBody record = co_await info;
 
     try {
         const StrictHttpClient client = StrictHttpClient::forDeviceActivity(*token);
-        const HttpResult result = co_await client.post(QString::fromLatin1("/devices/heartbeat"), record);
+        const QString path = QString::fromLatin1("/devices/heartbeat");
+        QCoro::Task<HttpResult> sending = client.post(path, record);
+        const HttpResult result = co_await sending;
         if (result.isError()) {
             logDevice(QString::fromLatin1("[Device] heartbeat gagal: ") + result.error().toString());
             co_return;
@@ -140,9 +144,10 @@ QCoro::Task<> DeviceActivityService::logout()
     try {
         const QString id = readOrCreateInstallId();
         const StrictHttpClient client = StrictHttpClient::forDeviceActivity(*token);
-        QJsonObject body;
-        body.insert(QString::fromLatin1("install_id"), id);
-        const HttpResult result = co_await client.post(QString::fromLatin1("/devices/logout"), body);
+        const JsonBody body { { QString::fromLatin1("install_id"), id } };
+        const QString path = QString::fromLatin1("/devices/logout");
+        QCoro::Task<HttpResult> sending = client.post(path, body);
+        const HttpResult result = co_await sending;
         if (result.isError()) {
             logDevice(QString::fromLatin1("[Device] logout gagal: ") + result.error().toString());
             co_return;

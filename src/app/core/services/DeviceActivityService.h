@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/network/JsonBody.h"
+
 #include "core/utils/AppScope.h"
 
 #include <QCoroTask>
@@ -47,8 +49,8 @@ public:
     std::optional<QDateTime> lastHeartbeat() const { return m_lastHeartbeat; }
 
 private:
-    QCoro::Task<QJsonObject> deviceInfo();
+    QCoro::Task<JsonBody> deviceInfo();
 
-    std::optional<QJsonObject> m_deviceInfo;
+    std::optional<JsonBody> m_deviceInfo;
     std::optional<QDateTime> m_lastHeartbeat;
 };

@@ -37,13 +37,16 @@ QCoro::Task<> NotificationService::unregisterToken(AuthTokenStorage *storage)
         co_await devices->logout();
 
     AuthTokenStorage fallback;
-    const std::optional<QString> token = co_await (guard ? guard.data() : &fallback)->getToken();
+    QCoro::Task<std::optional<QString>> reading = (guard ? guard.data() : &fallback)->getToken();
+    const std::optional<QString> token = co_await reading;
     if (!token || token->isEmpty())
         co_return;
 
     try {
         const StrictHttpClient client = StrictHttpClient::forSessionRevocation(*token);
-        const HttpResult result = co_await client.post(QString::fromLatin1("/auth/logout"));
+        const QString path = QString::fromLatin1("/auth/logout");
+        QCoro::Task<HttpResult> sending = client.post(path);
+        const HttpResult result = co_await sending;
         if (result.isError())
             qCDebug(lcAuth).noquote() << QString::fromLatin1("[Auth] revoke token failed: ") + result.error().toString();
     } catch (const std::exception &error) {

@@ -8,10 +8,13 @@
 #include "features/group/data/GroupRealtimeService.h"
 
 #include <QCoroTimer>
+#include <QLoggingCategory>
 #include <QPointer>
 
 #include <exception>
 #include <stdexcept>
+
+Q_LOGGING_CATEGORY(lcSession, "orvelia.auth.session")
 
 SessionManager::SessionManager(QObject *parent)
     : QObject(parent)
@@ -63,7 +66,10 @@ QCoro::Task<> SessionManager::handleSessionExpired()
         // The storage holds nothing itself; a fresh one serves when the
         // app-wide instance went away meanwhile.
         AuthTokenStorage fallback;
-        co_await (storage ? storage.data() : &fallback)->clearToken();
+        QCoro::Task<bool> clearing = (storage ? storage.data() : &fallback)->clearToken();
+        const bool cleared = co_await clearing;
+        if (!cleared)
+            qCDebug(lcSession).noquote() << "[Auth] session expiry: the session stays in the secure storage";
 
         if (AppScope *current = AppScope::current()) {
             // The next user to sign in must never be shown this one.
@@ -96,4 +102,29 @@ QCoro::Task<> SessionManager::handleSessionExpired()
         self->setBusy(false);
     if (failure)
         std::rethrow_exception(failure);
+}
+
+QString SessionManager::bearerTokenOf(const QByteArray &authorization)
+{
+    const QByteArray value = authorization.trimmed();
+    static const QByteArray scheme = QByteArrayLiteral("bearer ");
+    if (value.size() <= scheme.size() || value.left(scheme.size()).toLower() != scheme)
+        return QString();
+    return QString::fromUtf8(value.mid(scheme.size()).trimmed());
+}
+
+QCoro::Task<> SessionManager::handleUnauthorized(QString sentToken)
+{
+    QPointer<SessionManager> self(this);
+    AuthTokenStorage storage;
+    QCoro::Task<std::optional<QString>> reading = storage.getToken();
+    const std::optional<QString> current = co_await reading;
+    if (!self)
+        co_return;
+    if (current && !current->isEmpty() && *current != sentToken) {
+        qCDebug(lcSession).noquote() << "[Auth] 401 for a request of an earlier session ignored";
+        co_return;
+    }
+    QCoro::Task<> ending = self->handleSessionExpired();
+    co_await ending;
 }

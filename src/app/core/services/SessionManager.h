@@ -36,6 +36,16 @@ public:
     /// once while one runs. Callers usually start it without waiting.
     QCoro::Task<> handleSessionExpired();
 
+    /// What a 401 to a request sent with `sentToken` (empty: none) leads to:
+    /// the sign-out above when that token is still the stored one or no
+    /// session is stored; nothing when another session was stored since (a
+    /// late answer to a request of an earlier session or from before a
+    /// sign-in must not end the session of the user now signed in).
+    QCoro::Task<> handleUnauthorized(QString sentToken);
+
+    /// The token of an "Authorization: Bearer …" value; empty for another scheme or none.
+    static QString bearerTokenOf(const QByteArray &authorization);
+
 Q_SIGNALS:
     void busyChanged();
 

@@ -64,7 +64,7 @@ class ColorScheme
 public:
     /// The tonal-spot scheme generated from the brand's navy seed 0xFF1A2B4C.
     static ColorScheme fromNavySeed(bool dark);
-    /// Per role, the toolkit's linear interpolation of the colour components.
+    /// Per role, `lerpColor` of the two colours: each component moves linearly.
     static ColorScheme lerp(const ColorScheme& a, const ColorScheme& b, double t);
 
     bool operator==(const ColorScheme& other) const = default;

@@ -13,7 +13,7 @@ inline constexpr QRgb darkText = 0xDD000000;
 double relativeLuminance(const QColor& color);
 /// (L1 + 0.05) / (L2 + 0.05) with L1 the lighter: 1 to 21.
 double contrastRatio(const QColor& a, const QColor& b);
-/// True when the toolkit's brightness estimate calls `color` dark.
+/// True when `color` counts as dark: (luminance + 0.05)² at most 0.15.
 bool isDark(const QColor& color);
 /// White on a dark fill, black at 87 % on a light one.
 QColor onFill(const QColor& fill);

@@ -81,8 +81,12 @@ QCoro::Task<> AppSessionActions::logout()
     // The storage holds nothing itself; a fresh one serves when the app-wide
     // instance went away meanwhile.
     AuthTokenStorage fallback;
-    co_await (storage ? storage.data() : &fallback)->clearToken();
+    QCoro::Task<bool> clearing = (storage ? storage.data() : &fallback)->clearToken();
+    const bool cleared = co_await clearing;
+    if (!cleared)
+        qDebug().noquote() << "[Auth] sign-out: the session could not be removed from the secure storage";
 
+    // The session ends in this run either way.
     if (AppScope* current = AppScope::current()) {
         // The next user to sign in must never be shown this one.
         current->get<AuthNotifier>()->clear();
@@ -92,8 +96,8 @@ QCoro::Task<> AppSessionActions::logout()
         SnackBarHost* snackBars = current->get<SnackBarHost>();
         if (snackBars->hasCurrentState()) {
             SnackBarHost::Message notice;
-            notice.text = QString::fromUtf8(loggedOutNotice);
-            notice.durationMs = 4000;
+            notice.text = QString::fromUtf8(cleared ? loggedOutNotice : sessionKeptNotice);
+            notice.durationMs = cleared ? 4000 : 10000;
             snackBars->show(notice);
         }
         AppNavigator* navigator = current->get<AppNavigator>();

@@ -13,8 +13,10 @@
 /// Sign-out asks for no confirmation. It logs the device out on the server
 /// and revokes the session (failures there are ignored), forgets the stored
 /// session and the signed-in user, puts the login page in place of every
-/// page and says "Anda berhasil keluar.". A second request while one runs
-/// is dropped, so a double click signs out once with one notice.
+/// page and says "Anda berhasil keluar.". When the secure storage refuses to
+/// remove the session, the session still ends in this run, but the notice
+/// says that it stays stored instead of claiming success. A second request
+/// while one runs is dropped, so a double click signs out once with one notice.
 class AppSessionActions : public QObject
 {
     Q_OBJECT
@@ -24,6 +26,9 @@ class AppSessionActions : public QObject
     Q_PROPERTY(bool signingOut READ signingOut NOTIFY signingOutChanged)
 public:
     static constexpr auto loggedOutNotice = "Anda berhasil keluar.";
+    static constexpr auto sessionKeptNotice =
+        "Sesi tidak dapat dihapus dari penyimpanan aman perangkat ini dan akan terbuka lagi saat aplikasi "
+        "dimulai ulang. Periksa keyring Anda, lalu keluar lagi.";
     static constexpr auto urlLauncherChannel = "orvelia/url_launcher";
 
     // No default argument: Qt 6.4 would make a QML singleton that can be

@@ -24,11 +24,13 @@ std::optional<QJsonObject> asMap(const QJsonValue &value)
     return value.toObject();
 }
 
-int parseStatus(const QJsonValue &status)
+std::optional<int> parseStatus(const QJsonValue &status)
 {
+    if (status.isUndefined() || status.isNull())
+        return 200;
     const std::optional<qint64> number = jsonInteger(status);
     if (!number)
-        return 200;
+        return std::nullopt;
     return int(std::clamp<qint64>(*number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
@@ -42,7 +44,10 @@ std::optional<QJsonObject> ensureSuccess(const std::optional<QJsonObject> &body,
     if (!body)
         throw AuthApiException(QLatin1String(invalidReplyText));
     const QJsonObject metaObject = meta(*body);
-    const int status = parseStatus(metaObject.value(QLatin1String("status")));
+    const std::optional<int> parsed = parseStatus(metaObject.value(QLatin1String("status")));
+    if (!parsed)
+        throw AuthApiException(QLatin1String(invalidReplyText));
+    const int status = *parsed;
 
     if (status == 429) {
         std::optional<int> wait;

@@ -20,16 +20,18 @@ inline constexpr auto requestFailedText = "Permintaan gagal.";
 std::optional<QJsonObject> asMap(const QByteArray &body);
 std::optional<QJsonObject> asMap(const QJsonValue &value);
 
-/// An integer gives itself, another number its integer part; anything
-/// else, absent included, gives 200.
-int parseStatus(const QJsonValue &status);
+/// An integer gives itself, another number its integer part; absent or
+/// null gives 200. Anything else (text, a flag, an object) is no status at
+/// all: nothing, and the reply counts as malformed, never as a success.
+std::optional<int> parseStatus(const QJsonValue &status);
 
 /// "meta" as an object, empty when absent or not an object.
 QJsonObject meta(const QJsonObject &body);
 
 /// Judges a reply by its body alone (the HTTP status plays no part): the
 /// "data" object of a success, nothing for a success without "data" when
-/// `allowNullData`; otherwise throws `AuthApiException`.
+/// `allowNullData`; otherwise throws `AuthApiException` ("Respons server
+/// tidak valid." for a "meta"."status" that is not a number).
 std::optional<QJsonObject> ensureSuccess(const std::optional<QJsonObject> &body, bool allowNullData = false);
 
 } // namespace ApiEnvelope

@@ -21,7 +21,7 @@ QByteArray bearer(const QString &token)
     return QByteArrayLiteral("Bearer ") + token.toUtf8();
 }
 
-HttpRequest jsonRequest(const QByteArray &method, const QString &path, const QJsonObject &body,
+HttpRequest jsonRequest(const QByteArray &method, const QString &path, const JsonBody &body,
                         const HttpHeaders &headers = {})
 {
     HttpRequest request;
@@ -77,6 +77,8 @@ QString AuthRemoteDataSource::extractMessage(const HttpError &error)
         }
     }
     switch (error.kind()) {
+    case HttpError::Kind::TooLarge:
+        return QString::fromUtf8(HttpError::tooLargeNotice);
     case HttpError::Kind::Timeout:
         return QStringLiteral("Koneksi timeout. Periksa jaringan Anda.");
     case HttpError::Kind::NoConnection:
@@ -154,11 +156,13 @@ QCoro::Task<bool> AuthRemoteDataSource::validateSession(const QString &token) co
     const auto body = ApiEnvelope::asMap(result.reply().body);
     if (!body)
         co_return false;
-    const int status = ApiEnvelope::parseStatus(ApiEnvelope::meta(*body).value(QLatin1String("status")));
+    const std::optional<int> status = ApiEnvelope::parseStatus(ApiEnvelope::meta(*body).value(QLatin1String("status")));
+    if (!status)
+        co_return false; // a malformed reply proves nothing
     const QJsonValue data = body->value(QLatin1String("data"));
     lastMustChangePassword = data.isObject()
         && data.toObject().value(QLatin1String("must_change_password")) == QJsonValue(true);
-    co_return status == 200;
+    co_return *status == 200;
 }
 
 QCoro::Task<> AuthRemoteDataSource::deleteAccount(const QString &token, const QString &password) const

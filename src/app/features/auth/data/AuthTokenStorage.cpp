@@ -1,6 +1,7 @@
 #include "AuthTokenStorage.h"
 
 #include "core/platform/PlatformChannel.h"
+#include "core/utils/AppScope.h"
 #include "core/utils/Clock.h"
 
 #include <QLoggingCategory>
@@ -16,6 +17,43 @@ namespace {
 PlatformChannel channel()
 {
     return PlatformChannel(QLatin1String(AuthTokenStorage::channelName));
+}
+
+/// Set in this run when a session could not be removed from the storage:
+/// its entries are then no longer read.
+class DroppedSession : public QObject
+{
+public:
+    explicit DroppedSession(QObject *parent)
+        : QObject(parent)
+    {
+    }
+    bool dropped = false;
+};
+
+bool sessionDropped()
+{
+    AppScope *scope = AppScope::current();
+    return scope && scope->get<DroppedSession>()->dropped;
+}
+
+void setSessionDropped(bool dropped)
+{
+    if (AppScope *scope = AppScope::current())
+        scope->get<DroppedSession>()->dropped = dropped;
+}
+
+bool isSessionKey(const QString &key)
+{
+    static const char *const keys[] = {
+        AuthTokenStorage::keyToken,     AuthTokenStorage::keyUserName,          AuthTokenStorage::keyUserPhone,
+        AuthTokenStorage::keyUserRole,  AuthTokenStorage::keyUserProfilePicture, AuthTokenStorage::keyLastActivityTime,
+    };
+    for (const char *sessionKey : keys) {
+        if (key == QLatin1String(sessionKey))
+            return true;
+    }
+    return false;
 }
 
 struct ReadOutcome
@@ -42,7 +80,12 @@ QCoro::Task<ReadOutcome> readEntry(QString key)
 
 QCoro::Task<std::optional<QString>> read(QString key)
 {
+    if (sessionDropped() && isSessionKey(key))
+        co_return std::nullopt;
     const ReadOutcome outcome = co_await readEntry(std::move(key));
+    // Checked again: the session may have been dropped during the read.
+    if (sessionDropped() && isSessionKey(key))
+        co_return std::nullopt;
     co_return outcome.value;
 }
 
@@ -74,6 +117,8 @@ QCoro::Task<> saveTokenEntries(QString token)
     const bool saved = co_await write(QLatin1String(AuthTokenStorage::keyToken), token);
     if (!saved)
         co_return;
+    // A new session is stored: its entries are read again.
+    setSessionDropped(false);
     const QString now = AuthTokenStorage::formatActivityTime(Clock::now());
     co_await write(QLatin1String(AuthTokenStorage::keyLastActivityTime), now);
 }
@@ -96,8 +141,10 @@ QCoro::Task<> saveUserEntries(QString name, QString phone, std::optional<QString
         co_await remove(QLatin1String(AuthTokenStorage::keyUserProfilePicture));
 }
 
-QCoro::Task<> clearEntries()
+QCoro::Task<bool> clearEntries()
 {
+    // Ended at once for this run, whatever the storage makes of the deletions.
+    setSessionDropped(true);
     static const char *const order[] = {
         AuthTokenStorage::keyToken,     AuthTokenStorage::keyUserName,
         AuthTokenStorage::keyUserPhone, AuthTokenStorage::keyUserRole,
@@ -105,13 +152,19 @@ QCoro::Task<> clearEntries()
     };
     for (const char *key : order) {
         const bool removed = co_await remove(QLatin1String(key));
-        if (!removed)
-            co_return;
+        if (!removed) {
+            qCDebug(lcSessionStorage).noquote() << "[Auth] the session stays in the secure storage";
+            co_return false;
+        }
     }
+    setSessionDropped(false);
+    co_return true;
 }
 
 QCoro::Task<bool> sessionValid()
 {
+    if (sessionDropped())
+        co_return false;
     const ReadOutcome token = co_await readEntry(QLatin1String(AuthTokenStorage::keyToken));
     if (!token.ok || !token.value || token.value->isEmpty())
         co_return false;
@@ -176,7 +229,7 @@ QCoro::Task<std::optional<QString>> AuthTokenStorage::getUserProfilePicture() co
     return read(QLatin1String(keyUserProfilePicture));
 }
 
-QCoro::Task<> AuthTokenStorage::clearToken() const
+QCoro::Task<bool> AuthTokenStorage::clearToken() const
 {
     return clearEntries();
 }

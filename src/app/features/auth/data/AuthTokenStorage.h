@@ -18,6 +18,11 @@
 /// `isSessionValid` gives false, and a write or deletion stops at the entry
 /// that failed.
 ///
+/// A session whose clearing failed still ends in this run: until the next
+/// token is saved (or a later clearing succeeds), every read of the session
+/// gives nothing and `isSessionValid` false, so no request carries the old
+/// token. The entries left in the storage are found again at the next start.
+///
 /// The app-wide instance is `AppScope::current()->get<AuthTokenStorage>()`.
 class AuthTokenStorage : public QObject
 {
@@ -49,7 +54,9 @@ public:
     QCoro::Task<std::optional<QString>> getUserProfilePicture() const;
 
     /// Deletes every entry of the session, the token first and the time last.
-    QCoro::Task<> clearToken() const;
+    /// True when all of them are gone; false when the storage refused one
+    /// (the session then still ends for this run, see above).
+    QCoro::Task<bool> clearToken() const;
 
     /// True for a non-empty token saved less than 30 whole days ago; a
     /// missing or unreadable time counts as recent.

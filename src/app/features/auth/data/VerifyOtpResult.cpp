@@ -3,11 +3,20 @@
 #include "UserInfo.h"
 #include "core/utils/JsonText.h"
 
+#include <algorithm>
+
 VerifyOtpResult VerifyOtpResult::fromJson(const QJsonObject &data)
 {
     VerifyOtpResult result;
-    result.token = jsonTextOr(data.value(QLatin1String("token")), QString());
-    if (result.token.isEmpty())
+    // Only a JSON text is a token: false, {} or 12 would otherwise be stored
+    // and sent as "Bearer false". Blanks and control characters cannot go
+    // into a header either.
+    const QJsonValue token = data.value(QLatin1String("token"));
+    result.token = token.isString() ? token.toString() : QString();
+    const bool unusable = result.token.trimmed().isEmpty()
+        || std::any_of(result.token.cbegin(), result.token.cend(),
+                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+    if (unusable)
         throw FormatError(QStringLiteral("Token tidak ditemukan dalam respons."));
     const QJsonValue user = data.value(QLatin1String("user"));
     if (!user.isObject())

@@ -33,8 +33,8 @@ struct VerifyOtpResult
     std::optional<QString> profilePicture;
     bool mustChangePassword = false;
 
-    /// From the reply's "data" object. Throws `FormatError` without a token or
-    /// without a user object.
+    /// From the reply's "data" object. Throws `FormatError` when "token" is not
+    /// a non-blank JSON text without control characters, or without a user object.
     static VerifyOtpResult fromJson(const QJsonObject &data);
 
     /// A copy with a new name and phone, and a new picture when one is given.

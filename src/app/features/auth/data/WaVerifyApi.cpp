@@ -26,18 +26,6 @@ QString text(const char *literal)
     return QString::fromUtf8(literal);
 }
 
-std::string utf8(const QString &value)
-{
-    return value.toUtf8().toStdString();
-}
-
-/// A body whose keys go out in the order they were added: the service's
-/// documented order, which a plain JSON object would sort away.
-QByteArray orderedBody(const OrderedJson &object)
-{
-    return QByteArray::fromStdString(object.dump());
-}
-
 std::optional<QString> textOf(const OrderedJson &value)
 {
     if (value.is_null())
@@ -111,6 +99,8 @@ WaVerifyApi::WaVerifyApi()
 AuthApiException WaVerifyApi::transportFailure(const HttpError &error)
 {
     switch (error.kind()) {
+    case HttpError::Kind::TooLarge:
+        return AuthApiException(QString::fromUtf8(HttpError::tooLargeNotice));
     case HttpError::Kind::Timeout:
         return AuthApiException(text(timeoutText));
     case HttpError::Kind::NoConnection:
@@ -177,17 +167,17 @@ QCoro::Task<WaVerifyInfo> WaVerifyApi::start(const QString &phone, WaVerifyPurpo
     client = co_await withVersion(std::move(client));
     const QString deviceId = co_await DeviceIdService::get();
 
-    OrderedJson body = OrderedJson::object();
-    body["purpose"] = utf8(WaVerifyPurposeX::wireValue(purpose));
-    body["phone"] = utf8(phoneValue);
+    JsonBody body;
+    body.set(QStringLiteral("purpose"), WaVerifyPurposeX::wireValue(purpose));
+    body.set(QStringLiteral("phone"), phoneValue);
     if (!nameValue.isEmpty())
-        body["name"] = utf8(nameValue);
-    body["device_id"] = utf8(deviceId);
+        body.set(QStringLiteral("name"), nameValue);
+    body.set(QStringLiteral("device_id"), deviceId);
 
     HttpRequest request;
     request.method = "POST";
     request.path = QStringLiteral("/auth/wa-verify/start");
-    request.body = orderedBody(body);
+    request.json = body;
     const QJsonObject data = co_await send(std::move(client), std::move(request));
     const WaVerifyInfo info = WaVerifyInfo::fromJson(data);
     co_return info;
@@ -200,14 +190,14 @@ QCoro::Task<WaVerifyInfo> WaVerifyApi::resume(const QString &phone) const
     client = co_await withVersion(std::move(client));
     const QString deviceId = co_await DeviceIdService::get();
 
-    OrderedJson body = OrderedJson::object();
-    body["phone"] = utf8(phoneValue);
-    body["device_id"] = utf8(deviceId);
+    JsonBody body;
+    body.set(QStringLiteral("phone"), phoneValue);
+    body.set(QStringLiteral("device_id"), deviceId);
 
     HttpRequest request;
     request.method = "POST";
     request.path = QStringLiteral("/auth/wa-verify/resume");
-    request.body = orderedBody(body);
+    request.json = body;
     const QJsonObject data = co_await send(std::move(client), std::move(request));
     const WaVerifyInfo info = WaVerifyInfo::fromJson(data);
     co_return info;
@@ -240,16 +230,16 @@ QCoro::Task<VerifyOtpResult> WaVerifyApi::complete(const QString &phone, const Q
     client = co_await withVersion(std::move(client));
     const QString deviceId = co_await DeviceIdService::get();
 
-    OrderedJson body = OrderedJson::object();
-    body["phone"] = utf8(phoneValue);
-    body["device_id"] = utf8(deviceId);
-    body["password"] = utf8(passwordValue);
-    body["password_confirmation"] = utf8(confirmationValue);
+    JsonBody body;
+    body.set(QStringLiteral("phone"), phoneValue);
+    body.set(QStringLiteral("device_id"), deviceId);
+    body.set(QStringLiteral("password"), passwordValue);
+    body.set(QStringLiteral("password_confirmation"), confirmationValue);
 
     HttpRequest request;
     request.method = "POST";
     request.path = QStringLiteral("/auth/wa-verify/complete");
-    request.body = orderedBody(body);
+    request.json = body;
     const QJsonObject data = co_await send(std::move(client), std::move(request));
 
     // The same session a password sign-in stores.
