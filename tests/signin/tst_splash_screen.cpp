@@ -1,5 +1,6 @@
 #include "SignInRoot.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTcpServer>
 
@@ -151,15 +152,21 @@ void TestSplashScreen::routesByTheStoredSession()
 
 void TestSplashScreen::closedBeforeTheWaitEndsDoesNothing()
 {
-    SplashScreenState::setMinimumDisplayForTesting(200);
+    // The wait must outlast building the window and replacing the page even
+    // on a loaded machine; the check below runs once it has surely ended.
+    constexpr int waitMs = 4000;
+    SplashScreenState::setMinimumDisplayForTesting(waitMs);
     m_root->storeSession(kToken, 1);
+    QElapsedTimer sinceBuild;
+    sinceBuild.start();
     QVERIFY(m_root->build());
     QCOMPARE(m_root->currentName(), QStringLiteral("splashScreen"));
     // Another page takes the splash's place before its wait ends.
     AppScope::current()->get<AppNavigator>()->replaceAll(
             AppNavigator::pageUrl(QStringLiteral("features/auth/presentation/screens/ForgotPasswordScreen.qml")));
     QVERIFY(m_root->waitForPage(QStringLiteral("forgotPasswordScreen")));
-    QTest::qWait(400);
+    QVERIFY2(sinceBuild.elapsed() < waitMs, "the page was replaced only after the splash's wait ended");
+    QTest::qWait(int(waitMs - sinceBuild.elapsed()) + 300);
     QCOMPARE(m_root->currentName(), QStringLiteral("forgotPasswordScreen"));
     QCOMPARE(m_root->store->log(), QStringList());
     QCOMPARE(m_root->server->requests().size(), 0);
