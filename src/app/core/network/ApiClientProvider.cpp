@@ -24,7 +24,8 @@ public:
             co_return;
         // The storage holds nothing: a fresh one reads the same entries.
         AuthTokenStorage fallback;
-        const std::optional<QString> token = co_await (m_storage ? m_storage.data() : &fallback)->getToken();
+        auto reading = (m_storage ? m_storage.data() : &fallback)->getToken();
+        const std::optional<QString> token = co_await reading;
         if (token && !token->isEmpty())
             request.headers.set("Authorization", "Bearer " + token->toUtf8());
     }

@@ -466,8 +466,10 @@ QCoro::Task<HttpResult> perform(HttpClientOptions options, QList<std::shared_ptr
     HttpHeaders headers = options.defaultHeaders;
     headers.setAll(request.headers);
     request.headers = headers;
-    for (const auto &interceptor : std::as_const(interceptors))
-        co_await interceptor->onRequest(request);
+    for (const auto &interceptor : std::as_const(interceptors)) {
+        auto intercepting = interceptor->onRequest(request);
+        co_await intercepting;
+    }
 
     const QUrl url = joinUrl(options.baseUrl, request.path, request.query);
     QNetworkRequest wire(url);
@@ -553,8 +555,10 @@ QCoro::Task<HttpResult> perform(HttpClientOptions options, QList<std::shared_ptr
         exchange = std::make_unique<HttpExchange>(manager->sendCustomRequest(wire, request.method, body), setup);
     }
 
-    if (!exchange->isDone())
-        co_await qCoro(exchange.get(), &HttpExchange::done);
+    if (!exchange->isDone()) {
+        auto done = qCoro(exchange.get(), &HttpExchange::done);
+        co_await done;
+    }
     HttpResult result = exchange->takeResult();
     exchange.reset();
 

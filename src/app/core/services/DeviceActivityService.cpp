@@ -48,7 +48,8 @@ QCoro::Task<std::optional<QString>> storedToken()
 {
     // The storage holds nothing: a local one reads the same entries.
     AuthTokenStorage storage;
-    std::optional<QString> token = co_await storage.getToken();
+    auto reading = storage.getToken();
+    std::optional<QString> token = co_await reading;
     if (token && token->isEmpty())
         token.reset();
     co_return token;
@@ -80,7 +81,8 @@ QCoro::Task<QJsonObject> DeviceActivityService::deviceInfo()
 
     QJsonObject record;
     try {
-        const PackageInfo info = co_await AppVersionService::packageInfo();
+        auto reading = AppVersionService::packageInfo();
+        const PackageInfo info = co_await reading;
         const QString id = readOrCreateInstallId();
         record.insert(QString::fromLatin1("install_id"), id);
         record.insert(QString::fromLatin1("app_version"), info.version);
@@ -109,14 +111,18 @@ QCoro::Task<> DeviceActivityService::heartbeat(bool force)
         co_return;
     QPointer<DeviceActivityService> self(this);
 
-    const std::optional<QString> token = co_await storedToken();
+    auto reading = storedToken();
+    const std::optional<QString> token = co_await reading;
     if (!token || !self)
         co_return;
-    const QJsonObject record = co_await self->deviceInfo();
+    auto describing = self->deviceInfo();
+    const QJsonObject record = co_await describing;
 
     try {
         const StrictHttpClient client = StrictHttpClient::forDeviceActivity(*token);
-        const HttpResult result = co_await client.post(QString::fromLatin1("/devices/heartbeat"), record);
+        const QString path = QString::fromLatin1("/devices/heartbeat");
+        auto posting = client.post(path, record);
+        const HttpResult result = co_await posting;
         if (result.isError()) {
             logDevice(QString::fromLatin1("[Device] heartbeat gagal: ") + result.error().toString());
             co_return;
@@ -133,7 +139,8 @@ QCoro::Task<> DeviceActivityService::heartbeat(bool force)
 QCoro::Task<> DeviceActivityService::logout()
 {
     QPointer<DeviceActivityService> self(this);
-    const std::optional<QString> token = co_await storedToken();
+    auto reading = storedToken();
+    const std::optional<QString> token = co_await reading;
     if (!token)
         co_return;
 
@@ -142,7 +149,9 @@ QCoro::Task<> DeviceActivityService::logout()
         const StrictHttpClient client = StrictHttpClient::forDeviceActivity(*token);
         QJsonObject body;
         body.insert(QString::fromLatin1("install_id"), id);
-        const HttpResult result = co_await client.post(QString::fromLatin1("/devices/logout"), body);
+        const QString path = QString::fromLatin1("/devices/logout");
+        auto posting = client.post(path, body);
+        const HttpResult result = co_await posting;
         if (result.isError()) {
             logDevice(QString::fromLatin1("[Device] logout gagal: ") + result.error().toString());
             co_return;

@@ -33,17 +33,22 @@ QCoro::Task<> NotificationService::registerToken(AuthTokenStorage *)
 QCoro::Task<> NotificationService::unregisterToken(AuthTokenStorage *storage)
 {
     QPointer<AuthTokenStorage> guard(storage);
-    if (DeviceActivityService *devices = DeviceActivityService::instance())
-        co_await devices->logout();
+    if (DeviceActivityService *devices = DeviceActivityService::instance()) {
+        auto loggingOut = devices->logout();
+        co_await loggingOut;
+    }
 
     AuthTokenStorage fallback;
-    const std::optional<QString> token = co_await (guard ? guard.data() : &fallback)->getToken();
+    auto reading = (guard ? guard.data() : &fallback)->getToken();
+    const std::optional<QString> token = co_await reading;
     if (!token || token->isEmpty())
         co_return;
 
     try {
         const StrictHttpClient client = StrictHttpClient::forSessionRevocation(*token);
-        const HttpResult result = co_await client.post(QString::fromLatin1("/auth/logout"));
+        const QString path = QString::fromLatin1("/auth/logout");
+        auto posting = client.post(path);
+        const HttpResult result = co_await posting;
         if (result.isError())
             qCDebug(lcAuth).noquote() << QString::fromLatin1("[Auth] revoke token failed: ") + result.error().toString();
     } catch (const std::exception &error) {

@@ -54,15 +54,18 @@ QCoro::Task<> SessionManager::handleSessionExpired()
         // Server-side sign-out is best effort: without a network the local
         // session still ends.
         try {
-            if (NotificationService *notifications = NotificationService::instance())
-                co_await notifications->unregisterToken(storage);
+            if (NotificationService *notifications = NotificationService::instance()) {
+                auto unregistering = notifications->unregisterToken(storage);
+                co_await unregistering;
+            }
         } catch (...) {
         }
 
         // The storage holds nothing itself; a fresh one serves when the
         // app-wide instance went away meanwhile.
         AuthTokenStorage fallback;
-        co_await (storage ? storage.data() : &fallback)->clearToken();
+        auto clearing = (storage ? storage.data() : &fallback)->clearToken();
+        co_await clearing;
 
         if (AppScope *current = AppScope::current()) {
             // The next user to sign in must never be shown this one.
@@ -88,7 +91,8 @@ QCoro::Task<> SessionManager::handleSessionExpired()
         failure = std::current_exception();
     }
 
-    co_await QCoro::sleepFor(std::chrono::milliseconds(holdOffMs));
+    auto holdingOff = QCoro::sleepFor(std::chrono::milliseconds(holdOffMs));
+    co_await holdingOff;
     if (self)
         self->setBusy(false);
     if (failure)

@@ -69,8 +69,10 @@ QCoro::Task<> AppSessionActions::logout()
     // still ends.
     try {
         NotificationService* notifications = NotificationService::instance();
-        if (notifications && storage)
-            co_await notifications->unregisterToken(storage);
+        if (notifications && storage) {
+            auto unregistering = notifications->unregisterToken(storage);
+            co_await unregistering;
+        }
     } catch (const std::exception& error) {
         qDebug().noquote() << "[Auth] server sign-out failed:" << error.what();
     } catch (...) {
@@ -80,7 +82,8 @@ QCoro::Task<> AppSessionActions::logout()
     // The storage holds nothing itself; a fresh one serves when the app-wide
     // instance went away meanwhile.
     AuthTokenStorage fallback;
-    co_await (storage ? storage.data() : &fallback)->clearToken();
+    auto clearing = (storage ? storage.data() : &fallback)->clearToken();
+    co_await clearing;
 
     if (AppScope* current = AppScope::current()) {
         // The next user to sign in must never be shown this one.
@@ -104,7 +107,8 @@ QCoro::Task<bool> AppSessionActions::launchPrivacyPolicy()
     const QVariantMap arguments { { QStringLiteral("url"), privacyPolicyUrl() } };
     const PlatformChannel launcher(QString::fromLatin1(urlLauncherChannel));
     const QString method = QStringLiteral("launch");
-    const ChannelReply reply = co_await launcher.invoke(method, arguments);
+    auto launching = launcher.invoke(method, arguments);
+    const ChannelReply reply = co_await launching;
     const bool opened = reply.ok() && reply.value.toBool();
     co_return opened;
 }

@@ -30,7 +30,11 @@ QCoro::Task<ReadOutcome> readEntry(QString key)
     // initializer list alive across a suspension.
     QVariantMap arguments;
     arguments.insert(QString::fromLatin1("key"), key);
-    const ChannelReply reply = co_await channel().invoke(QString::fromLatin1("read"), arguments);
+    const PlatformChannel secure = channel();
+    const QString method = QString::fromLatin1("read");
+    const QVariant payload = arguments;
+    auto invoking = secure.invoke(method, payload);
+    const ChannelReply reply = co_await invoking;
     if (!reply.ok()) {
         qCDebug(lcSessionStorage).noquote() << "[Auth] secure storage read of" << key << "failed:" << reply.errorCode;
         co_return ReadOutcome {};
@@ -42,7 +46,8 @@ QCoro::Task<ReadOutcome> readEntry(QString key)
 
 QCoro::Task<std::optional<QString>> read(QString key)
 {
-    const ReadOutcome outcome = co_await readEntry(std::move(key));
+    auto reading = readEntry(std::move(key));
+    const ReadOutcome outcome = co_await reading;
     co_return outcome.value;
 }
 
@@ -51,7 +56,11 @@ QCoro::Task<bool> write(QString key, QString value)
     QVariantMap arguments;
     arguments.insert(QString::fromLatin1("key"), key);
     arguments.insert(QString::fromLatin1("value"), value);
-    const ChannelReply reply = co_await channel().invoke(QString::fromLatin1("write"), arguments);
+    const PlatformChannel secure = channel();
+    const QString method = QString::fromLatin1("write");
+    const QVariant payload = arguments;
+    auto invoking = secure.invoke(method, payload);
+    const ChannelReply reply = co_await invoking;
     if (!reply.ok())
         qCDebug(lcSessionStorage).noquote() << "[Auth] secure storage write of" << key << "failed:" << reply.errorCode;
     co_return reply.ok();
@@ -61,7 +70,11 @@ QCoro::Task<bool> remove(QString key)
 {
     QVariantMap arguments;
     arguments.insert(QString::fromLatin1("key"), key);
-    const ChannelReply reply = co_await channel().invoke(QString::fromLatin1("delete"), arguments);
+    const PlatformChannel secure = channel();
+    const QString method = QString::fromLatin1("delete");
+    const QVariant payload = arguments;
+    auto invoking = secure.invoke(method, payload);
+    const ChannelReply reply = co_await invoking;
     if (!reply.ok())
         qCDebug(lcSessionStorage).noquote() << "[Auth] secure storage delete of" << key << "failed:" << reply.errorCode;
     co_return reply.ok();
@@ -71,11 +84,13 @@ QCoro::Task<bool> remove(QString key)
 // await inside an if condition here.
 QCoro::Task<> saveTokenEntries(QString token)
 {
-    const bool saved = co_await write(QLatin1String(AuthTokenStorage::keyToken), token);
+    auto writingToken = write(QLatin1String(AuthTokenStorage::keyToken), token);
+    const bool saved = co_await writingToken;
     if (!saved)
         co_return;
     const QString now = AuthTokenStorage::formatActivityTime(Clock::now());
-    co_await write(QLatin1String(AuthTokenStorage::keyLastActivityTime), now);
+    auto writingTime = write(QLatin1String(AuthTokenStorage::keyLastActivityTime), now);
+    co_await writingTime;
 }
 
 QCoro::Task<> saveUserEntries(QString name, QString phone, std::optional<QString> picture, QString role)
@@ -86,14 +101,14 @@ QCoro::Task<> saveUserEntries(QString name, QString phone, std::optional<QString
         { AuthTokenStorage::keyUserRole, role },
     };
     for (const auto &[key, value] : entries) {
-        const bool saved = co_await write(QLatin1String(key), value);
+        auto writing = write(QLatin1String(key), value);
+        const bool saved = co_await writing;
         if (!saved)
             co_return;
     }
-    if (picture)
-        co_await write(QLatin1String(AuthTokenStorage::keyUserProfilePicture), *picture);
-    else
-        co_await remove(QLatin1String(AuthTokenStorage::keyUserProfilePicture));
+    auto storing = picture ? write(QLatin1String(AuthTokenStorage::keyUserProfilePicture), *picture)
+                           : remove(QLatin1String(AuthTokenStorage::keyUserProfilePicture));
+    co_await storing;
 }
 
 QCoro::Task<> clearEntries()
@@ -104,7 +119,8 @@ QCoro::Task<> clearEntries()
         AuthTokenStorage::keyUserProfilePicture, AuthTokenStorage::keyLastActivityTime,
     };
     for (const char *key : order) {
-        const bool removed = co_await remove(QLatin1String(key));
+        auto removing = remove(QLatin1String(key));
+        const bool removed = co_await removing;
         if (!removed)
             co_return;
     }
@@ -112,10 +128,12 @@ QCoro::Task<> clearEntries()
 
 QCoro::Task<bool> sessionValid()
 {
-    const ReadOutcome token = co_await readEntry(QLatin1String(AuthTokenStorage::keyToken));
+    auto readingToken = readEntry(QLatin1String(AuthTokenStorage::keyToken));
+    const ReadOutcome token = co_await readingToken;
     if (!token.ok || !token.value || token.value->isEmpty())
         co_return false;
-    const ReadOutcome saved = co_await readEntry(QLatin1String(AuthTokenStorage::keyLastActivityTime));
+    auto readingTime = readEntry(QLatin1String(AuthTokenStorage::keyLastActivityTime));
+    const ReadOutcome saved = co_await readingTime;
     if (!saved.ok)
         co_return false;
     if (!saved.value)
