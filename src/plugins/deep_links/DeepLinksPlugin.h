@@ -66,7 +66,8 @@ public:
     static QString serverName();
 
     /// The folder private to the present user that holds the socket (made
-    /// when it is missing); empty when there is none.
+    /// when it is missing); empty when there is none, and on Windows, where
+    /// the socket is a named pipe of the user's session.
     static QString socketFolder();
 
 #if defined(Q_OS_UNIX)
