@@ -151,7 +151,9 @@ void TestSplashScreen::routesByTheStoredSession()
 
 void TestSplashScreen::closedBeforeTheWaitEndsDoesNothing()
 {
-    SplashScreenState::setMinimumDisplayForTesting(200);
+    // Long enough for the window to be built and the page replaced first,
+    // also in the slower sanitizer build.
+    SplashScreenState::setMinimumDisplayForTesting(1500);
     m_root->storeSession(kToken, 1);
     QVERIFY(m_root->build());
     QCOMPARE(m_root->currentName(), QStringLiteral("splashScreen"));
@@ -159,7 +161,7 @@ void TestSplashScreen::closedBeforeTheWaitEndsDoesNothing()
     AppScope::current()->get<AppNavigator>()->replaceAll(
             AppNavigator::pageUrl(QStringLiteral("features/auth/presentation/screens/ForgotPasswordScreen.qml")));
     QVERIFY(m_root->waitForPage(QStringLiteral("forgotPasswordScreen")));
-    QTest::qWait(400);
+    QTest::qWait(2000);
     QCOMPARE(m_root->currentName(), QStringLiteral("forgotPasswordScreen"));
     QCOMPARE(m_root->store->log(), QStringList());
     QCOMPARE(m_root->server->requests().size(), 0);
