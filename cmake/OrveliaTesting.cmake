@@ -16,10 +16,25 @@ set(ORVELIA_SOKETI_STATE_DIR ${CMAKE_BINARY_DIR}/soketi-fixture)
 file(MAKE_DIRECTORY ${ORVELIA_TEST_RUNTIME_DIR})
 file(CHMOD ${ORVELIA_TEST_RUNTIME_DIR} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 
+# Under the sanitizers every report ends the test with an error; the few
+# reports that come from system libraries are suppressed by name in
+# cmake/sanitizer/, never for our own code. Leak reports are off: Qt and
+# Mesa keep process-long allocations that would drown a real leak.
+set(ORVELIA_SANITIZER_ENV)
+if(ORVELIA_SANITIZE)
+    set(ORVELIA_SANITIZER_ENV
+        "ASAN_OPTIONS=detect_leaks=0:abort_on_error=0:halt_on_error=1:detect_stack_use_after_return=1:check_initialization_order=1"
+        "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${CMAKE_SOURCE_DIR}/cmake/sanitizer/ubsan.supp")
+endif()
+
 function(orvelia_add_test name)
     cmake_parse_arguments(ARG "REALTIME" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
+    endif()
+    if(ORVELIA_SANITIZE)
+        # Sanitized code runs several times slower.
+        math(EXPR ARG_TIMEOUT "${ARG_TIMEOUT} * 3")
     endif()
     qt_add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
@@ -28,6 +43,7 @@ function(orvelia_add_test name)
     set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}.functions)
     add_custom_command(TARGET ${name} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${ORVELIA_TEST_RUNTIME_DIR}
+                ${ORVELIA_SANITIZER_ENV}
                 $<TARGET_FILE:${name}> -functions > ${list_file}
         VERBATIM)
 
@@ -38,6 +54,7 @@ function(orvelia_add_test name)
         XDG_CONFIG_HOME=${ORVELIA_TEST_RUNTIME_DIR}/home/.config
         XDG_DATA_HOME=${ORVELIA_TEST_RUNTIME_DIR}/home/.local/share
         QT_QUICK_CONTROLS_STYLE=Material
+        ${ORVELIA_SANITIZER_ENV}
         ${ARG_ENVIRONMENT})
     set(extra_properties "")
     if(ARG_REALTIME)

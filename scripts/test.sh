@@ -1,12 +1,30 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, lints every QML file and runs every test.
+# Installs what is missing, builds, lints every QML file and runs every test;
+# then builds the whole suite again with AddressSanitizer and
+# UndefinedBehaviorSanitizer and runs every test there: any report fails.
+#
+# ORVELIA_BUILD_DIR (build) and ORVELIA_SANITIZE_BUILD_DIR (build-asan) name
+# the two build folders; ORVELIA_JOBS the parallel jobs (all cores).
+# ORVELIA_SKIP_SANITIZERS=1 runs the first part only (a quick local check;
+# CI never sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+jobs=${ORVELIA_JOBS:-$(nproc)}
+export ORVELIA_JOBS=$jobs
 bash scripts/install-deps.sh
 # The realtime server the realtime suites' fixture starts.
 bash scripts/install-soketi.sh
 bash scripts/build.sh
 build_dir=${ORVELIA_BUILD_DIR:-build}
 cmake --build "$build_dir" --target all_qmllint
-cd "$build_dir"
-ctest --output-on-failure --parallel "$(nproc)"
+(cd "$build_dir" && ctest --output-on-failure --parallel "$jobs")
+
+[ "${ORVELIA_SKIP_SANITIZERS:-0}" = 1 ] && exit 0
+
+# The sanitizer build: a Debug build (quick to compile) whose every object
+# and link carries -fsanitize=address,undefined; the test environment
+# (cmake/OrveliaTesting.cmake) makes any report end its test with an error.
+asan_dir=${ORVELIA_SANITIZE_BUILD_DIR:-build-asan}
+ORVELIA_BUILD_DIR=$asan_dir CMAKE_BUILD_TYPE=Debug ORVELIA_CMAKE_ARGS="-DORVELIA_SANITIZE=ON" \
+    bash scripts/build.sh
+(cd "$asan_dir" && ctest --output-on-failure --parallel "$jobs")

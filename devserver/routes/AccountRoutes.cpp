@@ -111,9 +111,10 @@ void registerAccountRoutes(DevServer &server)
         } else {
             store.addUser(name, phone);
         }
-        if (auto refused = sendOtp(store, phone))
-            return *refused;
-        return ApiReply::ok(QJsonValue(QJsonValue::Null), QStringLiteral("Kode OTP telah dikirim ke WhatsApp Anda."));
+        // No code yet: the client asks for one on its OTP page, so a code
+        // sent here would only hold that first request back.
+        return ApiReply::ok(QJsonValue(QJsonValue::Null),
+                            QStringLiteral("Registrasi berhasil. Silakan minta kode OTP."));
     });
 
     server.route("POST", QStringLiteral("/auth/otp/request"), DevServer::Access::Public, [&store](ApiRequest &request) {

@@ -13,12 +13,21 @@
 
 namespace {
 
+/// What a slow request waits for. The signal is a public one: awaiting a
+/// Qt private signal (QPrivateSignal argument) binds a reference to null.
+class Gate : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void opened();
+};
+
 /// A screen whose load waits for a signal the test controls.
 class SlowScreenState : public ScreenState
 {
     Q_OBJECT
 public:
-    SlowScreenState(QObject *gate, int *applied)
+    SlowScreenState(Gate *gate, int *applied)
         : m_gate(gate)
         , m_applied(applied)
     {
@@ -28,14 +37,15 @@ protected:
     QCoro::Task<> load() override
     {
         QPointer<SlowScreenState> self(this);
-        co_await qCoro(m_gate, &QObject::objectNameChanged);
+        auto opened = qCoro(m_gate, &Gate::opened);
+        co_await opened;
         if (!self)
             co_return;
         ++*m_applied;
     }
 
 private:
-    QObject *m_gate;
+    Gate *m_gate;
     int *m_applied;
 };
 
@@ -162,7 +172,7 @@ void TestAppCore::snackBarsNeedAView()
 
 void TestAppCore::screenStateLoadsWhenShownAndDropsLateResults()
 {
-    QObject gate;
+    Gate gate;
     int applied = 0;
     auto kept = std::make_unique<SlowScreenState>(&gate, &applied);
     auto closed = std::make_unique<SlowScreenState>(&gate, &applied);
@@ -171,7 +181,7 @@ void TestAppCore::screenStateLoadsWhenShownAndDropsLateResults()
     QVERIFY(kept->loading());
 
     closed.reset(); // the screen closes while its request runs
-    gate.setObjectName(QStringLiteral("answer")); // both requests answer
+    Q_EMIT gate.opened(); // both requests answer
 
     QTRY_VERIFY(!kept->loading());
     QTest::qWait(10);

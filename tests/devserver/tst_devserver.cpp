@@ -437,7 +437,9 @@ void TestDevServer::registrationVerificationAndDeletion()
     const QJsonObject newcomer { { "name", "Tabita" }, { "phone", "0813-1111-2222" } };
     QCOMPARE(call("POST", QStringLiteral("/auth/register"), newcomer).status, 200);
 
-    // A second code inside the cooldown is refused with the wait.
+    // The registration sent no code: the first request goes through, a
+    // second one inside the cooldown is refused with the wait.
+    QCOMPARE(call("POST", QStringLiteral("/auth/otp/request"), { { "phone", "6281311112222" } }).status, 200);
     const Answer again = call("POST", QStringLiteral("/auth/otp/request"), { { "phone", "6281311112222" } });
     QCOMPARE(again.status, 429);
     const int wait = again.body.value("data").toObject().value("retry_after_seconds").toInt();

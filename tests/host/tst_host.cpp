@@ -7,10 +7,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -91,7 +96,11 @@ private Q_SLOTS:
     void missingApplicationLibraryExitsWithOne();
     void linkFromTheArguments_data();
     void linkFromTheArguments();
+    void secondStartHandsItsLinkToTheFirst_data();
     void secondStartHandsItsLinkToTheFirst();
+    void socketFolderIsPrivateToTheUser_data();
+    void socketFolderIsPrivateToTheUser();
+    void silentConnectionIsClosed();
 };
 
 void TestHost::argumentsAfterTheProgramName()
@@ -210,14 +219,30 @@ void TestHost::linkFromTheArguments()
     QCOMPARE(DeepLinkInstance::linkFromArguments(arguments), link);
 }
 
+void TestHost::secondStartHandsItsLinkToTheFirst_data()
+{
+    QTest::addColumn<bool>("runtimeFolder");
+    QTest::newRow("in the runtime folder") << true;
+    QTest::newRow("without XDG_RUNTIME_DIR") << false;
+}
+
 void TestHost::secondStartHandsItsLinkToTheFirst()
 {
+    QFETCH(bool, runtimeFolder);
     Installation installation;
     QVERIFY(installation.make(QStringLiteral(PROBE_APP)));
     QTemporaryDir runtime;
     const QString links = runtime.filePath(QStringLiteral("links.txt"));
     QProcessEnvironment environment = programEnvironment(runtime);
     environment.insert(QStringLiteral("ORVELIA_PROBE_LINKS"), links);
+    // Without a runtime folder the socket goes to a private folder in the
+    // temporary folder, here one of the test's own.
+    QTemporaryDir temporary;
+    const QString ownFolder = temporary.filePath(QStringLiteral("orvelia-%1").arg(::getuid()));
+    if (!runtimeFolder) {
+        environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+    }
     auto linesOf = [&links] {
         QFile file(links);
         QStringList lines;
@@ -239,6 +264,10 @@ void TestHost::secondStartHandsItsLinkToTheFirst()
     first.start();
     QVERIFY(first.waitForStarted());
     QTRY_COMPARE_WITH_TIMEOUT(linesOf(), QStringList{QStringLiteral("initial ovl://join/ABCD-1234")}, 20000);
+    if (!runtimeFolder) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(ownFolder + QStringLiteral("/orvelia-links")), 20000);
+        QVERIFY(DeepLinkInstance::isPrivateFolder(ownFolder));
+    }
 
     // The second start ends at once, and its link reaches the first program.
     const Run second = runProgram(installation.program(), {QStringLiteral("ovl://register?phone=0812")},
@@ -261,6 +290,105 @@ void TestHost::secondStartHandsItsLinkToTheFirst()
     QTRY_VERIFY_WITH_TIMEOUT(linesOf().contains(QStringLiteral("initial ovl://join/EFGH5678")), 20000);
     third.kill();
     third.waitForFinished();
+}
+
+void TestHost::socketFolderIsPrivateToTheUser_data()
+{
+    QTest::addColumn<QString>("runtime"); // "private", "open", "missing" or "unset"
+    QTest::addColumn<QString>("own"); // the temporary folder's "orvelia-<uid>": "absent", "private", "open",
+                                      // "link" (to a private folder) or "foreign" (another user's)
+    QTest::addColumn<QString>("expected"); // "runtime", "own" or "" (none)
+
+    QTest::newRow("a private runtime folder") << "private" << "absent" << "runtime";
+    QTest::newRow("no runtime folder: our own, made private") << "unset" << "absent" << "own";
+    QTest::newRow("a runtime folder others may enter") << "open" << "absent" << "own";
+    QTest::newRow("a runtime folder that is not there") << "missing" << "private" << "own";
+    QTest::newRow("our own folder left open") << "unset" << "open" << "";
+    QTest::newRow("a link in place of our folder") << "unset" << "link" << "";
+    QTest::newRow("another user's folder in its place") << "unset" << "foreign" << "";
+}
+
+void TestHost::socketFolderIsPrivateToTheUser()
+{
+    QFETCH(QString, runtime);
+    QFETCH(QString, own);
+    QFETCH(QString, expected);
+
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString runtimePath = base.filePath(QStringLiteral("run"));
+    const QString temporary = base.filePath(QStringLiteral("tmp"));
+    const QString ownPath = temporary + QStringLiteral("/orvelia-%1").arg(::getuid());
+    QVERIFY(QDir().mkpath(temporary));
+    auto makeFolder = [](const QString &path, mode_t mode) {
+        return ::mkdir(QFile::encodeName(path).constData(), 0700) == 0
+                && ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+    };
+
+    if (runtime == QLatin1String("private"))
+        QVERIFY(makeFolder(runtimePath, 0700));
+    else if (runtime == QLatin1String("open"))
+        QVERIFY(makeFolder(runtimePath, 0755));
+    if (own == QLatin1String("private")) {
+        QVERIFY(makeFolder(ownPath, 0700));
+    } else if (own == QLatin1String("open")) {
+        QVERIFY(makeFolder(ownPath, 0777));
+    } else if (own == QLatin1String("link")) {
+        const QString target = base.filePath(QStringLiteral("elsewhere"));
+        QVERIFY(makeFolder(target, 0700));
+        QVERIFY(QFile::link(target, ownPath));
+    } else if (own == QLatin1String("foreign")) {
+        QVERIFY(makeFolder(ownPath, 0700));
+        if (::chown(QFile::encodeName(ownPath).constData(), 65534, 65534) != 0)
+            QSKIP("giving a folder to another user needs root");
+    }
+
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    const QByteArray savedTemporary = qgetenv("TMPDIR");
+    if (runtime == QLatin1String("unset"))
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimePath));
+    qputenv("TMPDIR", QFile::encodeName(temporary));
+    const QString folder = DeepLinkInstance::socketFolder();
+    const QString name = DeepLinkInstance::serverName();
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+    qputenv("TMPDIR", savedTemporary);
+
+    const QString wanted = expected == QLatin1String("runtime") ? runtimePath
+                         : expected == QLatin1String("own")     ? ownPath
+                                                                : QString();
+    QCOMPARE(folder, wanted);
+    QCOMPARE(name, wanted.isEmpty() ? QString() : wanted + QStringLiteral("/orvelia-links"));
+    if (!wanted.isEmpty())
+        QVERIFY(DeepLinkInstance::isPrivateFolder(wanted));
+    // A folder that is not private is left as it was, never repaired.
+    if (own == QLatin1String("open"))
+        QCOMPARE(QFileInfo(ownPath).permissions() & QFileDevice::ExeOther, QFileDevice::ExeOther);
+}
+
+void TestHost::silentConnectionIsClosed()
+{
+    QTemporaryDir runtime;
+    const QByteArray savedRuntime = qgetenv("XDG_RUNTIME_DIR");
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+    const QString name = DeepLinkInstance::serverName();
+    QCOMPARE(DeepLinkInstance::claim({QStringLiteral("orvelia")}), DeepLinkInstance::Outcome::Primary);
+    qputenv("XDG_RUNTIME_DIR", savedRuntime);
+
+    // A connection that never sends its line is closed by the program...
+    QLocalSocket silent;
+    silent.connectToServer(name);
+    QVERIFY(silent.waitForConnected(5000));
+    // ...while one that does is answered meanwhile.
+    QLocalSocket talking;
+    talking.connectToServer(name);
+    QVERIFY(talking.waitForConnected(5000));
+    talking.write("ovl://join/ABCD1234\n");
+    QTRY_VERIFY(talking.canReadLine());
+    QCOMPARE(talking.readLine(), QByteArray("ok\n"));
+
+    QTRY_COMPARE_WITH_TIMEOUT(silent.state(), QLocalSocket::UnconnectedState, 4 * DeepLinkInstance::idleTimeoutMs);
 }
 
 QTEST_MAIN(TestHost)

@@ -561,7 +561,11 @@ void TestHttpClient::failedDownloadLeavesNoFile()
         url = stalling->url(QStringLiteral("/tutorials/video/file")).toString();
     }
 
-    HttpClient::setTimeoutScaleForTesting(0.001); // the tutorial client's 300 s become 300 ms
+    // Only the stalled download waits for the time-out: the tutorial
+    // client's 300 s become 300 ms there. The others keep theirs, so that a
+    // slow machine (a sanitizer build) cannot turn their failure into one.
+    if (stalling)
+        HttpClient::setTimeoutScaleForTesting(0.001);
     const HttpResult result = await(StrictHttpClient::forTutorialDownload().download(url, target));
     QVERIFY(result.isError());
     QCOMPARE(int(result.error().kind()), kind);

@@ -12,7 +12,8 @@ namespace {
 QCoro::Task<QString> versionOrFailure()
 {
     try {
-        co_return co_await AppVersionService::currentVersion();
+        auto reading = AppVersionService::currentVersion();
+        co_return co_await reading;
     } catch (const std::exception &error) {
         co_return QString::fromLatin1("failed: ") + QString::fromUtf8(error.what());
     }

@@ -22,6 +22,7 @@ private Q_SLOTS:
     void links_data();
     void links();
     void initialAndLaterLinksArriveThroughTheEngine();
+    void burstOfOneLinkOpensOnePage();
     void parkedCodeOpensOnce();
     void dashboardOpensTheParkedCode();
 
@@ -147,6 +148,40 @@ void TestDeepLinks::initialAndLaterLinksArriveThroughTheEngine()
     QTest::qWait(100);
     QCOMPARE(m_root->depth(), 3);
     QCOMPARE(initialAsked, 1);
+}
+
+void TestDeepLinks::burstOfOneLinkOpensOnePage()
+{
+    m_root->engine->setMethodCallHandler(QStringLiteral("orvelia/deep_links"),
+                                         [](const MethodCall &, const MethodResult &result) { result.success({}); });
+    m_root->storeSession(QStringLiteral("tok-1"), 0);
+    DeepLinkHandler handler;
+    handler.setActionDelay(20);
+    QVERIFY(handler.initDeepLinks());
+    auto send = [this](const QString &link) {
+        m_root->engine->sendEvent(QStringLiteral("orvelia/deep_links"), QVariantMap { { QStringLiteral("link"), link } });
+    };
+    auto topCode = [this] {
+        return m_root->currentName() == QLatin1String("joinCodeDetailScreen")
+                ? m_root->currentPage()->property("code").toString()
+                : QString();
+    };
+
+    // Three hundred starts with one link, then another link: two pages.
+    // Scheme and host in other letter cases are the same link.
+    for (int i = 0; i < 300; ++i)
+        send(i % 2 ? QStringLiteral("ovl://join/ABCD1234") : QStringLiteral("OVL://JOIN/ABCD1234"));
+    send(QStringLiteral("ovl://join/EFGH5678"));
+    QTRY_COMPARE(topCode(), QStringLiteral("EFGH5678"));
+    QVERIFY(m_root->waitForPage(QStringLiteral("joinCodeDetailScreen")));
+    QCOMPARE(m_root->depth(), 3);
+
+    // Once the burst has been quiet for the window, the link acts again.
+    m_root->now = m_root->now.addMSecs(DeepLinkHandler::repeatWindowMs);
+    send(QStringLiteral("ovl://join/ABCD1234"));
+    QTRY_COMPARE(topCode(), QStringLiteral("ABCD1234"));
+    QVERIFY(m_root->waitForPage(QStringLiteral("joinCodeDetailScreen")));
+    QCOMPARE(m_root->depth(), 4);
 }
 
 void TestDeepLinks::parkedCodeOpensOnce()

@@ -69,6 +69,7 @@ private Q_SLOTS:
     void registrationThroughBothMethods();
     void forgotPasswordThroughBothMethods_data();
     void forgotPasswordThroughBothMethods();
+    void forgottenPasswordReachesTheCodeFieldWithOneRequest();
     void pendingVerificationIsResumedNotStarted_data();
     void pendingVerificationIsResumedNotStarted();
     void loginMessageBranches_data();
@@ -424,6 +425,10 @@ void TestWaVerifyScreens::registrationThroughBothMethods()
         QCOMPARE(sent.json()[QStringLiteral("name")].toString(), QStringLiteral("Maria Simanjuntak"));
         QCOMPARE(sent.json()[QStringLiteral("phone")].toString(), phone);
         QVERIFY(server.requestsTo(QStringLiteral("/auth/wa-verify/start")).isEmpty());
+        // The registration sent no code: the page asks for one first.
+        QVERIFY(server.requestsTo(QStringLiteral("/auth/otp/request")).isEmpty());
+        QVERIFY(m_root->item(QStringLiteral("sendOtpButton"))->isVisible());
+        QVERIFY(!m_root->item(QStringLiteral("otpCodeField"))->isVisible());
         // The registration page was replaced: back leads to the login page.
         QCOMPARE(m_root->depth(), 2);
         return;
@@ -491,6 +496,43 @@ void TestWaVerifyScreens::forgotPasswordThroughBothMethods()
     QVERIFY(QString::fromUtf8(server.requestsTo(QStringLiteral("/auth/wa-verify/start")).first().body)
                 .startsWith(QStringLiteral(R"({"purpose":"reset_password","phone":"6281234567890","device_id":")")));
     QVERIFY(server.requestsTo(QStringLiteral("/auth/otp/request")).isEmpty());
+}
+
+void TestWaVerifyScreens::forgottenPasswordReachesTheCodeFieldWithOneRequest()
+{
+    LoopbackServer &server = *m_root->server;
+    server.on("GET", QStringLiteral("/auth/verify-method"), 200,
+              envelope(200, QStringLiteral("OK"), QJsonObject { { QStringLiteral("method"), QStringLiteral("otp") } }));
+    server.on("POST", QStringLiteral("/auth/otp/request"), 200, envelope(200, QStringLiteral("OTP dikirim.")));
+    server.on("POST", QStringLiteral("/auth/otp/verify"), 200,
+              envelope(200, QStringLiteral("Verifikasi berhasil."),
+                       signInData(QStringLiteral("tok-otp"), QStringLiteral("Maria"), phone, false)));
+    auto codeRequests = [&server] { return server.requestsTo(QStringLiteral("/auth/otp/request")).size(); };
+
+    m_root->scope->get<AppNavigator>()->push(AuthPages::forgotPassword());
+    QVERIFY(m_root->waitForPage(QStringLiteral("forgotPasswordScreen")));
+    QVERIFY(type(QStringLiteral("phoneField"), QStringLiteral("081234567890")));
+    QVERIFY(m_root->click(QStringLiteral("sendButton")));
+    QVERIFY(m_root->waitForPage(QStringLiteral("otpScreen")));
+
+    // The code already went out: the page is at the code entry, with the
+    // countdown of that request running and the field taking the typing.
+    QCOMPARE(codeRequests(), 1);
+    QVERIFY(!m_root->item(QStringLiteral("sendOtpButton"))->isVisible());
+    QVERIFY(m_root->item(QStringLiteral("otpCodeField"))->isVisible());
+    QCOMPARE(m_root->item(QStringLiteral("otpHeading"))->property("text").toString(),
+             QStringLiteral("Masukkan kode OTP"));
+    QQuickItem *resend = m_root->item(QStringLiteral("resendButton"));
+    QCOMPARE(resend->property("text").toString(), QStringLiteral("Kirim Ulang OTP dalam 30 detik"));
+    QVERIFY(!resend->isEnabled());
+    QTRY_VERIFY(m_root->item(QStringLiteral("otpCodeInput"))->hasActiveFocus());
+
+    m_root->type(QStringLiteral("1234"));
+    QVERIFY(m_root->waitForPage(QStringLiteral("setPasswordScreen")));
+    const RecordedRequest verified = server.requestsTo(QStringLiteral("/auth/otp/verify")).first();
+    QCOMPARE(verified.json()[QStringLiteral("code")].toString(), QStringLiteral("1234"));
+    QCOMPARE(verified.json()[QStringLiteral("phone")].toString(), phone);
+    QCOMPARE(codeRequests(), 1);
 }
 
 void TestWaVerifyScreens::pendingVerificationIsResumedNotStarted_data()

@@ -10,12 +10,16 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QTextStream>
+#include <QTimer>
 #include <QUrl>
 
 #include <memory>
 #include <utility>
 
 #if defined(Q_OS_UNIX)
+#include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 #else
 #include <QRegularExpression>
@@ -29,6 +33,7 @@ constexpr qint64 maxLineBytes = 16 * 1024;
 constexpr int connectTimeoutMs = 1000;
 constexpr int answerTimeoutMs = 3000;
 const QByteArray answerLine = QByteArrayLiteral("ok\n");
+const QString socketFileName = QStringLiteral("orvelia-links");
 
 /// What the plug-in holds for the life of the process.
 struct LinkState
@@ -77,6 +82,13 @@ void serveConnection(QLocalSocket *socket)
 {
     auto buffer = std::make_shared<QByteArray>();
     QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    // A later start writes its line at once: a connection that stays silent
+    // would otherwise hold its socket for the life of the program.
+    QTimer::singleShot(DeepLinkInstance::idleTimeoutMs, socket, [socket] {
+        if (socket->state() != QLocalSocket::UnconnectedState)
+            socket->abort();
+        socket->deleteLater();
+    });
     QObject::connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
         buffer->append(socket->readAll());
         const qsizetype end = buffer->indexOf('\n');
@@ -125,13 +137,41 @@ QString DeepLinkInstance::linkFromArguments(const QStringList &arguments)
     return {};
 }
 
-QString DeepLinkInstance::serverName()
+#if defined(Q_OS_UNIX)
+bool DeepLinkInstance::isPrivateFolder(const QString &path)
+{
+    struct stat info {};
+    // lstat: a symbolic link is not the folder it points to.
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::getuid() && (info.st_mode & 0077) == 0;
+}
+#endif
+
+QString DeepLinkInstance::socketFolder()
 {
 #if defined(Q_OS_UNIX)
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QDir(runtime).exists())
-        return QDir(runtime).filePath(QStringLiteral("orvelia-links"));
-    return QDir(QDir::tempPath()).filePath(QStringLiteral("orvelia-links-%1").arg(::getuid()));
+    if (QDir::isAbsolutePath(runtime) && isPrivateFolder(runtime))
+        return QDir::cleanPath(runtime);
+    // A folder of our own in the temporary folder. One that exists already
+    // is used only when it is private; anything else there (another user's
+    // folder, a link, a folder others may enter) is never repaired or
+    // entered, since whoever made it may be listening in it.
+    const QString own = QDir(QDir::tempPath()).filePath(QStringLiteral("orvelia-%1").arg(::getuid()));
+    if (::mkdir(QFile::encodeName(own).constData(), 0700) != 0 && errno != EEXIST)
+        return {};
+    return isPrivateFolder(own) ? own : QString();
+#else
+    return {};
+#endif
+}
+
+QString DeepLinkInstance::serverName()
+{
+#if defined(Q_OS_UNIX)
+    const QString folder = socketFolder();
+    return folder.isEmpty() ? QString() : QDir(folder).filePath(socketFileName);
 #else
     QString user = qEnvironmentVariable("USERNAME");
     user.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9_.-]")));
@@ -146,6 +186,12 @@ DeepLinkInstance::Outcome DeepLinkInstance::claim(const QStringList &arguments)
     s.initialLink = linkFromArguments(arguments);
 
     const QString name = serverName();
+    if (name.isEmpty()) {
+        QTextStream(stderr) << "orvelia: no folder private to this user for the link socket; "
+                               "links from later starts will not arrive"
+                            << Qt::endl;
+        return Outcome::Primary;
+    }
     if (handOver(name, s.initialLink))
         return Outcome::HandedOver;
 

@@ -34,9 +34,12 @@ DEEP_LINKS_EXPORT void DeepLinksPluginRegisterWithRegistrar(PluginRegistrar *reg
 /// start is handed to it and this start ends; otherwise this program
 /// becomes the one that later starts hand their links to.
 ///
-/// The hand-over goes through a local socket that only the user can reach:
-/// in the user's runtime folder ($XDG_RUNTIME_DIR) when there is one, else
-/// in the temporary folder under a name that carries the user id.
+/// The hand-over goes through a local socket in a folder that only the user
+/// can enter (a folder of the user's, mode 0700, checked): the user's
+/// runtime folder ($XDG_RUNTIME_DIR) when it is one, else "orvelia-<uid>" in
+/// the temporary folder, made private on first use. When neither is private
+/// the program runs without the socket, and later starts run on their own.
+/// A connection that sends no link within `idleTimeoutMs` is closed.
 class DEEP_LINKS_EXPORT DeepLinkInstance
 {
 public:
@@ -56,6 +59,20 @@ public:
     /// empty when there is none.
     static QString linkFromArguments(const QStringList &arguments);
 
-    /// The local socket's name for the present user.
+    static constexpr int idleTimeoutMs = 5000;
+
+    /// The local socket's name for the present user; empty when there is no
+    /// private folder for it.
     static QString serverName();
+
+    /// The folder private to the present user that holds the socket (made
+    /// when it is missing); empty when there is none, and on Windows, where
+    /// the socket is a named pipe of the user's session.
+    static QString socketFolder();
+
+#if defined(Q_OS_UNIX)
+    /// True for a folder (not a link to one) owned by the present user that
+    /// nobody else may read, write or enter.
+    static bool isPrivateFolder(const QString &path);
+#endif
 };

@@ -581,8 +581,10 @@ QCoro::Task<HttpResult> perform(HttpClientOptions options, QList<std::shared_ptr
         exchange = std::make_unique<HttpExchange>(manager->sendCustomRequest(wire, request.method, body), setup);
     }
 
-    if (!exchange->isDone())
-        co_await qCoro(exchange.get(), &HttpExchange::done);
+    if (!exchange->isDone()) {
+        auto done = qCoro(exchange.get(), &HttpExchange::done);
+        co_await done;
+    }
     HttpResult result = exchange->takeResult();
     exchange.reset();
 

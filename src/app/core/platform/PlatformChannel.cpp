@@ -21,8 +21,10 @@ QCoro::Task<ChannelReply> PlatformChannel::invoke(const QString &method, const Q
         co_return ChannelReply::error(QLatin1String(channelNotFoundCode),
                                       QStringLiteral("No engine carries the channel '%1'").arg(m_name));
     std::unique_ptr<PendingCall> call(engine->invokeMethod(m_name, method, arguments));
-    if (!call->isFinished())
-        co_await qCoro(call.get(), &PendingCall::finished);
+    if (!call->isFinished()) {
+        auto finished = qCoro(call.get(), &PendingCall::finished);
+        co_await finished;
+    }
     co_return call->reply();
 }
 

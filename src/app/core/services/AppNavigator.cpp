@@ -126,7 +126,10 @@ QCoro::Task<QVariant> AppNavigator::pushForResult(const QUrl &page, const QVaria
     }
     if (!tracked)
         exit->finish();
-    const QVariant result = co_await PageExitAwaiter{exit};
+    // A named awaiter: as a temporary inside the co_await, GCC 12 destroyed
+    // it twice and freed the shared record under the awaiting code.
+    PageExitAwaiter departure{std::move(exit)};
+    const QVariant result = co_await departure;
     co_return result;
 }
 

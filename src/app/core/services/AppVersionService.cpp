@@ -29,7 +29,8 @@ QCoro::Task<QString> AppVersionService::currentVersion()
     if (s_cachedVersion) {
         version = *s_cachedVersion;
     } else {
-        const PackageInfo info = co_await packageInfo();
+        auto reading = packageInfo();
+        const PackageInfo info = co_await reading;
         s_cachedVersion = info.version;
         version = info.version;
     }

@@ -3,6 +3,7 @@
 #include "core/platform/PlatformChannel.h"
 #include "core/services/AppNavigator.h"
 #include "core/utils/AppScope.h"
+#include "core/utils/Clock.h"
 #include "core/widgets/SnackBarHost.h"
 #include "features/auth/data/AuthTokenStorage.h"
 #include "features/auth/presentation/screens/AuthPages.h"
@@ -28,8 +29,10 @@ AppNavigator *navigator()
 
 QCoro::Task<> wait(int milliseconds)
 {
-    if (milliseconds > 0)
-        co_await QCoro::sleepFor(std::chrono::milliseconds(milliseconds));
+    if (milliseconds > 0) {
+        auto sleeping = QCoro::sleepFor(std::chrono::milliseconds(milliseconds));
+        co_await sleeping;
+    }
 }
 
 } // namespace
@@ -54,12 +57,31 @@ bool DeepLinkHandler::initDeepLinks()
     QPointer<DeepLinkHandler> self(this);
     [](QPointer<DeepLinkHandler> self) -> QCoro::Task<> {
         const PlatformChannel channel{QLatin1String(channelName)};
-        const ChannelReply reply = co_await channel.invoke(QStringLiteral("getInitialLink"));
+        const QString method = QStringLiteral("getInitialLink");
+        auto asking = channel.invoke(method);
+        const ChannelReply reply = co_await asking;
         const QString link = reply.ok() ? reply.value.toString() : QString();
         if (self && !link.isEmpty())
             self->handleDeepLink(QUrl(link));
     }(self);
     return true;
+}
+
+bool DeepLinkHandler::isRepeat(const QUrl &link)
+{
+    const QDateTime now = Clock::now();
+    // Arrivals older than the window no longer matter.
+    for (auto it = m_lastArrival.begin(); it != m_lastArrival.end();) {
+        if (it.value().msecsTo(now) >= repeatWindowMs || it.value() > now)
+            it = m_lastArrival.erase(it);
+        else
+            ++it;
+    }
+    const QString key = link.toString(QUrl::FullyEncoded);
+    const bool repeat = m_lastArrival.contains(key);
+    // Measured from the latest arrival: a burst that goes on stays one request.
+    m_lastArrival.insert(key, now);
+    return repeat;
 }
 
 QCoro::Task<> DeepLinkHandler::handleDeepLink(QUrl link)
@@ -70,6 +92,10 @@ QCoro::Task<> DeepLinkHandler::handleDeepLink(QUrl link)
     qCDebug(lcDeepLinks).noquote() << "[DeepLink] received" << scheme + QStringLiteral("://") + host;
     if (scheme != QLatin1String("ovl"))
         co_return;
+    if (isRepeat(link)) {
+        qCDebug(lcDeepLinks).noquote() << "[DeepLink] the same link again, dropped";
+        co_return;
+    }
     const int delay = m_actionDelayMs;
 
     if (host == QLatin1String("join")) {
@@ -82,10 +108,12 @@ QCoro::Task<> DeepLinkHandler::handleDeepLink(QUrl link)
         if (!parsed)
             co_return;
         const QString code = *parsed;
-        co_await wait(delay);
+        auto waiting = wait(delay);
+        co_await waiting;
 
         const AuthTokenStorage storage;
-        const std::optional<QString> token = co_await storage.getToken();
+        auto reading = storage.getToken();
+        const std::optional<QString> token = co_await reading;
         if (token && !token->isEmpty()) {
             if (AppNavigator *pages = navigator()) {
                 QVariantMap properties;
@@ -110,7 +138,8 @@ QCoro::Task<> DeepLinkHandler::handleDeepLink(QUrl link)
         const QString phone = QUrlQuery(link).queryItemValue(QStringLiteral("phone"), QUrl::FullyDecoded);
         if (phone.isEmpty())
             co_return;
-        co_await wait(delay);
+        auto waiting = wait(delay);
+        co_await waiting;
         if (AppNavigator *pages = navigator()) {
             QVariantMap properties;
             properties.insert(QStringLiteral("initialPhone"), phone);

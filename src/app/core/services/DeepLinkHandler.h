@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QUrl>
 
@@ -12,6 +14,10 @@
 /// Each link acts 800 ms after it arrived, independently of the others,
 /// through the root's navigator and snack-bar host; a link whose page
 /// cannot be shown because there is no navigator yet is dropped.
+///
+/// A link identical to one that arrived less than `repeatWindowMs` before
+/// is the same request again (a link clicked many times, or many starts of
+/// the program with one link) and is dropped, so a burst opens one page.
 class DeepLinkHandler : public QObject
 {
     Q_OBJECT
@@ -20,6 +26,7 @@ public:
     static constexpr int defaultActionDelayMs = 800;
     static constexpr auto parkedNotice = "Silakan masuk atau daftar dulu untuk bergabung ke grup.";
     static constexpr int parkedNoticeMs = 4000;
+    static constexpr int repeatWindowMs = 3000;
 
     explicit DeepLinkHandler(QObject *parent = nullptr);
 
@@ -35,6 +42,12 @@ public:
     void setActionDelay(int milliseconds) { m_actionDelayMs = milliseconds; }
 
 private:
+    /// True when `link` repeats one that arrived within the window; notes
+    /// this arrival either way.
+    bool isRepeat(const QUrl &link);
+
     bool m_initialised = false;
     int m_actionDelayMs = defaultActionDelayMs;
+    /// The last arrival of each link seen within the window.
+    QHash<QString, QDateTime> m_lastArrival;
 };

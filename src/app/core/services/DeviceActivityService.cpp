@@ -48,7 +48,8 @@ QCoro::Task<std::optional<QString>> storedToken()
 {
     // The storage holds nothing: a local one reads the same entries.
     AuthTokenStorage storage;
-    std::optional<QString> token = co_await storage.getToken();
+    auto reading = storage.getToken();
+    std::optional<QString> token = co_await reading;
     if (token && token->isEmpty())
         token.reset();
     co_return token;
@@ -81,7 +82,8 @@ QCoro::Task<JsonBody> DeviceActivityService::deviceInfo()
     // Keys in the service's order: "install_id", "app_version", "app_build".
     JsonBody record = JsonBody::object();
     try {
-        const PackageInfo info = co_await AppVersionService::packageInfo();
+        auto reading = AppVersionService::packageInfo();
+        const PackageInfo info = co_await reading;
         const QString id = readOrCreateInstallId();
         record.set(QString::fromLatin1("install_id"), id);
         record.set(QString::fromLatin1("app_version"), info.version);
@@ -110,7 +112,8 @@ QCoro::Task<> DeviceActivityService::heartbeat(bool force)
         co_return;
     QPointer<DeviceActivityService> self(this);
 
-    const std::optional<QString> token = co_await storedToken();
+    auto reading = storedToken();
+    const std::optional<QString> token = co_await reading;
     if (!token || !self)
         co_return;
     QCoro::Task<JsonBody> info = self->deviceInfo();
@@ -137,7 +140,8 @@ QCoro::Task<> DeviceActivityService::heartbeat(bool force)
 QCoro::Task<> DeviceActivityService::logout()
 {
     QPointer<DeviceActivityService> self(this);
-    const std::optional<QString> token = co_await storedToken();
+    auto reading = storedToken();
+    const std::optional<QString> token = co_await reading;
     if (!token)
         co_return;
 

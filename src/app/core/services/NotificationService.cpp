@@ -33,8 +33,10 @@ QCoro::Task<> NotificationService::registerToken(AuthTokenStorage *)
 QCoro::Task<> NotificationService::unregisterToken(AuthTokenStorage *storage)
 {
     QPointer<AuthTokenStorage> guard(storage);
-    if (DeviceActivityService *devices = DeviceActivityService::instance())
-        co_await devices->logout();
+    if (DeviceActivityService *devices = DeviceActivityService::instance()) {
+        auto loggingOut = devices->logout();
+        co_await loggingOut;
+    }
 
     AuthTokenStorage fallback;
     QCoro::Task<std::optional<QString>> reading = (guard ? guard.data() : &fallback)->getToken();

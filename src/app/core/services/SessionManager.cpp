@@ -58,8 +58,10 @@ QCoro::Task<> SessionManager::handleSessionExpired()
         // Server-side sign-out is best effort: without a network the local
         // session still ends.
         try {
-            if (NotificationService *notifications = NotificationService::instance())
-                co_await notifications->unregisterToken(storage);
+            if (NotificationService *notifications = NotificationService::instance()) {
+                auto unregistering = notifications->unregisterToken(storage);
+                co_await unregistering;
+            }
         } catch (...) {
         }
 
@@ -97,7 +99,8 @@ QCoro::Task<> SessionManager::handleSessionExpired()
         failure = std::current_exception();
     }
 
-    co_await QCoro::sleepFor(std::chrono::milliseconds(holdOffMs));
+    auto holdingOff = QCoro::sleepFor(std::chrono::milliseconds(holdOffMs));
+    co_await holdingOff;
     if (self)
         self->setBusy(false);
     if (failure)

@@ -27,7 +27,8 @@ QCoro::Task<> ScreenState::runLoad()
     QPointer<ScreenState> self(this);
     setErrorMessage(QString());
     setLoading(true);
-    co_await load();
+    auto loading = load();
+    co_await loading;
     if (!self)
         co_return;
     setLoading(false);

@@ -14,8 +14,16 @@
 /// `QPointer` to itself and drops the result when the screen is gone:
 ///
 ///     QPointer<MyState> self(this);
-///     auto reply = co_await api.fetch();
+///     auto fetching = api.fetch();
+///     const Reply reply = co_await fetching;
 ///     if (!self) co_return;
+///
+/// Coroutine rule of this code base: nothing inside a `co_await` expression
+/// may be a temporary with a non-trivial destructor. GCC 12 can destroy such
+/// a temporary twice (a task, an awaiter, a QString or QVariantMap built for
+/// an argument), which corrupts the heap long after the call. Build the
+/// awaitable and its arguments as named locals first, then `co_await` the
+/// local; `co_await std::move(task)` of a named task is fine as well.
 class ScreenState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT

@@ -94,16 +94,20 @@ QCoro::Task<> AppDrawerState::load()
     } else {
         // The storage holds nothing itself; this one lives as long as the load.
         AuthTokenStorage storage;
-        const std::optional<QString> name = co_await storage.getUserName();
+        auto readingName = storage.getUserName();
+        const std::optional<QString> name = co_await readingName;
         if (!self)
             co_return;
-        const std::optional<QString> phone = co_await storage.getUserPhone();
+        auto readingPhone = storage.getUserPhone();
+        const std::optional<QString> phone = co_await readingPhone;
         if (!self)
             co_return;
-        const std::optional<QString> role = co_await storage.getUserRole();
+        auto readingRole = storage.getUserRole();
+        const std::optional<QString> role = co_await readingRole;
         if (!self)
             co_return;
-        const std::optional<QString> picture = co_await storage.getUserProfilePicture();
+        auto readingPicture = storage.getUserProfilePicture();
+        const std::optional<QString> picture = co_await readingPicture;
         if (!self)
             co_return;
         setUser(name.value_or(unknownName), phone.value_or(unknownPhone), role.value_or(UserRoles::member),
@@ -111,7 +115,8 @@ QCoro::Task<> AppDrawerState::load()
     }
 
     try {
-        const PackageInfo info = co_await AppVersionService::packageInfo();
+        auto reading = AppVersionService::packageInfo();
+        const PackageInfo info = co_await reading;
         if (!self)
             co_return;
         const QString text = versionTextOf(info.version, info.buildNumber);

@@ -70,8 +70,10 @@ QCoro::Task<> AppSessionActions::logout()
     // still ends.
     try {
         NotificationService* notifications = NotificationService::instance();
-        if (notifications && storage)
-            co_await notifications->unregisterToken(storage);
+        if (notifications && storage) {
+            auto unregistering = notifications->unregisterToken(storage);
+            co_await unregistering;
+        }
     } catch (const std::exception& error) {
         qDebug().noquote() << "[Auth] server sign-out failed:" << error.what();
     } catch (...) {
@@ -111,7 +113,8 @@ QCoro::Task<bool> AppSessionActions::launchPrivacyPolicy()
     const QVariantMap arguments { { QStringLiteral("url"), privacyPolicyUrl() } };
     const PlatformChannel launcher(QString::fromLatin1(urlLauncherChannel));
     const QString method = QStringLiteral("launch");
-    const ChannelReply reply = co_await launcher.invoke(method, arguments);
+    auto launching = launcher.invoke(method, arguments);
+    const ChannelReply reply = co_await launching;
     const bool opened = reply.ok() && reply.value.toBool();
     co_return opened;
 }

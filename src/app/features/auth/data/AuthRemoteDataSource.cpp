@@ -52,7 +52,8 @@ QCoro::Task<T> guarded(bool formatErrorsShown, QCoro::Task<T> task)
 
 QCoro::Task<> guarded(QCoro::Task<std::optional<QJsonObject>> task)
 {
-    co_await guarded<std::optional<QJsonObject>>(false, std::move(task));
+    auto guarding = guarded<std::optional<QJsonObject>>(false, std::move(task));
+    co_await guarding;
 }
 
 } // namespace
@@ -96,7 +97,8 @@ QString AuthRemoteDataSource::uploadFileName(const QString &filePath)
 
 QCoro::Task<std::optional<QJsonObject>> AuthRemoteDataSource::call(HttpRequest request, bool allowNullData) const
 {
-    const HttpResult result = co_await m_client.send(std::move(request));
+    auto sending = m_client.send(std::move(request));
+    const HttpResult result = co_await sending;
     if (result.isError())
         throw AuthApiException(extractMessage(result.error()));
     co_return ApiEnvelope::ensureSuccess(ApiEnvelope::asMap(result.reply().body), allowNullData);
@@ -104,35 +106,40 @@ QCoro::Task<std::optional<QJsonObject>> AuthRemoteDataSource::call(HttpRequest r
 
 QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::signInCall(HttpRequest request) const
 {
-    const std::optional<QJsonObject> data = co_await call(std::move(request), false);
+    auto calling = call(std::move(request), false);
+    const std::optional<QJsonObject> data = co_await calling;
     co_return VerifyOtpResult::fromJson(*data);
 }
 
 QCoro::Task<> AuthRemoteDataSource::requestOtp(const QString &phone) const
 {
     HttpRequest request = jsonRequest("POST", QStringLiteral("/auth/otp/request"), {{QStringLiteral("phone"), phone}});
-    co_await guarded(call(std::move(request), true));
+    auto guarding = guarded(call(std::move(request), true));
+    co_await guarding;
 }
 
 QCoro::Task<> AuthRemoteDataSource::registerUser(const QString &name, const QString &phone) const
 {
     HttpRequest request = jsonRequest("POST", QStringLiteral("/auth/register"),
                                       {{QStringLiteral("name"), name}, {QStringLiteral("phone"), phone}});
-    co_await guarded(call(std::move(request), true));
+    auto guarding = guarded(call(std::move(request), true));
+    co_await guarding;
 }
 
 QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::login(const QString &phone, const QString &password) const
 {
     HttpRequest request = jsonRequest("POST", QStringLiteral("/auth/login"),
                                       {{QStringLiteral("phone"), phone}, {QStringLiteral("password"), password}});
-    co_return co_await guarded(true, signInCall(std::move(request)));
+    auto guarding = guarded(true, signInCall(std::move(request)));
+    co_return co_await guarding;
 }
 
 QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::verifyOtp(const QString &code, const QString &phone) const
 {
     HttpRequest request = jsonRequest("POST", QStringLiteral("/auth/otp/verify"),
                                       {{QStringLiteral("phone"), phone}, {QStringLiteral("code"), code}});
-    co_return co_await guarded(true, signInCall(std::move(request)));
+    auto guarding = guarded(true, signInCall(std::move(request)));
+    co_return co_await guarding;
 }
 
 QCoro::Task<> AuthRemoteDataSource::setPassword(const QString &password, const QString &confirmation,
@@ -142,7 +149,8 @@ QCoro::Task<> AuthRemoteDataSource::setPassword(const QString &password, const Q
                                       {{QStringLiteral("password"), password},
                                        {QStringLiteral("password_confirmation"), confirmation}},
                                       {{"Authorization", bearer(token)}});
-    co_await guarded(call(std::move(request), true));
+    auto guarding = guarded(call(std::move(request), true));
+    co_await guarding;
 }
 
 QCoro::Task<bool> AuthRemoteDataSource::validateSession(const QString &token) const
@@ -150,7 +158,8 @@ QCoro::Task<bool> AuthRemoteDataSource::validateSession(const QString &token) co
     HttpRequest request;
     request.path = QStringLiteral("/auth/validate");
     request.headers.set("Authorization", bearer(token));
-    const HttpResult result = co_await m_client.send(std::move(request));
+    auto sending = m_client.send(std::move(request));
+    const HttpResult result = co_await sending;
     if (result.isError())
         co_return false;
     const auto body = ApiEnvelope::asMap(result.reply().body);
@@ -168,14 +177,16 @@ QCoro::Task<bool> AuthRemoteDataSource::validateSession(const QString &token) co
 QCoro::Task<> AuthRemoteDataSource::deleteAccount(const QString &token, const QString &password) const
 {
     try {
-        const QString version = co_await AppVersionService::currentVersion();
+        auto reading = AppVersionService::currentVersion();
+        const QString version = co_await reading;
         HttpRequest request = jsonRequest("DELETE", QStringLiteral("/user/account"),
                                           {{QStringLiteral("confirmation"), QStringLiteral("HAPUS")},
                                            {QStringLiteral("password"), password}},
                                           {{"X-App-Version", version.toUtf8()},
                                            {"Authorization", bearer(token)},
                                            {"Accept", "application/json"}});
-        const HttpResult result = co_await m_client.send(std::move(request));
+        auto sending = m_client.send(std::move(request));
+        const HttpResult result = co_await sending;
         if (result.isError())
             throw AuthApiException(extractMessage(result.error()));
         if (result.reply().status != 200)
@@ -197,12 +208,14 @@ QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::pictureCall(HttpRequest reque
         // The list is made before the co_await: GCC 12 cannot keep an
         // initializer list's array in a coroutine frame.
         const QList<HttpFormField> fields{file};
-        const HttpResult result = co_await m_client.upload(request.path, fields, request.headers);
+        auto uploading = m_client.upload(request.path, fields, request.headers);
+        const HttpResult result = co_await uploading;
         if (result.isError())
             throw AuthApiException(extractMessage(result.error()));
         data = ApiEnvelope::ensureSuccess(ApiEnvelope::asMap(result.reply().body), false);
     } else {
-        data = co_await call(std::move(request), false);
+        auto calling = call(std::move(request), false);
+        data = co_await calling;
     }
     const QJsonObject signIn{{QStringLiteral("token"), token}, {QStringLiteral("user"), data->value(QLatin1String("user"))}};
     co_return VerifyOtpResult::fromJson(signIn);
@@ -215,7 +228,8 @@ QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::uploadProfilePicture(const QS
     request.method = "POST";
     request.path = QStringLiteral("/user/profile-picture");
     request.headers = {{"Authorization", bearer(token)}, {"Accept", "application/json"}};
-    co_return co_await guarded(true, pictureCall(std::move(request), token, true, filePath));
+    auto guarding = guarded(true, pictureCall(std::move(request), token, true, filePath));
+    co_return co_await guarding;
 }
 
 QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::deleteProfilePicture(const QString &token) const
@@ -224,5 +238,6 @@ QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::deleteProfilePicture(const QS
     request.method = "DELETE";
     request.path = QStringLiteral("/user/profile-picture");
     request.headers = {{"Authorization", bearer(token)}, {"Accept", "application/json"}};
-    co_return co_await guarded(true, pictureCall(std::move(request), token, false, QString()));
+    auto guarding = guarded(true, pictureCall(std::move(request), token, false, QString()));
+    co_return co_await guarding;
 }

@@ -13,8 +13,10 @@ AuthRepositoryImpl::AuthRepositoryImpl(QObject *parent)
 
 QCoro::Task<VerifyOtpResult> AuthRepositoryImpl::storeSession(VerifyOtpResult result)
 {
-    co_await m_storage->saveToken(result.token);
-    co_await m_storage->saveUser(result.name, result.phone, result.profilePicture, result.role);
+    auto savingToken = m_storage->saveToken(result.token);
+    co_await savingToken;
+    auto savingUser = m_storage->saveUser(result.name, result.phone, result.profilePicture, result.role);
+    co_await savingUser;
     // Both run on by themselves; neither holds up the sign-in.
     NotificationService::instance()->registerToken(m_storage);
     DeviceActivityService::instance()->heartbeat(true);
@@ -23,40 +25,49 @@ QCoro::Task<VerifyOtpResult> AuthRepositoryImpl::storeSession(VerifyOtpResult re
 
 QCoro::Task<VerifyOtpResult> AuthRepositoryImpl::login(const QString &phone, const QString &password)
 {
-    VerifyOtpResult result = co_await m_remote.login(phone, password);
-    co_return co_await storeSession(std::move(result));
+    auto calling = m_remote.login(phone, password);
+    VerifyOtpResult result = co_await calling;
+    auto storing = storeSession(std::move(result));
+    co_return co_await storing;
 }
 
 QCoro::Task<VerifyOtpResult> AuthRepositoryImpl::verifyOtp(const QString &code, const QString &phone)
 {
-    VerifyOtpResult result = co_await m_remote.verifyOtp(code, phone);
-    co_return co_await storeSession(std::move(result));
+    auto calling = m_remote.verifyOtp(code, phone);
+    VerifyOtpResult result = co_await calling;
+    auto storing = storeSession(std::move(result));
+    co_return co_await storing;
 }
 
 QCoro::Task<> AuthRepositoryImpl::registerUser(const QString &name, const QString &phone)
 {
-    co_await m_remote.registerUser(name, phone);
+    auto calling = m_remote.registerUser(name, phone);
+    co_await calling;
 }
 
 QCoro::Task<> AuthRepositoryImpl::requestOtp(const QString &phone)
 {
-    co_await m_remote.requestOtp(phone);
+    auto calling = m_remote.requestOtp(phone);
+    co_await calling;
 }
 
 QCoro::Task<> AuthRepositoryImpl::setPassword(const QString &password, const QString &confirmation,
                                               const QString &token)
 {
-    co_await m_remote.setPassword(password, confirmation, token);
+    auto calling = m_remote.setPassword(password, confirmation, token);
+    co_await calling;
 }
 
 QCoro::Task<bool> AuthRepositoryImpl::validateSession(const QString &token)
 {
-    co_return co_await m_remote.validateSession(token);
+    auto validating = m_remote.validateSession(token);
+    co_return co_await validating;
 }
 
 QCoro::Task<QString> AuthRepositoryImpl::requireToken()
 {
-    const std::optional<QString> token = co_await m_storage->getToken();
+    auto reading = m_storage->getToken();
+    const std::optional<QString> token = co_await reading;
     if (!token || token->isEmpty())
         throw NoSessionError();
     co_return *token;
@@ -64,16 +75,22 @@ QCoro::Task<QString> AuthRepositoryImpl::requireToken()
 
 QCoro::Task<VerifyOtpResult> AuthRepositoryImpl::uploadProfilePicture(const QString &filePath)
 {
-    const QString token = co_await requireToken();
-    VerifyOtpResult result = co_await m_remote.uploadProfilePicture(filePath, token);
-    co_await m_storage->saveUser(result.name, result.phone, result.profilePicture, result.role);
+    auto reading = requireToken();
+    const QString token = co_await reading;
+    auto calling = m_remote.uploadProfilePicture(filePath, token);
+    VerifyOtpResult result = co_await calling;
+    auto saving = m_storage->saveUser(result.name, result.phone, result.profilePicture, result.role);
+    co_await saving;
     co_return result;
 }
 
 QCoro::Task<VerifyOtpResult> AuthRepositoryImpl::deleteProfilePicture()
 {
-    const QString token = co_await requireToken();
-    VerifyOtpResult result = co_await m_remote.deleteProfilePicture(token);
-    co_await m_storage->saveUser(result.name, result.phone, result.profilePicture, result.role);
+    auto reading = requireToken();
+    const QString token = co_await reading;
+    auto calling = m_remote.deleteProfilePicture(token);
+    VerifyOtpResult result = co_await calling;
+    auto saving = m_storage->saveUser(result.name, result.phone, result.profilePicture, result.role);
+    co_await saving;
     co_return result;
 }

@@ -68,7 +68,11 @@ QCoro::Task<ReadOutcome> readEntry(QString key)
     // initializer list alive across a suspension.
     QVariantMap arguments;
     arguments.insert(QString::fromLatin1("key"), key);
-    const ChannelReply reply = co_await channel().invoke(QString::fromLatin1("read"), arguments);
+    const PlatformChannel secure = channel();
+    const QString method = QString::fromLatin1("read");
+    const QVariant payload = arguments;
+    auto invoking = secure.invoke(method, payload);
+    const ChannelReply reply = co_await invoking;
     if (!reply.ok()) {
         qCDebug(lcSessionStorage).noquote() << "[Auth] secure storage read of" << key << "failed:" << reply.errorCode;
         co_return ReadOutcome {};
@@ -82,9 +86,11 @@ QCoro::Task<std::optional<QString>> read(QString key)
 {
     if (sessionDropped() && isSessionKey(key))
         co_return std::nullopt;
-    const ReadOutcome outcome = co_await readEntry(std::move(key));
+    const bool sessionKey = isSessionKey(key);
+    auto reading = readEntry(std::move(key));
+    const ReadOutcome outcome = co_await reading;
     // Checked again: the session may have been dropped during the read.
-    if (sessionDropped() && isSessionKey(key))
+    if (sessionDropped() && sessionKey)
         co_return std::nullopt;
     co_return outcome.value;
 }
@@ -94,7 +100,11 @@ QCoro::Task<bool> write(QString key, QString value)
     QVariantMap arguments;
     arguments.insert(QString::fromLatin1("key"), key);
     arguments.insert(QString::fromLatin1("value"), value);
-    const ChannelReply reply = co_await channel().invoke(QString::fromLatin1("write"), arguments);
+    const PlatformChannel secure = channel();
+    const QString method = QString::fromLatin1("write");
+    const QVariant payload = arguments;
+    auto invoking = secure.invoke(method, payload);
+    const ChannelReply reply = co_await invoking;
     if (!reply.ok())
         qCDebug(lcSessionStorage).noquote() << "[Auth] secure storage write of" << key << "failed:" << reply.errorCode;
     co_return reply.ok();
@@ -104,7 +114,11 @@ QCoro::Task<bool> remove(QString key)
 {
     QVariantMap arguments;
     arguments.insert(QString::fromLatin1("key"), key);
-    const ChannelReply reply = co_await channel().invoke(QString::fromLatin1("delete"), arguments);
+    const PlatformChannel secure = channel();
+    const QString method = QString::fromLatin1("delete");
+    const QVariant payload = arguments;
+    auto invoking = secure.invoke(method, payload);
+    const ChannelReply reply = co_await invoking;
     if (!reply.ok())
         qCDebug(lcSessionStorage).noquote() << "[Auth] secure storage delete of" << key << "failed:" << reply.errorCode;
     co_return reply.ok();
@@ -114,13 +128,15 @@ QCoro::Task<bool> remove(QString key)
 // await inside an if condition here.
 QCoro::Task<> saveTokenEntries(QString token)
 {
-    const bool saved = co_await write(QLatin1String(AuthTokenStorage::keyToken), token);
+    auto writingToken = write(QLatin1String(AuthTokenStorage::keyToken), token);
+    const bool saved = co_await writingToken;
     if (!saved)
         co_return;
     // A new session is stored: its entries are read again.
     setSessionDropped(false);
     const QString now = AuthTokenStorage::formatActivityTime(Clock::now());
-    co_await write(QLatin1String(AuthTokenStorage::keyLastActivityTime), now);
+    auto writingTime = write(QLatin1String(AuthTokenStorage::keyLastActivityTime), now);
+    co_await writingTime;
 }
 
 QCoro::Task<> saveUserEntries(QString name, QString phone, std::optional<QString> picture, QString role)
@@ -131,14 +147,14 @@ QCoro::Task<> saveUserEntries(QString name, QString phone, std::optional<QString
         { AuthTokenStorage::keyUserRole, role },
     };
     for (const auto &[key, value] : entries) {
-        const bool saved = co_await write(QLatin1String(key), value);
+        auto writing = write(QLatin1String(key), value);
+        const bool saved = co_await writing;
         if (!saved)
             co_return;
     }
-    if (picture)
-        co_await write(QLatin1String(AuthTokenStorage::keyUserProfilePicture), *picture);
-    else
-        co_await remove(QLatin1String(AuthTokenStorage::keyUserProfilePicture));
+    auto storing = picture ? write(QLatin1String(AuthTokenStorage::keyUserProfilePicture), *picture)
+                           : remove(QLatin1String(AuthTokenStorage::keyUserProfilePicture));
+    co_await storing;
 }
 
 QCoro::Task<bool> clearEntries()
@@ -151,7 +167,8 @@ QCoro::Task<bool> clearEntries()
         AuthTokenStorage::keyUserProfilePicture, AuthTokenStorage::keyLastActivityTime,
     };
     for (const char *key : order) {
-        const bool removed = co_await remove(QLatin1String(key));
+        auto removing = remove(QLatin1String(key));
+        const bool removed = co_await removing;
         if (!removed) {
             qCDebug(lcSessionStorage).noquote() << "[Auth] the session stays in the secure storage";
             co_return false;
@@ -165,10 +182,12 @@ QCoro::Task<bool> sessionValid()
 {
     if (sessionDropped())
         co_return false;
-    const ReadOutcome token = co_await readEntry(QLatin1String(AuthTokenStorage::keyToken));
+    auto readingToken = readEntry(QLatin1String(AuthTokenStorage::keyToken));
+    const ReadOutcome token = co_await readingToken;
     if (!token.ok || !token.value || token.value->isEmpty())
         co_return false;
-    const ReadOutcome saved = co_await readEntry(QLatin1String(AuthTokenStorage::keyLastActivityTime));
+    auto readingTime = readEntry(QLatin1String(AuthTokenStorage::keyLastActivityTime));
+    const ReadOutcome saved = co_await readingTime;
     if (!saved.ok)
         co_return false;
     if (!saved.value)

@@ -30,7 +30,11 @@ QCoro::Task<QString> DeviceIdService::get()
 
     QVariantMap readArguments;
     readArguments.insert(QStringLiteral("key"), QLatin1String(storageKey));
-    const ChannelReply stored = co_await storage().invoke(QStringLiteral("read"), readArguments);
+    const PlatformChannel secure = storage();
+    const QString readMethod = QStringLiteral("read");
+    const QVariant readValue = readArguments;
+    auto reading = secure.invoke(readMethod, readValue);
+    const ChannelReply stored = co_await reading;
     // Another call may have settled the id while this one waited.
     if (!memory().isEmpty()) {
         const QString settled = memory();
@@ -43,7 +47,10 @@ QCoro::Task<QString> DeviceIdService::get()
         QVariantMap writeArguments;
         writeArguments.insert(QStringLiteral("key"), QLatin1String(storageKey));
         writeArguments.insert(QStringLiteral("value"), id);
-        co_await storage().invoke(QStringLiteral("write"), writeArguments);
+        const QString writeMethod = QStringLiteral("write");
+        const QVariant writeValue = writeArguments;
+        auto writing = secure.invoke(writeMethod, writeValue);
+        co_await writing;
         if (!memory().isEmpty()) {
             const QString settled = memory();
             co_return settled;

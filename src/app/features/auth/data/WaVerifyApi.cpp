@@ -67,7 +67,8 @@ std::optional<QString> nonBlank(const std::optional<QString> &value)
 /// Sends `request` and gives the reply's "data" object, or throws.
 QCoro::Task<QJsonObject> send(HttpClient client, HttpRequest request)
 {
-    const HttpResult result = co_await client.send(std::move(request));
+    auto sending = client.send(std::move(request));
+    const HttpResult result = co_await sending;
     if (result.isError()) {
         qCDebug(lcWaVerify).noquote() << "[Auth] verification call failed:" << result.error().toString();
         throw WaVerifyApi::transportFailure(result.error());
@@ -83,7 +84,8 @@ QCoro::Task<QJsonObject> send(HttpClient client, HttpRequest request)
 /// The client as every call sends with it: the app's version declared.
 QCoro::Task<HttpClient> withVersion(HttpClient client)
 {
-    const QString version = co_await AppVersionService::currentVersion();
+    auto reading = AppVersionService::currentVersion();
+    const QString version = co_await reading;
     client.setDefaultHeader("X-App-Version", version.toUtf8());
     co_return client;
 }
@@ -144,10 +146,12 @@ QCoro::Task<QString> WaVerifyApi::verifyMethod() const
     HttpClient client = m_client;
     QString method = QStringLiteral("otp");
     try {
-        client = co_await withVersion(std::move(client));
+        auto versioning = withVersion(std::move(client));
+        client = co_await versioning;
         HttpRequest request;
         request.path = QStringLiteral("/auth/verify-method");
-        const QJsonObject data = co_await send(std::move(client), std::move(request));
+        auto sending = send(std::move(client), std::move(request));
+        const QJsonObject data = co_await sending;
         if (data.value(QLatin1String("method")).toString() == QLatin1String("message"))
             method = QStringLiteral("message");
     } catch (const std::exception &error) {
@@ -164,8 +168,10 @@ QCoro::Task<WaVerifyInfo> WaVerifyApi::start(const QString &phone, WaVerifyPurpo
     HttpClient client = m_client;
     const QString phoneValue = phone;
     const QString nameValue = name;
-    client = co_await withVersion(std::move(client));
-    const QString deviceId = co_await DeviceIdService::get();
+    auto versioning = withVersion(std::move(client));
+    client = co_await versioning;
+    auto identifying = DeviceIdService::get();
+    const QString deviceId = co_await identifying;
 
     JsonBody body;
     body.set(QStringLiteral("purpose"), WaVerifyPurposeX::wireValue(purpose));
@@ -178,7 +184,8 @@ QCoro::Task<WaVerifyInfo> WaVerifyApi::start(const QString &phone, WaVerifyPurpo
     request.method = "POST";
     request.path = QStringLiteral("/auth/wa-verify/start");
     request.json = body;
-    const QJsonObject data = co_await send(std::move(client), std::move(request));
+    auto sending = send(std::move(client), std::move(request));
+    const QJsonObject data = co_await sending;
     const WaVerifyInfo info = WaVerifyInfo::fromJson(data);
     co_return info;
 }
@@ -187,8 +194,10 @@ QCoro::Task<WaVerifyInfo> WaVerifyApi::resume(const QString &phone) const
 {
     HttpClient client = m_client;
     const QString phoneValue = phone;
-    client = co_await withVersion(std::move(client));
-    const QString deviceId = co_await DeviceIdService::get();
+    auto versioning = withVersion(std::move(client));
+    client = co_await versioning;
+    auto identifying = DeviceIdService::get();
+    const QString deviceId = co_await identifying;
 
     JsonBody body;
     body.set(QStringLiteral("phone"), phoneValue);
@@ -198,7 +207,8 @@ QCoro::Task<WaVerifyInfo> WaVerifyApi::resume(const QString &phone) const
     request.method = "POST";
     request.path = QStringLiteral("/auth/wa-verify/resume");
     request.json = body;
-    const QJsonObject data = co_await send(std::move(client), std::move(request));
+    auto sending = send(std::move(client), std::move(request));
+    const QJsonObject data = co_await sending;
     const WaVerifyInfo info = WaVerifyInfo::fromJson(data);
     co_return info;
 }
@@ -207,14 +217,17 @@ QCoro::Task<QString> WaVerifyApi::status(const QString &phone) const
 {
     HttpClient client = m_client;
     const QString phoneValue = phone;
-    client = co_await withVersion(std::move(client));
-    const QString deviceId = co_await DeviceIdService::get();
+    auto versioning = withVersion(std::move(client));
+    client = co_await versioning;
+    auto identifying = DeviceIdService::get();
+    const QString deviceId = co_await identifying;
 
     HttpRequest request;
     request.path = QStringLiteral("/auth/wa-verify/status");
     request.query.addQueryItem(QStringLiteral("phone"), phoneValue);
     request.query.addQueryItem(QStringLiteral("device_id"), deviceId);
-    const QJsonObject data = co_await send(std::move(client), std::move(request));
+    auto sending = send(std::move(client), std::move(request));
+    const QJsonObject data = co_await sending;
     const QString status = jsonTextOr(data.value(QLatin1String("status")), QStringLiteral("none"));
     co_return status;
 }
@@ -227,8 +240,10 @@ QCoro::Task<VerifyOtpResult> WaVerifyApi::complete(const QString &phone, const Q
     const QString phoneValue = phone;
     const QString passwordValue = password;
     const QString confirmationValue = confirmation;
-    client = co_await withVersion(std::move(client));
-    const QString deviceId = co_await DeviceIdService::get();
+    auto versioning = withVersion(std::move(client));
+    client = co_await versioning;
+    auto identifying = DeviceIdService::get();
+    const QString deviceId = co_await identifying;
 
     JsonBody body;
     body.set(QStringLiteral("phone"), phoneValue);
@@ -240,12 +255,15 @@ QCoro::Task<VerifyOtpResult> WaVerifyApi::complete(const QString &phone, const Q
     request.method = "POST";
     request.path = QStringLiteral("/auth/wa-verify/complete");
     request.json = body;
-    const QJsonObject data = co_await send(std::move(client), std::move(request));
+    auto sending = send(std::move(client), std::move(request));
+    const QJsonObject data = co_await sending;
 
     // The same session a password sign-in stores.
     const VerifyOtpResult result = VerifyOtpResult::fromJson(data);
-    co_await storage->saveToken(result.token);
-    co_await storage->saveUser(result.name, result.phone, result.profilePicture, result.role);
+    auto savingToken = storage->saveToken(result.token);
+    co_await savingToken;
+    auto savingUser = storage->saveUser(result.name, result.phone, result.profilePicture, result.role);
+    co_await savingUser;
     if (AppScope *scope = AppScope::current()) {
         // Neither holds up the sign-in.
         scope->get<NotificationService>()->registerToken(scope->get<AuthTokenStorage>());

@@ -67,10 +67,12 @@ QCoro::Task<> DashboardScreenState::load()
 
     QPointer<DashboardScreenState> self(this);
     QPointer<AuthTokenStorage> storage(scope->get<AuthTokenStorage>());
-    const std::optional<QString> name = co_await storage->getUserName();
+    auto readingName = storage->getUserName();
+    const std::optional<QString> name = co_await readingName;
     if (!self || !storage)
         co_return;
-    const std::optional<QString> phone = co_await storage->getUserPhone();
+    auto readingPhone = storage->getUserPhone();
+    const std::optional<QString> phone = co_await readingPhone;
     if (!self)
         co_return;
     showUser(name.value_or(QString()), phone.value_or(QString()));

@@ -109,7 +109,8 @@ QCoro::Task<bool> AuthNotifier::login(QString phone, QString password)
     if (password.isEmpty())
         co_return refuse(QStringLiteral("Masukkan password Anda."), true);
     begin(true, false);
-    const bool ok = co_await settle(withResult(m_repository->login(phone, password)), {true, false, genericFailure});
+    auto settling = settle(withResult(m_repository->login(phone, password)), {true, false, genericFailure});
+    const bool ok = co_await settling;
     co_return ok;
 }
 
@@ -122,7 +123,8 @@ QCoro::Task<bool> AuthNotifier::registerUser(QString name, QString phone)
     if (phone.isEmpty())
         co_return refuse(QStringLiteral("Masukkan Nomor WhatsApp Anda."), true);
     begin(true, false);
-    const bool ok = co_await settle(withoutResult(m_repository->registerUser(name, phone)), {true, false, genericFailure});
+    auto settling = settle(withoutResult(m_repository->registerUser(name, phone)), {true, false, genericFailure});
+    const bool ok = co_await settling;
     co_return ok;
 }
 
@@ -132,7 +134,8 @@ QCoro::Task<bool> AuthNotifier::requestOtp(QString phone)
     if (phone.isEmpty())
         co_return refuse(QStringLiteral("Masukkan nomor WhatsApp Anda."), false);
     begin(false, true);
-    const bool ok = co_await settle(withoutResult(m_repository->requestOtp(phone)), {false, true, genericFailure});
+    auto settling = settle(withoutResult(m_repository->requestOtp(phone)), {false, true, genericFailure});
+    const bool ok = co_await settling;
     co_return ok;
 }
 
@@ -144,7 +147,8 @@ QCoro::Task<bool> AuthNotifier::verifyOtp(QString code, QString phone)
     if (code.size() != 4)
         co_return refuse(QStringLiteral("Masukkan 4 digit kode OTP."), false);
     begin(false, false);
-    const bool ok = co_await settle(withResult(m_repository->verifyOtp(code, phone)), {false, false, genericFailure});
+    auto settling = settle(withResult(m_repository->verifyOtp(code, phone)), {false, false, genericFailure});
+    const bool ok = co_await settling;
     co_return ok;
 }
 
@@ -155,24 +159,27 @@ QCoro::Task<bool> AuthNotifier::setPassword(QString password, QString confirmati
     if (password != confirmation)
         co_return refuse(QStringLiteral("Password dan konfirmasi password tidak cocok."), true);
     begin(true, false);
-    const bool ok = co_await settle(withoutResult(m_repository->setPassword(password, confirmation, token)),
+    auto settling = settle(withoutResult(m_repository->setPassword(password, confirmation, token)),
                                     {true, false, QStringLiteral("Terjadi kesalahan saat menyimpan password. Silakan coba lagi.")});
+    const bool ok = co_await settling;
     co_return ok;
 }
 
 QCoro::Task<bool> AuthNotifier::uploadProfilePicture(QString filePath)
 {
     begin(false, false);
-    const bool ok = co_await settle(withResult(m_repository->uploadProfilePicture(filePath)),
+    auto settling = settle(withResult(m_repository->uploadProfilePicture(filePath)),
                                     {false, false, QStringLiteral("Terjadi kesalahan saat mengunggah foto profil.")});
+    const bool ok = co_await settling;
     co_return ok;
 }
 
 QCoro::Task<bool> AuthNotifier::deleteProfilePicture()
 {
     begin(false, false);
-    const bool ok = co_await settle(withResult(m_repository->deleteProfilePicture()),
+    auto settling = settle(withResult(m_repository->deleteProfilePicture()),
                                     {false, false, QStringLiteral("Terjadi kesalahan saat menghapus foto profil.")});
+    const bool ok = co_await settling;
     co_return ok;
 }
 

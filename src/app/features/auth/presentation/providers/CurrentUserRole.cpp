@@ -49,7 +49,8 @@ QCoro::Task<> CurrentUserRole::recompute()
     if (m_observedRole) {
         role = *m_observedRole;
     } else {
-        const std::optional<QString> stored = co_await AppScope::current()->get<AuthTokenStorage>()->getUserRole();
+        auto reading = AppScope::current()->get<AuthTokenStorage>()->getUserRole();
+        const std::optional<QString> stored = co_await reading;
         if (!self || generation != m_generation)
             co_return;
         role = stored.value_or(UserRoles::member);
@@ -65,7 +66,9 @@ QCoro::Task<> CurrentUserRole::recompute()
 QCoro::Task<QString> CurrentUserRole::value()
 {
     QPointer<CurrentUserRole> self(this);
-    while (self && !m_role)
-        co_await qCoro(this, &CurrentUserRole::roleChanged);
+    while (self && !m_role) {
+        auto changed = qCoro(this, &CurrentUserRole::roleChanged);
+        co_await changed;
+    }
     co_return self ? role() : QStringLiteral("member");
 }

@@ -83,7 +83,9 @@ QCoro::Task<> CreatePasswordScreenState::save(QString password, QString confirma
 
     QPointer<CreatePasswordScreenState> self(this);
     try {
-        const VerifyOtpResult result = co_await m_api.complete(m_phone, password, confirmation);
+        const QString phone = m_phone;
+        auto completing = m_api.complete(phone, password, confirmation);
+        const VerifyOtpResult result = co_await completing;
         if (!self)
             co_return;
         ScreenMessages::success(isReset() ? QStringLiteral("Password berhasil diganti.")

@@ -35,20 +35,24 @@ QCoro::Task<> ForgotPasswordScreenState::recover(QString phoneText)
     QPointer<ForgotPasswordScreenState> self(this);
 
     const WaVerifyApi api;
-    const QString method = co_await api.verifyMethod();
+    auto asking = api.verifyMethod();
+    const QString method = co_await asking;
     if (!self)
         co_return;
 
     if (method == QLatin1String("message")) {
         try {
-            const bool resumed = co_await WaVerifyScreen::resumeIfAny(self.data(), phone);
+            auto resuming = WaVerifyScreen::resumeIfAny(self.data(), phone);
+            const bool resumed = co_await resuming;
             if (!self)
                 co_return;
             if (!resumed) {
-                const WaVerifyInfo info = co_await api.start(phone, WaVerifyPurpose::ResetPassword);
+                auto starting = api.start(phone, WaVerifyPurpose::ResetPassword);
+                const WaVerifyInfo info = co_await starting;
                 if (!self)
                     co_return;
-                co_await WaVerifyScreen::open(phone, info);
+                auto opening = WaVerifyScreen::open(phone, info);
+                co_await opening;
             }
         } catch (const AuthApiException &failure) {
             if (self)
@@ -64,12 +68,15 @@ QCoro::Task<> ForgotPasswordScreenState::recover(QString phoneText)
     QPointer<AuthNotifier> notifier = auth();
     if (!notifier)
         co_return;
-    const bool sent = co_await notifier->requestOtp(phone);
+    auto requesting = notifier->requestOtp(phone);
+    const bool sent = co_await requesting;
     if (!self)
         co_return;
     if (sent) {
         ScreenMessages::success(QString::fromUtf8(otpSentText));
-        openOtpPage(phone);
+        // The code is on its way: the OTP page opens on its field, with the
+        // resend countdown of this first request running.
+        openOtpPage(phone, true);
     } else if (notifier && !notifier->errorText().isEmpty()) {
         ScreenMessages::error(notifier->errorText());
     }

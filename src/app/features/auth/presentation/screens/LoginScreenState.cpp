@@ -60,7 +60,8 @@ void LoginScreenState::openRegistration()
 QCoro::Task<QString> LoginScreenState::verificationMethod()
 {
     const WaVerifyApi api;
-    const QString method = co_await api.verifyMethod();
+    auto asking = api.verifyMethod();
+    const QString method = co_await asking;
     co_return method;
 }
 
@@ -70,7 +71,8 @@ QCoro::Task<bool> LoginScreenState::openVerifiedVerification(QString phone)
     WaVerifyInfo info;
     try {
         const WaVerifyApi api;
-        info = co_await api.resume(phone);
+        auto resuming = api.resume(phone);
+        info = co_await resuming;
     } catch (...) {
         // No verification to pick up: the sign-in goes ahead.
         co_return false;
@@ -78,7 +80,8 @@ QCoro::Task<bool> LoginScreenState::openVerifiedVerification(QString phone)
     if (!self || info.status != QLatin1String("verified"))
         co_return false;
     try {
-        co_await WaVerifyScreen::open(phone, info, true);
+        auto opening = WaVerifyScreen::open(phone, info, true);
+        co_await opening;
     } catch (...) {
         co_return false;
     }
@@ -87,7 +90,8 @@ QCoro::Task<bool> LoginScreenState::openVerifiedVerification(QString phone)
 
 QCoro::Task<bool> LoginScreenState::resumeVerificationIfAny(QString phone)
 {
-    const bool resumed = co_await WaVerifyScreen::resumeIfAny(this, phone);
+    auto resuming = WaVerifyScreen::resumeIfAny(this, phone);
+    const bool resumed = co_await resuming;
     co_return resumed;
 }
 
@@ -100,25 +104,29 @@ QCoro::Task<> LoginScreenState::signIn(QString phoneText, QString password)
     }
 
     QPointer<LoginScreenState> self(this);
-    const QString method = co_await verificationMethod();
+    auto asking = verificationMethod();
+    const QString method = co_await asking;
     if (!self)
         co_return;
     const bool messageMethod = method == QLatin1String("message");
 
     if (messageMethod) {
-        const bool opened = co_await openVerifiedVerification(phone);
+        auto opening = openVerifiedVerification(phone);
+        const bool opened = co_await opening;
         if (!self || opened)
             co_return;
     }
 
-    const bool signedIn = co_await m_auth->login(phone, password);
+    auto signingIn = m_auth->login(phone, password);
+    const bool signedIn = co_await signingIn;
     if (!self)
         co_return;
     if (signedIn) {
         onSignedIn();
         co_return;
     }
-    co_await onRefused(phone, messageMethod);
+    auto refusing = onRefused(phone, messageMethod);
+    co_await refusing;
 }
 
 void LoginScreenState::onSignedIn()
@@ -159,7 +167,8 @@ QCoro::Task<> LoginScreenState::onRefused(QString phone, bool messageMethod)
 
     if (messageMethod) {
         QPointer<LoginScreenState> self(this);
-        const bool resumed = co_await resumeVerificationIfAny(phone);
+        auto resuming = resumeVerificationIfAny(phone);
+        const bool resumed = co_await resuming;
         if (!self || resumed)
             co_return;
     }

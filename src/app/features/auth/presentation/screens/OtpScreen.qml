@@ -9,6 +9,8 @@ Page {
     id: page
 
     property string phone
+    // Set by a page that has just had a code sent to the number.
+    property bool codeAlreadySent: false
 
     objectName: "otpScreen"
     title: "Verifikasi OTP"
@@ -22,6 +24,12 @@ Page {
         onBackRequested: otp.goBack()
     }
 
+    // Opened in the code entry: the field takes the typing at once.
+    StackView.onActivated: {
+        if (otp.codeSent)
+            codeField.forceActiveFocus()
+    }
+
     Keys.onBackPressed: event => {
         event.accepted = true
         otp.goBack()
@@ -31,6 +39,7 @@ Page {
         id: otp
 
         phone: page.phone
+        codeAlreadySent: page.codeAlreadySent
         onCodeSentChanged: {
             if (codeSent)
                 codeField.forceActiveFocus()

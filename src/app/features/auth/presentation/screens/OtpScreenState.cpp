@@ -42,6 +42,25 @@ void OtpScreenState::setPhone(const QString &phone)
     Q_EMIT explanationChanged();
 }
 
+void OtpScreenState::setCodeAlreadySent(bool sent)
+{
+    if (!sent || m_codeSent)
+        return;
+    noteCodeSent();
+}
+
+void OtpScreenState::noteCodeSent()
+{
+    if (!m_codeSent) {
+        m_codeSent = true;
+        Q_EMIT codeSentChanged();
+        Q_EMIT explanationChanged();
+    }
+    startCooldown(cooldownAfter(m_sendCount));
+    if (m_sendCount < std::numeric_limits<qint64>::max())
+        ++m_sendCount;
+}
+
 bool OtpScreenState::busy() const
 {
     return m_auth->isLoading();
@@ -128,19 +147,13 @@ QCoro::Task<> OtpScreenState::requestCode()
 
     QPointer<OtpScreenState> self(this);
     const QString phone = m_phone;
-    const bool sent = co_await m_auth->requestOtp(phone);
+    auto requesting = m_auth->requestOtp(phone);
+    const bool sent = co_await requesting;
     if (!self)
         co_return;
 
     if (sent) {
-        if (!m_codeSent) {
-            m_codeSent = true;
-            Q_EMIT codeSentChanged();
-            Q_EMIT explanationChanged();
-        }
-        startCooldown(cooldownAfter(m_sendCount));
-        if (m_sendCount < std::numeric_limits<qint64>::max())
-            ++m_sendCount;
+        noteCodeSent();
         ScreenMessages::success(QStringLiteral("Kode OTP berhasil dikirim ke nomor WhatsApp Anda."));
         co_return;
     }
@@ -166,7 +179,8 @@ QCoro::Task<> OtpScreenState::verifyCode()
     QPointer<OtpScreenState> self(this);
     const QString code = m_code;
     const QString phone = m_phone;
-    const bool verified = co_await m_auth->verifyOtp(code, phone);
+    auto verifying = m_auth->verifyOtp(code, phone);
+    const bool verified = co_await verifying;
     if (!self)
         co_return;
 

@@ -12,7 +12,9 @@ class AuthNotifier;
 
 /// The OTP page's state: verifies a WhatsApp number with a 4-digit code.
 /// The user first asks for a code, then types it; a correct code signs the
-/// user in and opens the page that sets the new password.
+/// user in and opens the page that sets the new password. A page opened
+/// right after its caller had a code sent (`codeAlreadySent`) starts at the
+/// code entry, counting that request: the resend countdown runs from 30.
 ///
 /// Requests for another code are spaced by a cooldown of 30 × 2^n seconds
 /// after the n-th successful request of this page (30, 60, 120 …), or by the
@@ -23,6 +25,7 @@ class OtpScreenState : public ScreenState
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString phone READ phone WRITE setPhone NOTIFY phoneChanged)
+    Q_PROPERTY(bool codeAlreadySent READ codeSent WRITE setCodeAlreadySent NOTIFY codeSentChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool codeSent READ codeSent NOTIFY codeSentChanged)
     Q_PROPERTY(QString heading READ heading NOTIFY codeSentChanged)
@@ -43,6 +46,9 @@ public:
 
     QString phone() const { return m_phone; }
     void setPhone(const QString &phone);
+    /// The caller has just had a code sent: the page is in its code entry,
+    /// and that request counts as this page's first. Only `true` acts, once.
+    void setCodeAlreadySent(bool sent);
     bool busy() const;
     bool codeSent() const { return m_codeSent; }
     QString heading() const;
@@ -90,6 +96,8 @@ Q_SIGNALS:
 
 private:
     void setCooldown(qint64 seconds);
+    /// A code request succeeded: the code entry, the next cooldown, the count.
+    void noteCodeSent();
 
     AuthNotifier *m_auth;
     QString m_phone;

@@ -38,7 +38,7 @@ void PhoneVerificationFormState::back()
         pages->pop();
 }
 
-void PhoneVerificationFormState::openOtpPage(const QString &phone)
+void PhoneVerificationFormState::openOtpPage(const QString &phone, bool codeSent)
 {
     AppScope *scope = AppScope::current();
     AppNavigator *pages = scope ? scope->get<AppNavigator>() : nullptr;
@@ -46,5 +46,6 @@ void PhoneVerificationFormState::openOtpPage(const QString &phone)
         return;
     QVariantMap properties;
     properties.insert(QStringLiteral("phone"), phone);
+    properties.insert(QStringLiteral("codeAlreadySent"), codeSent);
     pages->replace(AuthPages::otp(), properties);
 }

@@ -28,8 +28,9 @@ Q_SIGNALS:
 
 protected:
     void setLoading(bool loading);
-    /// Hands over to the OTP page for `phone`, in place of this page.
-    void openOtpPage(const QString &phone);
+    /// Hands over to the OTP page for `phone`, in place of this page;
+    /// `codeSent` when this page has just had a code sent to the number.
+    void openOtpPage(const QString &phone, bool codeSent);
     AuthNotifier *auth() const { return m_auth; }
 
 private:

@@ -36,25 +36,30 @@ QCoro::Task<> RegisterScreenState::registerAccount(QString nameText, QString pho
     QPointer<RegisterScreenState> self(this);
 
     const WaVerifyApi api;
-    const QString method = co_await api.verifyMethod();
+    auto asking = api.verifyMethod();
+    const QString method = co_await asking;
     if (!self)
         co_return;
 
     if (method != QLatin1String("message")) {
         setLoading(false);
-        co_await registerWithOtp(name, phone);
+        auto registering = registerWithOtp(name, phone);
+        co_await registering;
         co_return;
     }
 
     try {
-        const bool resumed = co_await WaVerifyScreen::resumeIfAny(self.data(), phone);
+        auto resuming = WaVerifyScreen::resumeIfAny(self.data(), phone);
+        const bool resumed = co_await resuming;
         if (!self)
             co_return;
         if (!resumed) {
-            const WaVerifyInfo info = co_await api.start(phone, WaVerifyPurpose::Register, name);
+            auto starting = api.start(phone, WaVerifyPurpose::Register, name);
+            const WaVerifyInfo info = co_await starting;
             if (!self)
                 co_return;
-            co_await WaVerifyScreen::open(phone, info);
+            auto opening = WaVerifyScreen::open(phone, info);
+            co_await opening;
         }
     } catch (const AuthApiException &failure) {
         if (self)
@@ -71,12 +76,14 @@ QCoro::Task<> RegisterScreenState::registerWithOtp(QString name, QString phone)
     QPointer<AuthNotifier> notifier = auth();
     if (!notifier)
         co_return;
-    const bool registered = co_await notifier->registerUser(name, phone);
+    auto registering = notifier->registerUser(name, phone);
+    const bool registered = co_await registering;
     if (!self)
         co_return;
     if (registered) {
         ScreenMessages::success(QString::fromUtf8(registeredText));
-        openOtpPage(phone);
+        // The registration sends no code: the user asks for it there.
+        openOtpPage(phone, false);
     } else if (notifier && !notifier->errorText().isEmpty()) {
         ScreenMessages::error(notifier->errorText());
     }

@@ -98,7 +98,8 @@ QCoro::Task<> SetPasswordScreenState::save(QString password, QString confirmatio
 {
     QPointer<SetPasswordScreenState> self(this);
     const QString token = m_token;
-    const bool saved = co_await m_auth->setPassword(password, confirmation, token);
+    auto saving = m_auth->setPassword(password, confirmation, token);
+    const bool saved = co_await saving;
     if (!self)
         co_return;
     if (!saved) {

@@ -56,7 +56,8 @@ QCoro::Task<> SplashScreenState::load()
 {
     // Neither waits for the other: the version shows whenever it is known.
     initPackageInfo();
-    co_await navigateOn();
+    auto navigating = navigateOn();
+    co_await navigating;
 }
 
 QCoro::Task<> SplashScreenState::initPackageInfo()
@@ -64,7 +65,8 @@ QCoro::Task<> SplashScreenState::initPackageInfo()
     QPointer<SplashScreenState> self(this);
     QString version;
     try {
-        version = co_await AppVersionService::currentVersion();
+        auto reading = AppVersionService::currentVersion();
+        version = co_await reading;
     } catch (const std::exception &error) {
         qCWarning(lcSignIn).noquote() << "[Auth] the app's version could not be read:" << error.what();
         co_return;
@@ -79,21 +81,25 @@ QCoro::Task<> SplashScreenState::navigateOn()
 {
     QPointer<SplashScreenState> self(this);
     const int wait = s_minimumDisplayMs >= 0 ? s_minimumDisplayMs : minimumDisplayMs;
-    co_await QCoro::sleepFor(std::chrono::milliseconds(wait));
+    auto waiting = QCoro::sleepFor(std::chrono::milliseconds(wait));
+    co_await waiting;
     if (!self)
         co_return;
 
     AuthTokenStorage *storage = sessionStorage();
-    bool valid = co_await storage->isSessionValid();
+    auto checking = storage->isSessionValid();
+    bool valid = co_await checking;
     if (!self)
         co_return;
     if (valid) {
-        const std::optional<QString> token = co_await storage->getToken();
+        auto reading = storage->getToken();
+        const std::optional<QString> token = co_await reading;
         if (!self)
             co_return;
         if (token && !token->isEmpty()) {
             const QString bearer = *token;
-            valid = co_await AppScope::current()->get<AuthRepositoryImpl>()->validateSession(bearer);
+            auto validating = AppScope::current()->get<AuthRepositoryImpl>()->validateSession(bearer);
+            valid = co_await validating;
             if (!self)
                 co_return;
         } else {
@@ -103,13 +109,16 @@ QCoro::Task<> SplashScreenState::navigateOn()
 
     AppNavigator *navigator = AppScope::current()->get<AppNavigator>();
     if (valid && AuthRemoteDataSource::lastMustChangePassword) {
-        const std::optional<QString> token = co_await storage->getToken();
+        auto readingToken = storage->getToken();
+        const std::optional<QString> token = co_await readingToken;
         if (!self)
             co_return;
-        const std::optional<QString> name = co_await storage->getUserName();
+        auto readingName = storage->getUserName();
+        const std::optional<QString> name = co_await readingName;
         if (!self)
             co_return;
-        const std::optional<QString> phone = co_await storage->getUserPhone();
+        auto readingPhone = storage->getUserPhone();
+        const std::optional<QString> phone = co_await readingPhone;
         if (!self)
             co_return;
         qCInfo(lcSignIn) << "[Auth] splash: the password must be changed first";
@@ -122,11 +131,13 @@ QCoro::Task<> SplashScreenState::navigateOn()
     }
 
     if (!valid) {
-        const std::optional<QString> stored = co_await storage->getToken();
+        auto reading = storage->getToken();
+        const std::optional<QString> stored = co_await reading;
         if (!self)
             co_return;
         const bool hadSession = stored && !stored->isEmpty();
-        co_await storage->clearToken();
+        auto clearing = storage->clearToken();
+        co_await clearing;
         if (!self)
             co_return;
         qCInfo(lcSignIn).noquote() << "[Auth] splash: opening the login page"

@@ -32,7 +32,8 @@ QCoro::Task<> WaVerifyScreen::open(QString phone, WaVerifyInfo info, bool resume
         properties.insert(QStringLiteral("info"), QVariant::fromValue(info));
         properties.insert(QStringLiteral("resumed"), resumed);
     }
-    co_await scope->get<AppNavigator>()->pushForResult(page, properties);
+    auto shown = scope->get<AppNavigator>()->pushForResult(page, properties);
+    co_await shown;
 }
 
 QCoro::Task<bool> WaVerifyScreen::resumeIfAny(QPointer<QObject> context, QString phone)
@@ -40,7 +41,8 @@ QCoro::Task<bool> WaVerifyScreen::resumeIfAny(QPointer<QObject> context, QString
     WaVerifyInfo info;
     try {
         const WaVerifyApi api;
-        info = co_await api.resume(phone);
+        auto resuming = api.resume(phone);
+        info = co_await resuming;
     } catch (...) {
         co_return false;
     }
@@ -49,7 +51,8 @@ QCoro::Task<bool> WaVerifyScreen::resumeIfAny(QPointer<QObject> context, QString
     if (info.status != QLatin1String("verified") && info.status != QLatin1String("pending"))
         co_return false;
     try {
-        co_await open(phone, info, true);
+        auto opening = open(phone, info, true);
+        co_await opening;
     } catch (...) {
         co_return false;
     }

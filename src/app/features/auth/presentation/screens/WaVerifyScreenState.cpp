@@ -166,7 +166,10 @@ QCoro::Task<> WaVerifyScreenState::openWhatsApp()
         QVariantMap arguments;
         arguments.insert(QStringLiteral("url"), link);
         const PlatformChannel launcher(QStringLiteral("orvelia/url_launcher"));
-        const ChannelReply reply = co_await launcher.invoke(QStringLiteral("launch"), arguments);
+        const QString method = QStringLiteral("launch");
+        const QVariant launchArguments = arguments;
+        auto launching = launcher.invoke(method, launchArguments);
+        const ChannelReply reply = co_await launching;
         opened = reply.ok() && reply.value.toBool();
     }
     if (!self)
@@ -203,7 +206,9 @@ QCoro::Task<> WaVerifyScreenState::check()
     m_checking = true;
     QPointer<WaVerifyScreenState> self(this);
     try {
-        const QString status = co_await m_api.status(m_phone);
+        const QString phone = m_phone;
+        auto asking = m_api.status(phone);
+        const QString status = co_await asking;
         if (!self)
             co_return;
         setOffline(false);
