@@ -53,6 +53,7 @@ void printLine(const QString &line)
 DevServer::DevServer(QObject *parent)
     : QObject(parent)
     , m_server(std::make_unique<QHttpServer>())
+    , m_scripture(qEnvironmentVariable("ORVELIA_SWORD_PATH"))
     , m_log(printLine)
 {
     // All requests come through the missing handler: routing, access rules
@@ -68,6 +69,8 @@ DevServer::DevServer(QObject *parent)
     registerAdminRoutes(*this);
     registerDeviceRoutes(*this);
     registerWaVerifyRoutes(*this);
+    registerScriptureRoutes(*this);
+    registerArchiveRoutes(*this);
 }
 
 DevServer::~DevServer() = default;

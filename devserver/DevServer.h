@@ -3,6 +3,8 @@
 #include "ApiReply.h"
 #include "ApiRequest.h"
 #include "DemoStore.h"
+#include "scripture/ArchiveStore.h"
+#include "scripture/ScriptureLibrary.h"
 
 #include <QList>
 #include <QObject>
@@ -46,6 +48,11 @@ public:
     static QString defaultDataPath();
     bool loadData(const QString &path, QString *error = nullptr);
     DemoStore &store() { return m_store; }
+    /// Scripture text from the installed SWORD modules, read on first use
+    /// ($ORVELIA_SWORD_PATH names another module folder).
+    ScriptureLibrary &scripture() { return m_scripture; }
+    /// Each user's highlights, notes and reading history.
+    ArchiveStore &archives() { return m_archives; }
 
     // Binds 127.0.0.1 only; port 0 picks a free one. Returns the port, 0 on failure.
     quint16 listen(quint16 port = 0);
@@ -81,6 +88,8 @@ private:
 
     std::unique_ptr<QHttpServer> m_server;
     DemoStore m_store;
+    ScriptureLibrary m_scripture;
+    ArchiveStore m_archives;
     QList<Route> m_routes;
     RequestLog m_log;
     quint16 m_port = 0;

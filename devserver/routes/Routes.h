@@ -10,3 +10,5 @@ void registerUserRoutes(DevServer &server);
 void registerAdminRoutes(DevServer &server);
 void registerDeviceRoutes(DevServer &server);
 void registerWaVerifyRoutes(DevServer &server);
+void registerScriptureRoutes(DevServer &server);
+void registerArchiveRoutes(DevServer &server);

@@ -189,4 +189,5 @@ void AuthNotifier::updateUserInfo(const QString &name, const QString &phone,
 void AuthNotifier::clear()
 {
     setState(AuthState());
+    Q_EMIT sessionEnded();
 }
