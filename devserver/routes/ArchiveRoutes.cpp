@@ -5,6 +5,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -80,9 +81,9 @@ std::optional<int> wholeNumber(const QJsonValue &value)
 {
     if (value.isDouble()) {
         const double number = value.toDouble();
-        if (number == double(int(number)))
-            return int(number);
-        return std::nullopt;
+        if (number < -1e9 || number > 1e9 || std::trunc(number) != number)
+            return std::nullopt;
+        return int(number);
     }
     if (value.isString()) {
         bool ok = false;

@@ -59,8 +59,10 @@ QCoro::Task<> ArchiveNotifier::fetchArchives()
     start.isLoading = true;
     start.clearError = true;
     setState(m_state.copyWith(start));
-    if (!m_remote)
+    if (!m_remote) {
+        setState(m_state.copyWith({ .isLoading = false }));
         co_return;
+    }
     try {
         QCoro::Task<UserArchives> call = m_remote->getArchives();
         const UserArchives archives = co_await call;
