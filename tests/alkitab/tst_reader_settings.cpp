@@ -1,6 +1,7 @@
 #include "core/theme/ColorScheme.h"
 #include "core/utils/AppScope.h"
 #include "features/alkitab/presentation/providers/ReaderSettingsNotifier.h"
+#include "features/alkitab/presentation/widgets/ReaderSettingsDialogState.h"
 
 #include <QDir>
 #include <QSettings>
@@ -20,6 +21,9 @@ private Q_SLOTS:
     void storedRecordIsReadOrIgnored();
     void savedSettingsSurviveARestart();
     void unwritableStoreKeepsTheSettingsForThisRun();
+    void dialogChangesOnlyWhatItSaves();
+    void dialogSizeStaysOnTheSlider_data();
+    void dialogSizeStaysOnTheSlider();
     void textColourStaysReadable_data();
     void textColourStaysReadable();
 
@@ -126,6 +130,76 @@ void TestReaderSettings::unwritableStoreKeepsTheSettingsForThisRun()
     QTest::ignoreMessage(QtWarningMsg, "[Alkitab] The reader settings could not be stored; they apply to this run only.");
     notifier->saveSettings(ReaderSettings::defaults().copyWith(30));
     QCOMPARE(notifier->fontSize(), 30.0);
+}
+
+void TestReaderSettings::dialogChangesOnlyWhatItSaves()
+{
+    ReaderSettingsNotifier *notifier = m_scope->get<ReaderSettingsNotifier>();
+    ReaderSettings chosen;
+    chosen.readingMode = ReaderSettings::listMode;
+    chosen.fontFamily = QStringLiteral("Lora");
+    notifier->saveSettings(chosen.copyWith(20));
+    const QString stored = QSettings().value(ReaderSettingsNotifier::settingsKey).toString();
+
+    {
+        // "Reset" then "Batal": the working values go, nothing else changes.
+        ReaderSettingsDialogState dialog;
+        QCOMPARE(dialog.working(), notifier->settings());
+        dialog.reset();
+        QCOMPARE(dialog.working(), ReaderSettings::defaults());
+    }
+    QCOMPARE(notifier->settings(), chosen.copyWith(20));
+    QCOMPARE(QSettings().value(ReaderSettingsNotifier::settingsKey).toString(), stored);
+
+    {
+        // Unknown choices are refused; "Simpan" puts the rest in force and stores it.
+        ReaderSettingsDialogState dialog;
+        dialog.setReadingMode(QStringLiteral("columns"));
+        dialog.setFontFamily(QStringLiteral("Comic Sans MS"));
+        dialog.setReadingMode(ReaderSettings::paragraphMode);
+        dialog.setFontColor(dialog.colorSwatches().at(3).value<QColor>());
+        QCOMPARE(notifier->settings(), chosen.copyWith(20));
+        dialog.save();
+    }
+    ReaderSettings expected = chosen.copyWith(20);
+    expected.readingMode = ReaderSettings::paragraphMode;
+    expected.fontColor = 0xFF1A2B4C;
+    QCOMPARE(notifier->settings(), expected);
+    m_scope = std::make_unique<AppScope>();
+    QCOMPARE(m_scope->get<ReaderSettingsNotifier>()->settings(), expected);
+
+    {
+        // "Reset" then "Simpan" stores the defaults.
+        ReaderSettingsDialogState dialog;
+        dialog.reset();
+        dialog.save();
+    }
+    QCOMPARE(QSettings().value(ReaderSettingsNotifier::settingsKey).toString(),
+             QStringLiteral(R"({"reading_mode":"paragraph","font_size":16.0,"font_family":"Merriweather","font_color":4279900698})"));
+}
+
+void TestReaderSettings::dialogSizeStaysOnTheSlider_data()
+{
+    QTest::addColumn<double>("set");
+    QTest::addColumn<double>("size");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("left end") << 12.0 << 12.0 << "12 px";
+    QTest::newRow("right end") << 32.0 << 32.0 << "32 px";
+    QTest::newRow("between steps") << 17.6 << 18.0 << "18 px";
+    QTest::newRow("below the slider") << 4.0 << 12.0 << "12 px";
+    QTest::newRow("above the slider") << 99.0 << 32.0 << "32 px";
+}
+
+void TestReaderSettings::dialogSizeStaysOnTheSlider()
+{
+    QFETCH(double, set);
+    QFETCH(double, size);
+    QFETCH(QString, label);
+    ReaderSettingsDialogState dialog;
+    QCOMPARE(dialog.fontSizeLabel(), QStringLiteral("16 px"));
+    dialog.setFontSize(set);
+    QCOMPARE(dialog.fontSize(), size);
+    QCOMPARE(dialog.fontSizeLabel(), label);
 }
 
 void TestReaderSettings::textColourStaysReadable_data()

@@ -9,3 +9,6 @@ list(APPEND APP_SOURCES
     features/alkitab/presentation/providers/ReaderSettings.h features/alkitab/presentation/providers/ReaderSettings.cpp
     features/alkitab/presentation/providers/ReaderSettingsNotifier.h features/alkitab/presentation/providers/ReaderSettingsNotifier.cpp
 )
+list(APPEND APP_SOURCES
+    features/alkitab/presentation/widgets/ReaderSettingsDialogState.h features/alkitab/presentation/widgets/ReaderSettingsDialogState.cpp
+)
