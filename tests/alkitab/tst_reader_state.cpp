@@ -3,6 +3,7 @@
 #include "features/alkitab/presentation/providers/AlkitabNotifier.h"
 #include "features/alkitab/presentation/providers/ArchiveNotifier.h"
 #include "features/auth/data/AuthTokenStorage.h"
+#include "features/auth/presentation/providers/AuthNotifier.h"
 
 #include <DevServer.h>
 #include <Engine.h>
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void startsAtTheLastReadPlace();
     void crossingBooksLoadsOnlyTheChapterShown();
     void movingPastTheEndsChangesNothing();
+    void endingTheSessionForgetsThePlace();
 
 private:
     void signIn();
@@ -255,6 +257,31 @@ void TestReaderState::movingPastTheEndsChangesNothing()
     QCoro::waitFor(reader->selectChapter(QStringLiteral("22")));
     QTest::qWait(0);
     QCOMPARE(m_log.lines(), QStringList());
+}
+
+void TestReaderState::endingTheSessionForgetsThePlace()
+{
+    signIn();
+    const int psalms = bookIdNamed(*m_server, 2, QStringLiteral("Psalms"));
+    m_server->archives().recordReading(1, 2, psalms, 23);
+    AlkitabNotifier *reader = startReader();
+    QTRY_VERIFY_WITH_TIMEOUT(!reader->state().verses.isEmpty() && m_log.contains(QStringLiteral("POST /api/v1/user/reading-history")),
+                             waitMs);
+    QCOMPARE(reader->state().selectedBook->id, psalms);
+
+    // Signed out while another chapter is on its way: that reply is dropped too.
+    QCoro::Task<> pending = reader->selectChapter(QStringLiteral("24"));
+    m_storage->clearEntries();
+    m_scope->get<AuthNotifier>()->clear();
+    QCOMPARE(reader->state().selectedBook, std::optional<ScriptureBook>());
+    QCoro::waitFor(pending);
+    QTRY_VERIFY_WITH_TIMEOUT(!reader->state().verses.isEmpty() && !reader->state().isLoadingVerses, waitMs);
+    const AlkitabState &state = reader->state();
+    QCOMPARE(state.selectedType->id, 1);
+    QCOMPARE(state.selectedBook->name, QStringLiteral("Genesis"));
+    QCOMPARE(state.selectedChapter, std::optional<QString>(QStringLiteral("1")));
+    QCOMPARE(state.verses.first().scriptureBookId, state.selectedBook->id);
+    QCOMPARE(m_log.lines().count(QStringLiteral("GET /api/v1/user/last-read")), 1);
 }
 
 QTEST_MAIN(TestReaderState)

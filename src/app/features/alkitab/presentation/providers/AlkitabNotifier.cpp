@@ -2,6 +2,7 @@
 
 #include "ArchiveNotifier.h"
 #include "features/alkitab/data/AlkitabRemoteDataSource.h"
+#include "features/auth/presentation/providers/AuthNotifier.h"
 
 #include <exception>
 
@@ -18,6 +19,7 @@ AlkitabNotifier::AlkitabNotifier(QObject *parent)
     : AlkitabNotifier(AppScope::current()->get<AlkitabRemoteDataSource>(), AppScope::current()->get<ArchiveNotifier>(),
                       parent)
 {
+    connect(AppScope::current()->get<AuthNotifier>(), &AuthNotifier::sessionEnded, this, &AlkitabNotifier::restart);
 }
 
 AlkitabNotifier::AlkitabNotifier(AlkitabRemoteDataSource *remote, ArchiveNotifier *archive, QObject *parent)
@@ -34,6 +36,16 @@ void AlkitabNotifier::setState(const AlkitabState &state)
         return;
     m_state = state;
     Q_EMIT stateChanged();
+}
+
+void AlkitabNotifier::restart()
+{
+    ++m_typesLoad;
+    ++m_booksLoad;
+    ++m_chaptersLoad;
+    ++m_versesLoad;
+    setState(AlkitabState());
+    fetchTypes();
 }
 
 void AlkitabNotifier::setTargetVerse(const QString &verse)

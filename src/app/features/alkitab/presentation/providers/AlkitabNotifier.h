@@ -63,6 +63,12 @@ public:
     void setTargetVerse(const QString &verse);
     void clearTargetVerse();
 
+    /// Forgets the place shown and starts over from the versions, as at
+    /// creation: when a session ends, the next person to use the app must
+    /// not be shown where the previous one was reading. Replies of loads
+    /// still under way are dropped.
+    void restart();
+
 Q_SIGNALS:
     void stateChanged();
 
