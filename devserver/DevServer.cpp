@@ -78,6 +78,7 @@ DevServer::DevServer(QObject *parent)
     : QObject(parent)
     , m_server(std::make_unique<QHttpServer>())
     , m_realtime(new RealtimeTrigger(this))
+    , m_scripture(qEnvironmentVariable("ORVELIA_SWORD_PATH"))
     , m_log(printLine)
 {
     silenceHttpServerDebug();
@@ -105,6 +106,8 @@ DevServer::DevServer(QObject *parent)
     registerWaVerifyRoutes(*this);
     registerBroadcastRoutes(*this);
     registerJoinCodeRoutes(*this);
+    registerScriptureRoutes(*this);
+    registerArchiveRoutes(*this);
 }
 
 DevServer::~DevServer() = default;

@@ -4,6 +4,8 @@
 #include "ApiRequest.h"
 #include "DemoStore.h"
 #include "RealtimeTrigger.h"
+#include "scripture/ArchiveStore.h"
+#include "scripture/ScriptureLibrary.h"
 
 #include <QList>
 #include <QObject>
@@ -53,6 +55,11 @@ public:
     // realtime().toGroup(id, "GroupActivityCreated" or
     // "GroupHistoryReactionUpdated", payload), as the real service does.
     RealtimeTrigger &realtime() { return *m_realtime; }
+    /// Scripture text from the installed SWORD modules, read on first use
+    /// ($ORVELIA_SWORD_PATH names another module folder).
+    ScriptureLibrary &scripture() { return m_scripture; }
+    /// Each user's highlights, notes and reading history.
+    ArchiveStore &archives() { return m_archives; }
 
     // Binds 127.0.0.1 only; port 0 picks a free one. Returns the port, 0 on failure.
     quint16 listen(quint16 port = 0);
@@ -93,6 +100,8 @@ private:
     std::unique_ptr<QHttpServer> m_server;
     DemoStore m_store;
     RealtimeTrigger *m_realtime;
+    ScriptureLibrary m_scripture;
+    ArchiveStore m_archives;
     QList<Route> m_routes;
     RequestLog m_log;
     RequestObserver m_observer;

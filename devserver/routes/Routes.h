@@ -12,3 +12,5 @@ void registerDeviceRoutes(DevServer &server);
 void registerWaVerifyRoutes(DevServer &server);
 void registerBroadcastRoutes(DevServer &server);
 void registerJoinCodeRoutes(DevServer &server);
+void registerScriptureRoutes(DevServer &server);
+void registerArchiveRoutes(DevServer &server);

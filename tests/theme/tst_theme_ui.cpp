@@ -115,8 +115,18 @@ void TestThemeUi::shippedFontsAreRegistered()
 {
     const QStringList families = QFontDatabase::families();
     for (const QString& family : { QStringLiteral("Lato"), QStringLiteral("Playfair Display"),
-             QStringLiteral("Material Icons"), QStringLiteral("Material Icons Outlined") }) {
+             QStringLiteral("Material Icons"), QStringLiteral("Material Icons Outlined"),
+             QStringLiteral("Merriweather"), QStringLiteral("Lora"), QStringLiteral("Open Sans"),
+             QStringLiteral("Roboto") }) {
         QVERIFY2(families.contains(family), qPrintable(family));
+    }
+    // The reader draws its verses in any of its choices, upright and italic.
+    for (const QString& family : { QStringLiteral("Merriweather"), QStringLiteral("Lora"), QStringLiteral("Open Sans"),
+             QStringLiteral("Roboto") }) {
+        QFont italic(family, 16);
+        italic.setItalic(true);
+        QCOMPARE(QFontInfo(italic).family(), family);
+        QVERIFY2(QFontInfo(italic).italic(), qPrintable(family));
     }
     // The weights the screens use resolve to the shipped faces.
     QFont bold = AppTheme::titleFont(24);

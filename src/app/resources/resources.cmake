@@ -15,7 +15,24 @@ qt_add_resources(app "fonts"
         resources/fonts/PlayfairDisplay-Italic.ttf
         resources/fonts/PlayfairDisplay-SemiBold.ttf
         resources/fonts/PlayfairDisplay-Bold.ttf
-        resources/fonts/PlayfairDisplay-OFL.txt)
+        resources/fonts/PlayfairDisplay-OFL.txt
+        # The reader's font choices.
+        resources/fonts/Merriweather-Regular.ttf
+        resources/fonts/Merriweather-Italic.ttf
+        resources/fonts/Merriweather-Bold.ttf
+        resources/fonts/Merriweather-OFL.txt
+        resources/fonts/Lora-Regular.ttf
+        resources/fonts/Lora-Italic.ttf
+        resources/fonts/Lora-Bold.ttf
+        resources/fonts/Lora-OFL.txt
+        resources/fonts/OpenSans-Regular.ttf
+        resources/fonts/OpenSans-Italic.ttf
+        resources/fonts/OpenSans-Bold.ttf
+        resources/fonts/OpenSans-LICENSE.txt
+        resources/fonts/Roboto-Regular.ttf
+        resources/fonts/Roboto-Italic.ttf
+        resources/fonts/Roboto-Bold.ttf
+        resources/fonts/Roboto-LICENSE.txt)
 qt_add_resources(app "icons"
     PREFIX /
     BASE resources

@@ -42,7 +42,9 @@ QStringList registerAll()
 
     // Without this, fontconfig draws some emoji in the text families from a
     // monochrome fallback.
-    for (const QString& family : { QStringLiteral("Lato"), QStringLiteral("Playfair Display") })
+    for (const QString& family : { QStringLiteral("Lato"), QStringLiteral("Playfair Display"),
+             QStringLiteral("Merriweather"), QStringLiteral("Lora"), QStringLiteral("Open Sans"),
+             QStringLiteral("Roboto") })
         QFont::insertSubstitution(family, QStringLiteral("Noto Color Emoji"));
     return families;
 }

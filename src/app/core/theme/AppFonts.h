@@ -3,7 +3,8 @@
 #include <QStringList>
 
 /// The font families the app ships in its resources: Lato (body text),
-/// Playfair Display (headings) and the Material Icons fonts.
+/// Playfair Display (headings), the reader's choices (Merriweather, Lato,
+/// Lora, Open Sans, Roboto) and the Material Icons fonts.
 namespace AppFonts {
 
 /// Registers every shipped font file with the font database and routes

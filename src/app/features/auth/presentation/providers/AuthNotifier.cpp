@@ -196,4 +196,5 @@ void AuthNotifier::updateUserInfo(const QString &name, const QString &phone,
 void AuthNotifier::clear()
 {
     setState(AuthState());
+    Q_EMIT sessionEnded();
 }

@@ -59,6 +59,8 @@ public:
 
 Q_SIGNALS:
     void stateChanged();
+    /// A session ended (`clear`): holders of the user's own data empty themselves.
+    void sessionEnded();
 
 private:
     /// How a call's failure shows: whether it touches the error code and
