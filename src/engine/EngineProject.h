@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineExport.h"
+#include "capi/orvelia_engine.h"
 
 #include <QByteArray>
 #include <QList>
@@ -12,11 +13,11 @@ class ENGINE_EXPORT EngineProject
 {
 public:
     /// Name of the folder, inside the data folder, that holds the assets.
-    static constexpr auto assetsFolderName = "assets";
+    static constexpr auto assetsFolderName = ORVELIA_DATA_ASSETS_FOLDER;
     /// File name of the application library inside the data folder.
-    static constexpr auto applicationLibraryName = "app.so";
+    static constexpr auto applicationLibraryName = ORVELIA_DATA_APPLICATION_LIBRARY;
     /// Symbol called when the entry-point name is left empty.
-    static constexpr auto defaultEntryPoint = "orvelia_app_main";
+    static constexpr auto defaultEntryPoint = ORVELIA_DEFAULT_ENTRY_POINT;
 
     explicit EngineProject(const QString &dataFolder);
 
