@@ -20,9 +20,13 @@ public:
     static constexpr auto defaultEntryPoint = ORVELIA_DEFAULT_ENTRY_POINT;
 
     explicit EngineProject(const QString &dataFolder);
+    /// A project whose files lie where the host says; the data folder is the
+    /// application library's folder.
+    EngineProject(const QString &assetsPath, const QString &icuDataPath, const QString &applicationLibraryPath);
 
     QString dataFolder() const { return m_dataFolder; }
     QString assetsPath() const { return m_assetsPath; }
+    QString icuDataPath() const { return m_icuDataPath; }
     QString applicationLibraryPath() const { return m_applicationLibraryPath; }
 
     /// Empty selects `defaultEntryPoint`.
@@ -36,6 +40,7 @@ public:
 private:
     QString m_dataFolder;
     QString m_assetsPath;
+    QString m_icuDataPath;
     QString m_applicationLibraryPath;
     QByteArray m_entryPoint;
     QList<QByteArray> m_arguments;
