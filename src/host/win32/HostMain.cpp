@@ -38,8 +38,6 @@ std::wstring programFolder()
     return separator == std::wstring::npos ? std::wstring(L".") : path.substr(0, separator);
 }
 
-} // namespace
-
 /// A console of the program's own, for a run under a debugger that has none.
 void OpenDebugConsole()
 {
@@ -53,6 +51,8 @@ void OpenDebugConsole()
     std::ios::sync_with_stdio(true);
     OrveliaEngineResyncOutputStreams();
 }
+
+} // namespace
 
 int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t *, int)
 {
