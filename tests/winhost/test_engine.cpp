@@ -5,6 +5,7 @@
 //
 // Knobs, from the environment:
 // - ORVELIA_TEST_REFUSE_VIEW: no view can be made;
+// - ORVELIA_TEST_NO_REGISTRAR=<plug-in name>: no registrar for that plug-in;
 // - ORVELIA_TEST_CLAIM_MESSAGE=<number>: that top-level message is handled
 //   here, with the result 42;
 // - ORVELIA_TEST_CLOSE_AFTER_FRAME: the top-level window is closed once it was
@@ -190,6 +191,8 @@ void OrveliaEngineDestroy(OrveliaEngineRef engine)
 OrveliaPluginRegistrarRef OrveliaEngineGetPluginRegistrar(OrveliaEngineRef engine, const char *pluginName)
 {
     testlog::write(std::string("registrar ") + pluginName);
+    if (testlog::utf8(testlog::environment(L"ORVELIA_TEST_NO_REGISTRAR").c_str()) == pluginName)
+        return nullptr;
     auto &registrar = engine->registrars[pluginName];
     if (!registrar)
         registrar = std::make_unique<OrveliaPluginRegistrarState>(OrveliaPluginRegistrarState{pluginName});

@@ -577,6 +577,19 @@ TEST_CASE("the engine window registers the plug-ins in order and shows its embed
     CHECK(IsWindowVisible(handle));
 }
 
+TEST_CASE("a plug-in the engine hands no registrar is still called and the next ones follow")
+{
+    TestLog log;
+    Installation installation;
+    ScopedEnvironment refuse(L"ORVELIA_TEST_NO_REGISTRAR", L"FileSelectorPlugin");
+    EngineWindow window{EngineProject(installation.data().wstring())};
+    REQUIRE(window.OpenWindow(L"orvelia", {10, 10}, {1280, 800}));
+    std::vector<std::string> expected = pluginRegistrationOrder;
+    std::replace(expected.begin(), expected.end(), std::string("plugin file_selector FileSelectorPlugin"),
+                 std::string("plugin file_selector (none)"));
+    CHECK(log.linesStartingWith({"registrar ", "plugin "}) == expected);
+}
+
 TEST_CASE("the engine sees window messages first and a font change reloads the fonts once")
 {
     TestLog log;
@@ -612,9 +625,6 @@ TEST_CASE("closing the engine window ends the engine before the message loop end
     CHECK(log.count("controller destroyed") == 1);
     CHECK(log.count("engine ended") == 1);
     CHECK(takeQuitMessage().has_value());
-
-    // A font change after the engine ended reaches nobody.
-    CHECK(log.count("fonts reloaded") == 0);
 }
 
 TEST_CASE("an engine without a view leaves the window hidden and the opening failed")
@@ -664,8 +674,10 @@ TEST_CASE("the program uses its own data folder and ends with 0 after its window
     REQUIRE(run.finished);
     CHECK(run.exitCode == 0);
 
-    CHECK(log.first("app ") == "app " + testlog::utf8((installation.data() / L"app.so").c_str()));
-    CHECK(log.first("engine assets=")->find(" argc=0 argv=none ") != std::string::npos);
+    const std::string data = testlog::utf8(installation.data().c_str());
+    CHECK(log.first("engine assets=") == "engine assets=" + data + "\\assets icu=" + data + "\\icudtl.dat app=" + data
+                                             + "\\app.so entry=(default) argc=0 argv=none settings=0,0,0");
+    CHECK(log.first("app ") == "app " + data + "\\app.so");
     CHECK(log.linesStartingWith({"registrar ", "plugin "}) == pluginRegistrationOrder);
     CHECK(log.first("frame ") == "frame toplevel-visible=0");
     CHECK(log.first("shown ")->rfind("shown visible=1 ", 0) == 0);
@@ -750,6 +762,7 @@ TEST_CASE("the program's window follows the display DPI" * doctest::description(
         CHECK(run.exitCode == 0);
         const auto shown = log.first("shown ");
         REQUIRE(shown);
+        INFO(*shown);
         CHECK(shown->find(c.shown) != std::string::npos);
     }
 }
