@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, lints every QML file and runs every test;
-# then builds the whole suite again with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs every test there: any report fails.
+# Installs what is missing, builds, lints every QML file and runs every test:
+# the Windows program's under Wine, then the main suite; then builds the main
+# suite again with AddressSanitizer and UndefinedBehaviorSanitizer and runs
+# every test there: any report fails.
 #
 # ORVELIA_BUILD_DIR (build) and ORVELIA_SANITIZE_BUILD_DIR (build-asan) name
 # the two build folders; ORVELIA_JOBS the parallel jobs (all cores).
-# ORVELIA_SKIP_SANITIZERS=1 runs the first part only (a quick local check;
+# ORVELIA_SKIP_SANITIZERS=1 skips the sanitizer build (a quick local check;
 # CI never sets it).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +18,8 @@ bash scripts/install-soketi.sh
 bash scripts/build.sh
 build_dir=${ORVELIA_BUILD_DIR:-build}
 cmake --build "$build_dir" --target all_qmllint
+bash scripts/build-windows.sh
+bash scripts/test-windows.sh
 (cd "$build_dir" && ctest --output-on-failure --parallel "$jobs")
 
 [ "${ORVELIA_SKIP_SANITIZERS:-0}" = 1 ] && exit 0

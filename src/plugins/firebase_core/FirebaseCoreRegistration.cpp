@@ -1,0 +1,5 @@
+#include "FirebaseCoreRegistration.h"
+
+void FirebaseCorePluginRegisterWithEngine(OrveliaPluginRegistrarRef)
+{
+}
