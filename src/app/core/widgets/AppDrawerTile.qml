@@ -29,6 +29,8 @@ ItemDelegate {
     hoverEnabled: true
 
     Accessible.name: label
+    // The destinations say which one is the current page.
+    Accessible.selected: selected
     Accessible.onPressAction: activated()
 
     onClicked: activated()
@@ -56,6 +58,12 @@ ItemDelegate {
             radius: parent.radius
             color: tile.foreground
             opacity: tile.pressed ? 0.12 : tile.hovered || tile.visualFocus ? 0.08 : 0
+        }
+
+        FocusRing {
+            shown: tile.visualFocus
+            shapeRadius: parent.radius
+            gap: 0
         }
     }
 
