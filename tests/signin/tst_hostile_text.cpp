@@ -93,6 +93,18 @@ void TestHostileText::markupInANameStaysText()
     QQuickItem *content = m_root->window->contentItem();
     QTRY_VERIFY(findQuickItem(content, QStringLiteral("drawerUserName"), true));
 
+    // A text that reads markup fetches its picture; the name's picture never came.
+    QQmlComponent canary(m_root->engine->qmlEngine());
+    canary.setData(QStringLiteral("import QtQuick\nText { text: '<img src=\"%1\">' }")
+                           .arg(server.url(QStringLiteral("/canary.png")).toString())
+                           .toUtf8(),
+                   QUrl());
+    std::unique_ptr<QObject> probe(canary.create());
+    QVERIFY2(probe, qPrintable(canary.errorString()));
+    qobject_cast<QQuickItem *>(probe.get())->setParentItem(content);
+    QTRY_COMPARE(server.requestsTo(QStringLiteral("/canary.png")).size(), 1);
+    QCOMPARE(server.requestsTo(QStringLiteral("/x.png")).size(), 0);
+
     // Shown, as written, by the welcome message, the dashboard and the drawer.
     QList<QQuickItem *> shown;
     textsShowing(content, name, shown);
@@ -106,18 +118,6 @@ void TestHostileText::markupInANameStaysText()
     QVERIFY2(places.contains(QStringLiteral("dashboardUserName")), qPrintable(places.join(u' ')));
     QVERIFY2(places.contains(QStringLiteral("drawerUserName")), qPrintable(places.join(u' ')));
     QVERIFY2(places.size() >= 3, qPrintable(places.join(u' '))); // the snack-bar's message besides
-
-    // A text that reads markup fetches its picture; the name's picture never came.
-    QQmlComponent canary(m_root->engine->qmlEngine());
-    canary.setData(QStringLiteral("import QtQuick\nText { text: '<img src=\"%1\">' }")
-                           .arg(server.url(QStringLiteral("/canary.png")).toString())
-                           .toUtf8(),
-                   QUrl());
-    std::unique_ptr<QObject> probe(canary.create());
-    QVERIFY2(probe, qPrintable(canary.errorString()));
-    qobject_cast<QQuickItem *>(probe.get())->setParentItem(content);
-    QTRY_COMPARE(server.requestsTo(QStringLiteral("/canary.png")).size(), 1);
-    QCOMPARE(server.requestsTo(QStringLiteral("/x.png")).size(), 0);
 }
 
 QTEST_MAIN(TestHostileText)
