@@ -52,16 +52,19 @@ bool isPasswordField(QQuickItem *item)
     return echo.isValid() && (echo.toInt() == 2 || echo.toInt() == 3);
 }
 
-/// The visible items below `root` that take the focus from the Tab key.
-void tabStops(QQuickItem *root, QList<QQuickItem *> &found)
+/// The visible items below `root` that take the focus from the Tab key, and
+/// the buttons among the others (which the keyboard could never press).
+void tabStops(QQuickItem *root, QList<QQuickItem *> &found, QList<QQuickItem *> &unreachable)
 {
     if (!root || !root->isVisible() || !root->isEnabled())
         return;
     if (root->activeFocusOnTab())
         found.append(root);
+    else if (root->inherits("QQuickAbstractButton"))
+        unreachable.append(root);
     const QList<QQuickItem *> children = root->childItems();
     for (QQuickItem *child : children)
-        tabStops(child, found);
+        tabStops(child, found, unreachable);
 }
 
 /// Whether the pixels of `area` differ between two grabs of the window.
@@ -109,6 +112,7 @@ private:
     void signInAsDeveloper(QSize size);
     void walkWithTheKeyboard(const QString &screen, QQuickItem *scope = nullptr, bool expectStops = true);
     void checkSelection(const QString &prefix, const QString &currentRoute);
+    void waitForNavigation();
     QQuickItem *find(const QString &name) const
     {
         return m_root && m_root->window ? findQuickItem(m_root->window->contentItem(), name, true) : nullptr;
@@ -159,8 +163,11 @@ void TestAccessibility::walkWithTheKeyboard(const QString &screen, QQuickItem *s
     screenReaderStarts();
     QQuickWindow *window = m_root->window;
     QList<QQuickItem *> stops;
-    tabStops(scope ? scope : window->contentItem(), stops);
+    QList<QQuickItem *> unreachable;
+    tabStops(scope ? scope : window->contentItem(), stops, unreachable);
     QVERIFY2(!stops.isEmpty() || !expectStops, qPrintable(screen));
+    for (QQuickItem *button : std::as_const(unreachable))
+        QFAIL(qPrintable(screen + QStringLiteral(": the keyboard cannot reach ") + describe(button)));
 
     for (QQuickItem *stop : std::as_const(stops)) {
         if (isPasswordField(stop))
@@ -211,6 +218,22 @@ void TestAccessibility::walkWithTheKeyboard(const QString &screen, QQuickItem *s
         });
         QVERIFY2(reached, qPrintable(screen + QStringLiteral(": not reached with Tab: ") + describe(stop)));
     }
+}
+
+// The navigation reads the user from the store as it appears and rebuilds
+// its entries once it knows the role: wait for the developer's entries and,
+// where the drawer's content shows, the user's name.
+void TestAccessibility::waitForNavigation()
+{
+    const QString lastEntry = QStringLiteral("Destination:/developer/never-logged-in");
+    QTRY_VERIFY(find(QStringLiteral("rail") + lastEntry) || find(QStringLiteral("drawer") + lastEntry));
+    if (QQuickItem *drawer = find(QStringLiteral("appDrawer"))) {
+        QTRY_COMPARE(drawer->property("drawerState").value<QObject *>()->property("name").toString(),
+                     QStringLiteral("Daniel Kurniawan"));
+        QTRY_COMPARE(drawer->property("drawerState").value<QObject *>()->property("role").toString(),
+                     QStringLiteral("developer"));
+    }
+    QVERIFY(QQuickTest::qWaitForPolish(m_root->window));
 }
 
 void TestAccessibility::checkSelection(const QString &prefix, const QString &currentRoute)
@@ -340,11 +363,13 @@ void TestAccessibility::shellScreens()
         QTRY_VERIFY(find(QStringLiteral("appDrawer")));
         QObject *drawer = m_root->currentPage()->findChild<QObject *>(QStringLiteral("navigationDrawer"));
         QTRY_COMPARE(drawer->property("position").toDouble(), 1.0);
+        waitForNavigation();
         checkSelection(QStringLiteral("drawerDestination:"), path);
         // The open drawer keeps the keyboard to itself.
         walkWithTheKeyboard(QString::fromLatin1(QTest::currentDataTag()), find(QStringLiteral("appDrawer")));
         return;
     }
+    waitForNavigation();
     checkSelection(navigation == QLatin1String("rail") ? QStringLiteral("railDestination:")
                                                        : QStringLiteral("drawerDestination:"),
                    path);
@@ -451,6 +476,7 @@ void TestAccessibility::navigationScrollsWhenItsEntriesDoNotFit()
     signInAsDeveloper(size);
     m_root->scope->get<NavRailExpandedNotifier>()->set(sidebar);
     QTRY_VERIFY(find(scroller));
+    waitForNavigation();
     QQuickItem *list = find(scroller);
     QVERIFY(QQuickTest::qWaitForPolish(m_root->window));
     const double contentHeight = list->property("contentHeight").toDouble();

@@ -27,6 +27,8 @@ ItemDelegate {
     leftPadding: 28
     rightPadding: 28
     hoverEnabled: true
+    // Reached with Tab like any button (delegates are not, by default).
+    focusPolicy: Qt.StrongFocus
 
     Accessible.name: label
     // The destinations say which one is the current page.
