@@ -5,6 +5,7 @@
 #include "core/layout/NavRailExpandedNotifier.h"
 #include "core/theme/AppTheme.h"
 #include "features/auth/data/WaVerifyInfo.h"
+#include "features/auth/presentation/screens/WaVerifyScreenState.h"
 
 #include <QAccessible>
 #include <QImage>
@@ -141,6 +142,7 @@ void TestAccessibility::init()
 void TestAccessibility::cleanup()
 {
     m_root.reset();
+    WaVerifyScreenState::setPollIntervalForTesting(0);
 }
 
 void TestAccessibility::signInAsDeveloper(QSize size)
@@ -260,34 +262,47 @@ void TestAccessibility::signInScreens_data()
     QTest::addColumn<QString>("objectName");
     QTest::addColumn<bool>("requestCode");
     QTest::addColumn<QSize>("size");
+    // For the verification page: the status the service answers, and the view it leads to.
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("view");
 
     const QString phone = QStringLiteral("6281234567890");
     const QSize wide(1280, 800);
     const QSize compact(480, 800);
-    QTest::newRow("splash") << "SplashScreen.qml" << QVariantMap() << "splashScreen" << false << wide;
-    QTest::newRow("login, wide") << "LoginScreen.qml" << QVariantMap() << "loginScreen" << false << wide;
-    QTest::newRow("login, compact") << "LoginScreen.qml" << QVariantMap() << "loginScreen" << false << compact;
-    QTest::newRow("registration") << "RegisterScreen.qml" << QVariantMap() << "registerScreen" << false << wide;
+    QTest::newRow("splash") << "SplashScreen.qml" << QVariantMap() << "splashScreen" << false << wide << QString() << QString();
+    QTest::newRow("login, wide") << "LoginScreen.qml" << QVariantMap() << "loginScreen" << false << wide << QString() << QString();
+    QTest::newRow("login, compact") << "LoginScreen.qml" << QVariantMap() << "loginScreen" << false << compact << QString() << QString();
+    QTest::newRow("registration") << "RegisterScreen.qml" << QVariantMap() << "registerScreen" << false << wide << QString() << QString();
     QTest::newRow("forgotten password")
-            << "ForgotPasswordScreen.qml" << QVariantMap() << "forgotPasswordScreen" << false << wide;
+            << "ForgotPasswordScreen.qml" << QVariantMap() << "forgotPasswordScreen" << false << wide << QString() << QString();
     QTest::newRow("OTP, sending") << "OtpScreen.qml" << QVariantMap { { "phone", phone } } << "otpScreen" << false
-                                  << wide;
+                                  << wide << QString() << QString();
     QTest::newRow("OTP, code") << "OtpScreen.qml" << QVariantMap { { "phone", phone } } << "otpScreen" << true
-                               << compact;
+                               << compact << QString() << QString();
     QTest::newRow("new password after a code")
             << "SetPasswordScreen.qml" << QVariantMap { { "token", "t0k3n" } } << "setPasswordScreen" << false
-            << wide;
+            << wide << QString() << QString();
     QTest::newRow("forced password change")
             << "SetPasswordScreen.qml"
             << QVariantMap { { "token", "t0k3n" }, { "name", "Lukas Hutapea" }, { "phone", "6281200000005" } }
-            << "setPasswordScreen" << false << compact;
+            << "setPasswordScreen" << false << compact << QString() << QString();
     QTest::newRow("create password")
             << "CreatePasswordScreen.qml" << QVariantMap { { "phone", phone }, { "purpose", "register" } }
-            << "createPasswordScreen" << false << wide;
+            << "createPasswordScreen" << false << wide << QString() << QString();
     QTest::newRow("WhatsApp verification")
             << "WaVerifyScreen.qml"
             << QVariantMap { { "phone", phone }, { "info", QVariant::fromValue(pendingVerification()) } }
-            << "waVerifyScreen" << false << compact;
+            << "waVerifyScreen" << false << compact << QString() << QString();
+    const QVariantMap resumed { { "phone", phone },
+                                { "info", QVariant::fromValue(pendingVerification()) },
+                                { "resumed", true } };
+    QTest::newRow("WhatsApp verification, waiting")
+            << "WaVerifyScreen.qml" << resumed << "waVerifyScreen" << false << wide << "pending" << "waitingView";
+    QTest::newRow("WhatsApp verification, expired")
+            << "WaVerifyScreen.qml" << resumed << "waVerifyScreen" << false << compact << "expired" << "endView";
+    QTest::newRow("WhatsApp verification, not registered")
+            << "WaVerifyScreen.qml" << resumed << "waVerifyScreen" << false << wide << "not_registered"
+            << "endView";
 }
 
 void TestAccessibility::signInScreens()
@@ -297,6 +312,8 @@ void TestAccessibility::signInScreens()
     QFETCH(QString, objectName);
     QFETCH(bool, requestCode);
     QFETCH(QSize, size);
+    QFETCH(QString, status);
+    QFETCH(QString, view);
 
     if (page == QLatin1String("SplashScreen.qml")) {
         // Held on the splash for longer than the test takes; it offers nothing to focus.
@@ -310,10 +327,17 @@ void TestAccessibility::signInScreens()
     m_root->scope->get<AppTheme>()->setAnimationDuration(0);
     QVERIFY(m_root->build(size));
     QVERIFY(m_root->waitForPage(QStringLiteral("loginScreen")));
+    if (!status.isEmpty()) {
+        WaVerifyScreenState::setPollIntervalForTesting(40);
+        m_root->server->on("GET", QStringLiteral("/auth/wa-verify/status"), 200,
+                           envelope(200, QStringLiteral("OK"), QJsonObject { { "status", status } }));
+    }
     if (page != QLatin1String("LoginScreen.qml")) {
         QVERIFY(m_root->scope->get<AppNavigator>()->push(AppNavigator::pageUrl(kScreens + page), properties));
         QVERIFY2(m_root->waitForPage(objectName), qPrintable(m_root->currentName()));
     }
+    if (!view.isEmpty())
+        QTRY_VERIFY(m_root->item(view) && m_root->item(view)->isVisible());
     if (requestCode) {
         m_root->server->on("POST", QStringLiteral("/auth/otp/request"), 200,
                            envelope(200, QStringLiteral("Kode OTP telah dikirim.")));
