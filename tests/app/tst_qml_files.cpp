@@ -1,3 +1,5 @@
+#include "QmlMarkupCheck.h"
+
 #include "core/config/AppEnv.h"
 #include "core/utils/AppScope.h"
 #include "features/auth/data/WaVerifyInfo.h"
@@ -5,6 +7,7 @@
 #include <Engine.h>
 
 #include <QDirIterator>
+#include <QFile>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -13,8 +16,21 @@
 #include <QRegularExpression>
 #include <QTest>
 
-/// Every QML file of the app module loads and shows without a single warning.
+/// Every QML file of the app module loads and shows without a single
+/// warning, and none of them can draw text as markup.
 namespace {
+
+/// The resource paths (":/Orvelia/…") of every QML file of the app module.
+QStringList moduleFiles()
+{
+    QDirIterator it(QStringLiteral(":/Orvelia"), {QStringLiteral("*.qml")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    QStringList files;
+    while (it.hasNext())
+        files.append(it.next());
+    files.sort();
+    return files;
+}
 
 /// The pages that cannot be built without their required properties, with
 /// values such as their callers give.
@@ -59,6 +75,10 @@ private Q_SLOTS:
     void cleanup();
     void loadsWithoutWarnings_data();
     void loadsWithoutWarnings();
+    void textIsNeverMarkup_data();
+    void textIsNeverMarkup();
+    void markupCheckFindsRisks_data();
+    void markupCheckFindsRisks();
 
 private:
     std::unique_ptr<Engine> m_engine;
@@ -94,15 +114,10 @@ void TestQmlFiles::cleanup()
 void TestQmlFiles::loadsWithoutWarnings_data()
 {
     QTest::addColumn<QString>("url");
-    QDirIterator it(QStringLiteral(":/Orvelia"), {QStringLiteral("*.qml")}, QDir::Files,
-                    QDirIterator::Subdirectories);
-    QStringList files;
-    while (it.hasNext())
-        files.append(it.next().mid(1));
-    files.sort();
+    const QStringList files = moduleFiles();
     QVERIFY(!files.isEmpty());
     for (const QString &file : files)
-        QTest::newRow(qPrintable(file)) << QStringLiteral("qrc:") + file;
+        QTest::newRow(qPrintable(file.mid(1))) << QStringLiteral("qrc") + file;
 }
 
 void TestQmlFiles::loadsWithoutWarnings()
@@ -122,6 +137,14 @@ void TestQmlFiles::loadsWithoutWarnings()
         host->resize(1024, 768);
         item->setParentItem(host->contentItem());
         window = host.get();
+    } else if (object->inherits("QQuickPopup")) {
+        // A popup (a tooltip) shows over an item of a window, with a text to show.
+        host = std::make_unique<QQuickWindow>();
+        host->resize(1024, 768);
+        object->setProperty("parent", QVariant::fromValue(host->contentItem()));
+        object->setProperty("text", QStringLiteral("<b>Grup</b> OVL"));
+        object->setProperty("visible", true);
+        window = host.get();
     }
     component.completeCreate();
     QVERIFY(window);
@@ -129,6 +152,101 @@ void TestQmlFiles::loadsWithoutWarnings()
     QVERIFY(QTest::qWaitForWindowExposed(window));
     QTest::qWait(50);
     object.reset();
+}
+
+// Server and user text must never be read as markup (a name with an <img>
+// would be fetched from the network): every text item of the module is
+// plain, and style-drawn labels only ever get fixed literals.
+void TestQmlFiles::textIsNeverMarkup_data()
+{
+    QTest::addColumn<QString>("path");
+    const QStringList files = moduleFiles();
+    QVERIFY(!files.isEmpty());
+    for (const QString &file : files)
+        QTest::newRow(qPrintable(file.mid(1))) << file;
+}
+
+void TestQmlFiles::textIsNeverMarkup()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList findings = QmlMarkupCheck::findings(QString::fromUtf8(file.readAll()));
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.join(QStringLiteral("\n"))));
+}
+
+void TestQmlFiles::markupCheckFindsRisks_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QStringList>("expected");
+
+    QTest::newRow("plain label") << R"(Item {
+    Label {
+        text: user.name
+        textFormat: Text.PlainText
+    }
+})" << QStringList {};
+    QTest::newRow("label without a format") << R"(Item {
+    Label {
+        id: name
+
+        text: user.name
+    }
+})" << QStringList { "2: Label without textFormat: Text.PlainText" };
+    QTest::newRow("rich text asked for") << R"(Text {
+    text: user.name
+    textFormat: Text.RichText
+})" << QStringList { "1: Text without textFormat: Text.PlainText" };
+    QTest::newRow("format of a nested element does not count") << R"(Label {
+    text: user.name
+    Text { textFormat: Text.PlainText }
+})" << QStringList { "1: Label without textFormat: Text.PlainText" };
+    QTest::newRow("one-line elements") << R"(Column {
+    Label { text: "a"; textFormat: Text.PlainText }
+    Text { text: "{b}"; font.bold: true }
+})" << QStringList { "3: Text without textFormat: Text.PlainText" };
+    QTest::newRow("braces in scripts and strings") << R"(Item {
+    function f(x) { if (x) { return "}" } return "{" }
+    onWidthChanged: {
+        let o = { a: 1 }
+    }
+    Label {
+        text: "}"
+        textFormat: Text.PlainText
+    }
+    Label { text: "x" }
+})" << QStringList { "10: Label without textFormat: Text.PlainText" };
+    QTest::newRow("button with a bound text") << R"(Button {
+    text: group.name
+})" << QStringList { "1: Button draws a bound text with the style's label; give it a plain contentItem" };
+    QTest::newRow("button with a literal text") << R"(Button { text: "Ganti nomor" })" << QStringList {};
+    QTest::newRow("button drawing its own label") << R"(Button {
+    id: control
+
+    text: group.name
+    contentItem: Label {
+        text: control.text
+        textFormat: Text.PlainText
+    }
+})" << QStringList {};
+    QTest::newRow("bound tooltip") << R"(ToolButton {
+    ToolTip.text: item.label
+    ToolTip.visible: hovered
+})" << QStringList { "1: ToolButton has a bound ToolTip.text; use AppToolTip" };
+    QTest::newRow("literal tooltip, a comment with markup") << R"(ToolButton {
+    // ToolTip.text: item.label
+    ToolTip.text: "Kembali"
+})" << QStringList {};
+    QTest::newRow("dialog title") << R"(Dialog {
+    title: group.name
+})" << QStringList { "1: Dialog draws a bound title with the style's label" };
+}
+
+void TestQmlFiles::markupCheckFindsRisks()
+{
+    QFETCH(QString, source);
+    QFETCH(QStringList, expected);
+    QCOMPARE(QmlMarkupCheck::findings(source), expected);
 }
 
 QTEST_MAIN(TestQmlFiles)

@@ -54,6 +54,7 @@ Window {
 
                         objectName: "detail"
                         text: "Detail " + item
+                        textFormat: Text.PlainText
                     }
                 }
 
@@ -61,6 +62,7 @@ Window {
                     Label {
                         objectName: "emptyDetail"
                         text: "Pilih grup untuk melihat detail"
+                        textFormat: Text.PlainText
                     }
                 }
             }

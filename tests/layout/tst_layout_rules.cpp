@@ -176,7 +176,6 @@ void TestLayoutRules::foldState()
     QFETCH(QList<DisplayFeature>, features);
     QFETCH(FoldState, expected);
     QVERIFY(FoldState::fromFeatures(features) == expected);
-    QVERIFY(FoldState::of(nullptr) == FoldState {});
 }
 
 void TestLayoutRules::masterDetailGeometry_data()

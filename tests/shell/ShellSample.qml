@@ -49,6 +49,7 @@ AdaptiveScaffold {
         Label {
             width: parent.width
             text: "Selamat pagi, Maria"
+            textFormat: Text.PlainText
             font: AppTheme.titleFont(30)
             color: AppTheme.displayTextColor
         }
@@ -56,6 +57,7 @@ AdaptiveScaffold {
             width: parent.width
             bottomPadding: 20
             text: "Bacaan hari ini: Kejadian 1:1-31"
+            textFormat: Text.PlainText
             font: AppTheme.bodyFont(16)
             color: AppTheme.colors.onSurfaceVariant
         }
@@ -92,11 +94,13 @@ AdaptiveScaffold {
                         y: 58
                         Label {
                             text: parent.parent.modelData.label
+                            textFormat: Text.PlainText
                             font: AppTheme.titleFont(18)
                             color: AppTheme.displayTextColor
                         }
                         Label {
                             text: parent.parent.modelData.value
+                            textFormat: Text.PlainText
                             font: AppTheme.bodyFont(14)
                             color: AppTheme.colors.onSurfaceVariant
                         }

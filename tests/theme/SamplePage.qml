@@ -27,6 +27,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 text: "Orvelia"
+                textFormat: Text.PlainText
                 font: AppTheme.titleFont(22)
                 color: AppTheme.brand.onNavy
             }
@@ -43,6 +44,7 @@ Page {
         Label {
             width: parent.width
             text: "Bacaan Hari Ini"
+            textFormat: Text.PlainText
             font: AppTheme.titleFont(32)
             color: AppTheme.displayTextColor
         }
@@ -50,6 +52,7 @@ Page {
             width: parent.width
             bottomPadding: 20
             text: "Kejadian 1:1-31 \u00b7 Kelompok Pemuda Efrata"
+            textFormat: Text.PlainText
             font: AppTheme.bodyFont(16)
             color: AppTheme.colors.onSurfaceVariant
         }
@@ -86,11 +89,13 @@ Page {
                         anchors.verticalCenter: parent.verticalCenter
                         Label {
                             text: parent.parent.modelData.value
+                            textFormat: Text.PlainText
                             font: AppTheme.titleFont(26)
                             color: AppTheme.displayTextColor
                         }
                         Label {
                             text: parent.parent.modelData.label
+                            textFormat: Text.PlainText
                             font: AppTheme.bodyFont(14)
                             color: AppTheme.colors.onSurfaceVariant
                         }
@@ -117,6 +122,7 @@ Page {
 
                 Label {
                     text: "Catatan renungan"
+                    textFormat: Text.PlainText
                     font: AppTheme.titleFont(22)
                     color: AppTheme.displayTextColor
                 }
@@ -139,16 +145,19 @@ Page {
                     Item { Layout.fillWidth: true }
                     Label {
                         text: "Tersimpan"
+                        textFormat: Text.PlainText
                         color: AppTheme.successColor
                     }
                     Label {
                         text: "Belum dibaca"
+                        textFormat: Text.PlainText
                         color: AppTheme.warningColor
                     }
                 }
                 Label {
                     topPadding: 8
                     text: "Tema"
+                    textFormat: Text.PlainText
                     font: AppTheme.bodyFont(14, Font.Bold)
                     color: AppTheme.colors.onSurfaceVariant
                 }

@@ -93,20 +93,12 @@ Page {
             anchors.rightMargin: 8
             spacing: 4
 
-            ToolButton {
+            IconButton {
                 objectName: "drawerButton"
                 visible: logic.compact
-                implicitWidth: 48
-                implicitHeight: 48
-                contentItem: AppIcon {
-                    name: "menu"
-                    color: AppTheme.colors.onSurface
-                }
-                ToolTip.visible: hovered
-                ToolTip.delay: 500
-                ToolTip.text: "Open navigation menu"
-                Accessible.name: "Open navigation menu"
-                Accessible.onPressAction: drawer.open()
+                iconName: "menu"
+                iconColor: AppTheme.colors.onSurface
+                label: "Buka menu navigasi"
                 onClicked: drawer.open()
             }
 
@@ -215,6 +207,8 @@ Page {
         height: scaffold.Window.height
         interactive: logic.compact
         padding: 0
+        // The keyboard moves into the drawer while it is open.
+        focus: true
 
         property Item content: null
 

@@ -6,7 +6,8 @@ import Orvelia
 // The collapsed navigation of wide windows: the expand button, one icon per
 // destination the role offers (its label as tooltip), and at the bottom the
 // theme mode, the privacy policy and sign-out. Scrolls when the window is
-// too short for all of it.
+// too short for all of it, with its scroll bar showing, and brings the
+// entry that takes the keyboard focus into view.
 Rectangle {
     id: rail
 
@@ -17,11 +18,25 @@ Rectangle {
     Flickable {
         id: scroller
 
+        objectName: "railScroller"
         anchors.fill: parent
         contentWidth: width
         contentHeight: frame.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+
+        ScrollBar.vertical: ScrollBar {
+            objectName: "railScrollBar"
+            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        }
+
+        Connections {
+            target: rail.Window.window
+
+            function onActiveFocusItemChanged() {
+                FocusScroller.bringIntoView(scroller, rail.Window.activeFocusItem)
+            }
+        }
 
         Item {
             id: frame
@@ -37,20 +52,11 @@ Rectangle {
                 width: parent.width
                 spacing: 0
 
-                ToolButton {
+                IconButton {
                     objectName: "nav-toggle"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    implicitWidth: 48
-                    implicitHeight: 48
-                    contentItem: AppIcon {
-                        name: "menu"
-                        color: AppTheme.colors.onSurfaceVariant
-                    }
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 500
-                    ToolTip.text: "Perluas menu"
-                    Accessible.name: "Perluas menu"
-                    Accessible.onPressAction: clicked()
+                    iconName: "menu"
+                    label: "Perluas menu"
                     onClicked: if (rail.logic) rail.logic.toggleRail()
                 }
 
@@ -79,38 +85,21 @@ Rectangle {
                     anchors.horizontalCenter: parent.horizontalCenter
                 }
 
-                ToolButton {
+                IconButton {
                     objectName: "railPrivacyButton"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    implicitWidth: 48
-                    implicitHeight: 48
-                    contentItem: AppIcon {
-                        name: "privacy_tip"
-                        outlined: true
-                        color: AppTheme.colors.onSurfaceVariant
-                    }
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 500
-                    ToolTip.text: "Kebijakan Privasi"
-                    Accessible.name: "Kebijakan Privasi"
-                    Accessible.onPressAction: clicked()
+                    iconName: "privacy_tip"
+                    iconOutlined: true
+                    label: "Kebijakan Privasi"
                     onClicked: AppSessionActions.openPrivacyPolicy()
                 }
 
-                ToolButton {
+                IconButton {
                     objectName: "railLogoutButton"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    implicitWidth: 48
-                    implicitHeight: 48
-                    contentItem: AppIcon {
-                        name: "logout"
-                        color: AppTheme.colors.error
-                    }
-                    ToolTip.visible: hovered
-                    ToolTip.delay: 500
-                    ToolTip.text: "Keluar"
-                    Accessible.name: "Keluar"
-                    Accessible.onPressAction: clicked()
+                    iconName: "logout"
+                    iconColor: AppTheme.colors.error
+                    label: "Keluar"
                     onClicked: AppSessionActions.performLogout()
                 }
             }

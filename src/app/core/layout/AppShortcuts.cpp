@@ -1,5 +1,6 @@
 #include "AppShortcuts.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QQuickWindow>
@@ -58,6 +59,12 @@ bool AppShortcuts::raise(Intent intent, QQuickItem* origin, const QQuickItem* ro
     return false;
 }
 
+bool AppShortcuts::activatesButton(int key, Qt::KeyboardModifiers modifiers)
+{
+    modifiers &= ~Qt::KeypadModifier;
+    return (key == Qt::Key_Return || key == Qt::Key_Enter) && modifiers == Qt::NoModifier;
+}
+
 AppShortcutsAttached* AppShortcuts::qmlAttachedProperties(QObject* object)
 {
     return new AppShortcutsAttached(object);
@@ -71,4 +78,33 @@ void AppShortcuts::keyPressEvent(QKeyEvent* event)
         event->accept();
     else
         event->ignore();
+}
+
+void AppShortcuts::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    if (change == ItemSceneChange) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = value.window;
+        if (m_window)
+            m_window->installEventFilter(this);
+    }
+    QQuickItem::itemChange(change, value);
+}
+
+bool AppShortcuts::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched != m_window || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!activatesButton(key->key(), key->modifiers()))
+        return false;
+    QQuickItem* focused = m_window->activeFocusItem();
+    if (!focused || !focused->inherits("QQuickAbstractButton") || !focused->isEnabled() || !focused->isVisible())
+        return false;
+    // The button's own Space handling does the rest: the pressed look while
+    // the key is held, then the click (or the toggle) when it is let go.
+    QKeyEvent space(event->type(), Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), key->isAutoRepeat());
+    QCoreApplication::sendEvent(focused, &space);
+    return true;
 }

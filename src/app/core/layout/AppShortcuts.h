@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -30,6 +31,11 @@ Q_SIGNALS:
 /// focused one upwards, that declares a handler through the attached
 /// `AppShortcuts` signals; elsewhere the keys do nothing. Held keys repeat;
 /// the keypad flag (Num Lock) plays no part.
+///
+/// In its whole window, popups included, Enter and Return press the focused
+/// button or navigation entry as Space does (pressed while held, clicked
+/// when let go). Text fields keep their keys: Enter in a field submits
+/// nothing.
 class AppShortcuts : public QQuickItem
 {
     Q_OBJECT
@@ -48,6 +54,14 @@ public:
 
     static AppShortcutsAttached* qmlAttachedProperties(QObject* object);
 
+    /// True for the keys that press a focused button besides Space.
+    static bool activatesButton(int key, Qt::KeyboardModifiers modifiers);
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QQuickWindow> m_window;
 };

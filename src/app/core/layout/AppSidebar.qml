@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Controls.Material
 import Orvelia
 
 // The expanded navigation of wide windows, 280 wide: a strip with the
@@ -22,22 +20,13 @@ Rectangle {
         width: parent.width
         height: 48
 
-        ToolButton {
+        IconButton {
             objectName: "nav-toggle"
             anchors.right: parent.right
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
-            implicitWidth: 48
-            implicitHeight: 48
-            contentItem: AppIcon {
-                name: "chevron_left"
-                color: AppTheme.colors.onSurfaceVariant
-            }
-            ToolTip.visible: hovered
-            ToolTip.delay: 500
-            ToolTip.text: "Ciutkan menu"
-            Accessible.name: "Ciutkan menu"
-            Accessible.onPressAction: clicked()
+            iconName: "chevron_left"
+            label: "Ciutkan menu"
             onClicked: sidebar.toggleRequested()
         }
     }

@@ -21,11 +21,10 @@ AbstractButton {
     implicitHeight: 56
     hoverEnabled: true
 
-    ToolTip.visible: hovered
-    ToolTip.delay: 500
-    ToolTip.text: label
     Accessible.role: Accessible.PageTab
     Accessible.name: label
+    Accessible.selectable: true
+    Accessible.selected: selected
     Accessible.onPressAction: clicked()
 
     onClicked: AppDestinations.goToDestination(modelData.path, modelData.currentRoute)
@@ -49,6 +48,11 @@ AbstractButton {
                 opacity: button.pressed ? 0.12 : button.hovered || button.visualFocus ? 0.08 : 0
             }
 
+            FocusRing {
+                shown: button.visualFocus
+                shapeRadius: parent.radius
+            }
+
             AppIcon {
                 anchors.centerIn: parent
                 name: button.selected ? button.modelData.selectedIcon : button.modelData.icon
@@ -56,5 +60,10 @@ AbstractButton {
                 color: button.selected ? AppTheme.colors.onSecondaryContainer : AppTheme.colors.onSurfaceVariant
             }
         }
+    }
+
+    AppToolTip {
+        visible: button.hovered
+        text: button.label
     }
 }

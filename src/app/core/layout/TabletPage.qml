@@ -30,6 +30,15 @@ Flickable {
 
     ScrollBar.vertical: ScrollBar {}
 
+    // A field or button reached with the keyboard scrolls into view.
+    Connections {
+        target: page.Window.window
+
+        function onActiveFocusItemChanged() {
+            FocusScroller.bringIntoView(page, page.Window.activeFocusItem)
+        }
+    }
+
     Item {
         id: frame
 

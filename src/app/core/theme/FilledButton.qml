@@ -21,6 +21,7 @@ Button {
 
     contentItem: Label {
         text: control.text
+        textFormat: Text.PlainText
         font: control.font
         color: control.enabled ? AppTheme.colors.onPrimary : AppTheme.colors.onSurface
         opacity: control.enabled ? 1 : 0.38
@@ -43,6 +44,11 @@ Button {
             radius: parent.radius
             color: AppTheme.colors.onPrimary
             opacity: control.down ? 0.12 : control.hovered || control.visualFocus ? 0.08 : 0
+        }
+
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: parent.radius
         }
     }
 }

@@ -65,6 +65,7 @@ Rectangle {
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
                         text: segment.text
+                        textFormat: Text.PlainText
                         font: segment.font
                         color: segment.selected ? AppTheme.colors.onSecondaryContainer : AppTheme.colors.onSurface
                     }
@@ -87,13 +88,18 @@ Rectangle {
                         height: parent.height - 2
                         color: AppTheme.colors.secondaryContainer
                     }
-                    // State layer: hover and press tints of the content colour.
+                    // State layer: hover, focus and press tints of the content colour.
                     Rectangle {
                         anchors.fill: parent
                         anchors.margins: 1
                         radius: segment.first || segment.last ? height / 2 : 0
                         color: AppTheme.colors.onSurface
-                        opacity: segment.pressed ? 0.12 : segment.hovered ? 0.08 : 0
+                        opacity: segment.pressed ? 0.12 : segment.hovered || segment.visualFocus ? 0.08 : 0
+                    }
+                    FocusRing {
+                        shown: segment.visualFocus
+                        shapeRadius: segment.first || segment.last ? segment.height / 2 : 0
+                        gap: 0
                     }
                     Rectangle {
                         visible: !segment.last

@@ -11,6 +11,9 @@ list(APPEND APP_SOURCES
 list(APPEND APP_QML_FILES
     core/theme/AppIcon.qml
     core/theme/FilledButton.qml
+    core/theme/FocusRing.qml
+    core/theme/IconButton.qml
+    core/theme/TextButton.qml
     core/theme/ThemeModeCycleButton.qml
     core/theme/ThemeModeSelector.qml
 )

@@ -108,12 +108,14 @@ Rectangle {
                 anchors.topMargin: 12
                 anchors.rightMargin: 8
                 iconColor: AppTheme.brand.onNavy
+                focusColor: AppTheme.brand.onNavy
             }
         }
 
         Flickable {
             id: entries
 
+            objectName: "drawerEntries"
             Layout.fillWidth: true
             Layout.fillHeight: true
             contentWidth: width
@@ -121,7 +123,19 @@ Rectangle {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
 
-            ScrollBar.vertical: ScrollBar {}
+            // Always shown while the entries do not all fit.
+            ScrollBar.vertical: ScrollBar {
+                objectName: "drawerScrollBar"
+                policy: entries.contentHeight > entries.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
+
+            Connections {
+                target: appDrawer.Window.window
+
+                function onActiveFocusItemChanged() {
+                    FocusScroller.bringIntoView(entries, appDrawer.Window.activeFocusItem)
+                }
+            }
 
             Column {
                 id: entryColumn

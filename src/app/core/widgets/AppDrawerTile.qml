@@ -27,8 +27,12 @@ ItemDelegate {
     leftPadding: 28
     rightPadding: 28
     hoverEnabled: true
+    // Reached with Tab like any button (delegates are not, by default).
+    focusPolicy: Qt.StrongFocus
 
     Accessible.name: label
+    // The destinations say which one is the current page.
+    Accessible.selected: selected
     Accessible.onPressAction: activated()
 
     onClicked: activated()
@@ -56,6 +60,12 @@ ItemDelegate {
             radius: parent.radius
             color: tile.foreground
             opacity: tile.pressed ? 0.12 : tile.hovered || tile.visualFocus ? 0.08 : 0
+        }
+
+        FocusRing {
+            shown: tile.visualFocus
+            shapeRadius: parent.radius
+            gap: 0
         }
     }
 

@@ -39,6 +39,7 @@ Item {
             anchors.leftMargin: 16
             anchors.rightMargin: 16
             text: SnackBarHost.text
+            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.bold: SnackBarHost.bold
             color: SnackBarHost.textColor.valid ? SnackBarHost.textColor

@@ -1,8 +1,9 @@
 list(APPEND APP_SOURCES core/widgets/SnackBarHost.h core/widgets/SnackBarHost.cpp)
 list(APPEND APP_SOURCES core/widgets/ScreenMessages.h core/widgets/ScreenMessages.cpp)
-list(APPEND APP_QML_FILES core/widgets/SnackBarView.qml)
+list(APPEND APP_QML_FILES core/widgets/SnackBarView.qml core/widgets/AppToolTip.qml)
 list(APPEND APP_SOURCES
     core/widgets/AppDrawerState.h core/widgets/AppDrawerState.cpp
     core/widgets/AppSessionActions.h core/widgets/AppSessionActions.cpp
+    core/widgets/PasswordFieldAccessible.h core/widgets/PasswordFieldAccessible.cpp
 )
 list(APPEND APP_QML_FILES core/widgets/AppDrawer.qml core/widgets/AppDrawerTile.qml core/widgets/UserAvatar.qml)

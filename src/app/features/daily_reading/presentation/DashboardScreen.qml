@@ -45,7 +45,12 @@ AdaptiveScaffold {
                 anchors.fill: parent
                 radius: parent.radius
                 color: AppTheme.colors.onPrimaryContainer
-                opacity: helpButton.down ? 0.12 : helpButton.hovered ? 0.08 : 0
+                opacity: helpButton.down ? 0.12 : helpButton.hovered || helpButton.visualFocus ? 0.08 : 0
+            }
+
+            FocusRing {
+                shown: helpButton.visualFocus
+                shapeRadius: parent.radius
             }
         }
     }
@@ -66,6 +71,7 @@ AdaptiveScaffold {
             width: parent.width
             wrapMode: Text.Wrap
             text: dashboard.userName
+            textFormat: Text.PlainText
             font: AppTheme.titleFont(28)
             color: AppTheme.displayTextColor
         }
@@ -76,6 +82,7 @@ AdaptiveScaffold {
             topPadding: 4
             wrapMode: Text.Wrap
             text: dashboard.userPhone
+            textFormat: Text.PlainText
             font: AppTheme.bodyFont(16)
             color: AppTheme.colors.onSurfaceVariant
         }

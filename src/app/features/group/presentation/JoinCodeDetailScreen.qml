@@ -28,21 +28,18 @@ Page {
             anchors.leftMargin: 4
             anchors.rightMargin: 16
 
-            ToolButton {
+            IconButton {
                 objectName: "backButton"
-                Accessible.name: "Kembali"
-                Accessible.onPressAction: clicked()
+                iconName: "arrow_back"
+                iconColor: AppTheme.colors.primary
+                label: "Kembali"
                 onClicked: AppNavigator.pop()
-
-                contentItem: AppIcon {
-                    name: "arrow_back"
-                    color: AppTheme.colors.primary
-                }
             }
 
             Label {
                 Layout.fillWidth: true
                 text: page.title
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: AppTheme.titleFont(22)
                 color: AppTheme.colors.primary

@@ -79,6 +79,7 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: creation.instruction
+                    textFormat: Text.PlainText
                     font: AppTheme.bodyFont(15)
                     color: AppTheme.colors.onSurface
                 }
@@ -92,7 +93,7 @@ Page {
                     revealable: true
                     hidden: creation.obscured
                     placeholderText: "Password (min. 6 karakter)"
-                    Accessible.name: "Password (min. 6 karakter)"
+                    accessibleName: "Password (min. 6 karakter)"
                     onRevealToggled: creation.toggleObscured()
 
                     AppIcon {
@@ -113,7 +114,7 @@ Page {
                     revealable: true
                     hidden: creation.obscured
                     placeholderText: "Ulangi password"
-                    Accessible.name: "Ulangi password"
+                    accessibleName: "Ulangi password"
                     onRevealToggled: creation.toggleObscured()
                     onAccepted: creation.submit(passwordField.text, confirmationField.text)
 

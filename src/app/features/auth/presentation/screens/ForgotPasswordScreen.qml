@@ -52,6 +52,7 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: "Reset Password Anda"
+                    textFormat: Text.PlainText
                     font: AppTheme.titleFont(28)
                     color: AppTheme.colors.primary
                 }
@@ -63,6 +64,7 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: "Masukkan nomor WhatsApp Anda. Kami akan mengirimkan kode OTP untuk mereset password Anda."
+                    textFormat: Text.PlainText
                     font: AppTheme.bodyFont(16)
                     lineHeight: 1.4
                     color: AppTheme.colors.onSurface
@@ -72,6 +74,7 @@ Page {
 
                 Label {
                     text: "Nomor WhatsApp"
+                    textFormat: Text.PlainText
                     font: AppTheme.bodyFont(16, Font.Medium)
                     color: AppTheme.colors.primary
                 }
@@ -86,7 +89,7 @@ Page {
                     enabled: !recovery.busy
                     placeholderText: recovery.phoneHint
                     inputMethodHints: Qt.ImhDialableCharactersOnly
-                    Accessible.name: "Nomor WhatsApp"
+                    accessibleName: "Nomor WhatsApp"
                 }
 
                 Item { width: 1; height: 32 }

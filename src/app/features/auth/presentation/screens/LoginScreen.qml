@@ -75,6 +75,7 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: "Selamat Datang"
+                    textFormat: Text.PlainText
                     font: AppTheme.titleFont(32)
                     color: AppTheme.colors.primary
                 }
@@ -86,6 +87,7 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: "Mari mulai perjalanan membaca firman Anda hari ini."
+                    textFormat: Text.PlainText
                     font.pixelSize: 18
                     color: AppTheme.colors.onSurface
                 }
@@ -96,6 +98,7 @@ Page {
                     width: parent.width
                     wrapMode: Text.Wrap
                     text: "Masuk dengan Nomor WhatsApp"
+                    textFormat: Text.PlainText
                     font: AppTheme.bodyFont(16, Font.Medium)
                     color: AppTheme.colors.primary
                 }
@@ -111,7 +114,7 @@ Page {
                     inputEnabled: !login.busy
                     placeholderText: login.phoneHint
                     inputMethodHints: Qt.ImhDialableCharactersOnly
-                    Accessible.name: "Nomor WhatsApp"
+                    accessibleName: "Nomor WhatsApp"
                 }
 
                 Item { width: 1; height: 24 }
@@ -119,6 +122,7 @@ Page {
                 Label {
                     width: parent.width
                     text: "Password"
+                    textFormat: Text.PlainText
                     font: AppTheme.bodyFont(16, Font.Medium)
                     color: AppTheme.colors.primary
                 }
@@ -134,7 +138,7 @@ Page {
                     placeholderText: "Masukkan password Anda"
                     revealable: true
                     hidden: login.passwordHidden
-                    Accessible.name: "Password"
+                    accessibleName: "Password"
                     onRevealToggled: login.togglePasswordHidden()
                 }
 
@@ -142,16 +146,13 @@ Page {
                     width: parent.width
                     height: forgotButton.implicitHeight
 
-                    Button {
+                    TextButton {
                         id: forgotButton
 
                         objectName: "forgotPasswordButton"
                         anchors.right: parent.right
-                        flat: true
                         text: "Lupa Password?"
                         font: AppTheme.bodyFont(14, Font.Bold)
-                        Material.foreground: AppTheme.colors.primary
-                        Accessible.onPressAction: clicked()
                         onClicked: login.openForgotPassword()
                     }
                 }
@@ -182,18 +183,16 @@ Page {
                         height: registerButton.implicitHeight
                         verticalAlignment: Text.AlignVCenter
                         text: "Belum punya akun?"
+                        textFormat: Text.PlainText
                         color: AppTheme.colors.onSurfaceVariant
                     }
 
-                    Button {
+                    TextButton {
                         id: registerButton
 
                         objectName: "registerButton"
-                        flat: true
                         text: "Daftar Baru"
                         font: AppTheme.bodyFont(14, Font.Bold)
-                        Material.foreground: AppTheme.colors.primary
-                        Accessible.onPressAction: clicked()
                         onClicked: login.openRegistration()
                     }
                 }

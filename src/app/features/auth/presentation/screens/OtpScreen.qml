@@ -70,6 +70,7 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: otp.heading
+                    textFormat: Text.PlainText
                     font: AppTheme.titleFont(28)
                     color: AppTheme.colors.primary
                 }
@@ -82,6 +83,7 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: otp.explanation
+                    textFormat: Text.PlainText
                     font.pixelSize: 16
                     lineHeight: 1.4
                     color: AppTheme.colors.onSurface
@@ -120,6 +122,7 @@ Page {
                             Label {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: "ovl-"
+                                textFormat: Text.PlainText
                                 font: AppTheme.titleFont(36)
                                 lineHeight: 1.0
                                 color: AppTheme.colors.primary
@@ -143,6 +146,7 @@ Page {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         text: "Masukkan 4 digit kode OTP yang dikirimkan ke nomor WhatsApp Anda"
+                        textFormat: Text.PlainText
                         font: AppTheme.bodyFont(14)
                         lineHeight: 1.4
                         color: AppTheme.colors.onSurfaceVariant
@@ -176,6 +180,7 @@ Page {
 
                         contentItem: Label {
                             text: resendButton.text
+                            textFormat: Text.PlainText
                             font: resendButton.font
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter

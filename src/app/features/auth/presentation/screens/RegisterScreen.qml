@@ -57,6 +57,7 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: "Buat Akun Baru"
+                    textFormat: Text.PlainText
                     font: AppTheme.titleFont(28)
                     color: AppTheme.colors.primary
                 }
@@ -68,6 +69,7 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: "Isi data Anda untuk mulai menikmati layanan Orvelia."
+                    textFormat: Text.PlainText
                     font: AppTheme.bodyFont(16)
                     lineHeight: 1.4
                     color: AppTheme.colors.onSurface
@@ -77,6 +79,7 @@ Page {
 
                 Label {
                     text: "Nama Lengkap"
+                    textFormat: Text.PlainText
                     font: AppTheme.bodyFont(16, Font.Medium)
                     color: AppTheme.colors.primary
                 }
@@ -91,13 +94,14 @@ Page {
                     enabled: !registration.busy
                     placeholderText: registration.nameHint
                     inputMethodHints: Qt.ImhNoPredictiveText
-                    Accessible.name: "Nama Lengkap"
+                    accessibleName: "Nama Lengkap"
                 }
 
                 Item { width: 1; height: 20 }
 
                 Label {
                     text: "Nomor WhatsApp"
+                    textFormat: Text.PlainText
                     font: AppTheme.bodyFont(16, Font.Medium)
                     color: AppTheme.colors.primary
                 }
@@ -112,7 +116,7 @@ Page {
                     enabled: !registration.busy
                     placeholderText: registration.phoneHint
                     inputMethodHints: Qt.ImhDialableCharactersOnly
-                    Accessible.name: "Nomor WhatsApp"
+                    accessibleName: "Nomor WhatsApp"
                 }
 
                 Item { width: 1; height: 32 }

@@ -66,6 +66,7 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: "Buat Password Baru"
+                    textFormat: Text.PlainText
                     font: AppTheme.titleFont(28)
                     color: AppTheme.colors.primary
                 }
@@ -78,6 +79,7 @@ Page {
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
                     text: setPassword.explanation
+                    textFormat: Text.PlainText
                     font.pixelSize: 16
                     lineHeight: 1.4
                     color: AppTheme.colors.onSurface
@@ -88,6 +90,7 @@ Page {
                 Label {
                     width: parent.width
                     text: "Password Baru"
+                    textFormat: Text.PlainText
                     font: AppTheme.bodyFont(16, Font.Medium)
                     color: AppTheme.colors.primary
                 }
@@ -104,7 +107,7 @@ Page {
                     placeholderText: "Minimal 6 karakter"
                     revealable: true
                     hidden: setPassword.passwordHidden
-                    Accessible.name: "Password Baru"
+                    accessibleName: "Password Baru"
                     onRevealToggled: setPassword.togglePasswordHidden()
                 }
 
@@ -113,6 +116,7 @@ Page {
                 Label {
                     width: parent.width
                     text: "Konfirmasi Password Baru"
+                    textFormat: Text.PlainText
                     font: AppTheme.bodyFont(16, Font.Medium)
                     color: AppTheme.colors.primary
                 }
@@ -128,7 +132,7 @@ Page {
                     placeholderText: "Ulangi password baru"
                     revealable: true
                     hidden: setPassword.confirmationHidden
-                    Accessible.name: "Konfirmasi Password Baru"
+                    accessibleName: "Konfirmasi Password Baru"
                     onRevealToggled: setPassword.toggleConfirmationHidden()
                 }
 

@@ -68,6 +68,7 @@ Page {
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "OVL"
+            textFormat: Text.PlainText
             font.family: AppTheme.titleFontFamily
             font.pixelSize: 48
             font.weight: Font.Bold
@@ -78,6 +79,7 @@ Page {
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Orvelia"
+            textFormat: Text.PlainText
             font.family: AppTheme.titleFontFamily
             font.pixelSize: 24
             color: Qt.rgba(AppTheme.colors.primary.r, AppTheme.colors.primary.g, AppTheme.colors.primary.b, 0.75)
@@ -91,6 +93,7 @@ Page {
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "dipelopori oleh"
+            textFormat: Text.PlainText
             font.family: AppTheme.bodyFontFamily
             font.pixelSize: 14
             font.italic: true
@@ -105,6 +108,7 @@ Page {
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: splash.initiatorName
+            textFormat: Text.PlainText
             font.family: AppTheme.titleFontFamily
             font.pixelSize: 18
             font.weight: Font.Medium
@@ -118,6 +122,7 @@ Page {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 24
         text: splash.versionText
+        textFormat: Text.PlainText
         font.pixelSize: 12
         color: AppTheme.colors.onSurfaceVariant
     }

@@ -25,6 +25,7 @@ Rectangle {
         Label {
             width: parent.width
             text: "Pesan yang akan dikirim:"
+            textFormat: Text.PlainText
             font: AppTheme.bodyFont(13, Font.Bold)
             color: AppTheme.colors.onSurfaceVariant
         }

@@ -30,6 +30,7 @@ Button {
         Label {
             anchors.verticalCenter: parent.verticalCenter
             text: control.text
+            textFormat: Text.PlainText
             font: control.font
             color: "#0B3D2E"
         }
@@ -46,6 +47,11 @@ Button {
             radius: parent.radius
             color: "#0B3D2E"
             opacity: control.down ? 0.12 : control.hovered || control.visualFocus ? 0.08 : 0
+        }
+
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: parent.radius
         }
     }
 }

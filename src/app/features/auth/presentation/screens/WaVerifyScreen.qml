@@ -78,6 +78,7 @@ Page {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         text: "Untuk memastikan nomor ini milik Anda, kirim pesan WhatsApp ke nomor OVL. Jangan ubah isi pesannya."
+                        textFormat: Text.PlainText
                         font: AppTheme.bodyFont(16)
                         lineHeight: 1.4
                         color: AppTheme.colors.onSurface
@@ -127,13 +128,10 @@ Page {
                         onClicked: verification.sendWhatsApp()
                     }
 
-                    Button {
+                    TextButton {
                         objectName: "changeNumberButton"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        flat: true
                         text: "Ganti nomor"
-                        Material.foreground: AppTheme.colors.primary
-                        Accessible.onPressAction: clicked()
                         onClicked: verification.changeNumber()
                     }
                 }
@@ -157,6 +155,7 @@ Page {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         text: "Menunggu pesan WhatsApp Anda…"
+                        textFormat: Text.PlainText
                         font: AppTheme.titleFont(22)
                         color: AppTheme.colors.primary
                     }
@@ -187,6 +186,7 @@ Page {
 
                         Label {
                             text: "Offline, mencoba lagi…"
+                            textFormat: Text.PlainText
                             font: AppTheme.bodyFont(14)
                             color: AppTheme.colors.error
                         }
@@ -208,6 +208,7 @@ Page {
                             width: parent.width - 24
                             wrapMode: Text.Wrap
                             text: "Belum menerima pesan. Pastikan pesan sudah terkirim (centang dua) lalu tekan \"Kirim ulang via WhatsApp\"."
+                            textFormat: Text.PlainText
                             font: AppTheme.bodyFont(14)
                             color: AppTheme.colors.onSecondaryContainer
                         }
@@ -225,13 +226,10 @@ Page {
                         onClicked: verification.sendWhatsApp()
                     }
 
-                    Button {
+                    TextButton {
                         objectName: "waitingChangeNumberButton"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        flat: true
                         text: "Ganti nomor"
-                        Material.foreground: AppTheme.colors.primary
-                        Accessible.onPressAction: clicked()
                         onClicked: verification.changeNumber()
                     }
                 }
@@ -258,6 +256,7 @@ Page {
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
                         text: verification.endTitle
+                        textFormat: Text.PlainText
                         font: AppTheme.titleFont(22)
                         color: AppTheme.colors.primary
                     }

@@ -26,22 +26,19 @@ ToolBar {
         anchors.rightMargin: 16
         spacing: 4
 
-        ToolButton {
+        IconButton {
             objectName: "backButton"
             visible: bar.showBack
-            Accessible.name: "Kembali"
-            Accessible.onPressAction: clicked()
+            iconName: "arrow_back"
+            iconColor: AppTheme.colors.primary
+            label: "Kembali"
             onClicked: bar.backRequested()
-
-            contentItem: AppIcon {
-                name: "arrow_back"
-                color: AppTheme.colors.primary
-            }
         }
 
         Label {
             Layout.fillWidth: true
             text: bar.title
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             font: AppTheme.titleFont(22)
             color: AppTheme.colors.primary

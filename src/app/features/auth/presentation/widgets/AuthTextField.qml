@@ -9,9 +9,14 @@ import Orvelia
 //
 // `inputEnabled: false` shuts the text off (drawn as disabled) while the
 // eye button stays usable; `enabled: false` shuts off both.
+//
+// `accessibleName` names the field for screen readers (give it instead of
+// `Accessible.name`, which goes unheard on a password field). A password
+// field shows screen readers its name and its masked text only.
 TextField {
     id: field
 
+    property string accessibleName
     property bool revealable: false
     property bool hidden: true
     property bool inputEnabled: true
@@ -29,6 +34,7 @@ TextField {
     color: inputActive ? Material.foreground : Material.hintTextColor
     echoMode: revealable && hidden ? TextInput.Password : TextInput.Normal
     passwordCharacter: "•"
+    Accessible.name: accessibleName
     Accessible.passwordEdit: revealable
 
     onInputEnabledChanged: {
@@ -47,20 +53,17 @@ TextField {
                                          : field.activeFocus ? AppTheme.colors.primary : AppTheme.colors.outline
     }
 
-    ToolButton {
+    IconButton {
         objectName: "revealButton"
         visible: field.revealable
         anchors.right: parent.right
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
         focusPolicy: Qt.TabFocus
-        Accessible.name: field.hidden ? "Tampilkan password" : "Sembunyikan password"
-        Accessible.onPressAction: clicked()
+        iconName: field.hidden ? "visibility_off" : "visibility"
+        iconColor: Qt.rgba(AppTheme.colors.primary.r, AppTheme.colors.primary.g, AppTheme.colors.primary.b, 0.6)
+        label: field.hidden ? "Tampilkan password" : "Sembunyikan password"
+        showsToolTip: false
         onClicked: field.revealToggled()
-
-        contentItem: AppIcon {
-            name: field.hidden ? "visibility_off" : "visibility"
-            color: Qt.rgba(AppTheme.colors.primary.r, AppTheme.colors.primary.g, AppTheme.colors.primary.b, 0.6)
-        }
     }
 }

@@ -24,6 +24,7 @@ Button {
 
     contentItem: Label {
         text: control.busy ? "" : control.text
+        textFormat: Text.PlainText
         font: control.font
         color: control.enabled ? AppTheme.brand.onNavy : AppTheme.colors.onSurface
         opacity: control.enabled || control.busy ? 1 : 0.38
@@ -57,6 +58,11 @@ Button {
             radius: parent.radius
             color: AppTheme.brand.onNavy
             opacity: !control.enabled ? 0 : control.down ? 0.12 : control.hovered || control.visualFocus ? 0.08 : 0
+        }
+
+        FocusRing {
+            shown: control.visualFocus
+            shapeRadius: parent.radius
         }
     }
 }

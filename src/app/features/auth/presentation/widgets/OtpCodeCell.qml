@@ -8,6 +8,8 @@ import Orvelia
 Rectangle {
     id: cell
 
+    // The cell's place in the code, from 1.
+    property int place: 1
     property string digit
     property bool current: false
 
@@ -20,6 +22,10 @@ Rectangle {
                   ? AppTheme.colors.primary
                   : Qt.rgba(AppTheme.colors.primary.r, AppTheme.colors.primary.g, AppTheme.colors.primary.b, 0.35)
 
+    Accessible.role: Accessible.StaticText
+    Accessible.name: "Digit ke-" + place + " kode OTP"
+    Accessible.description: digit.length > 0 ? digit : "kosong"
+
     onDigitChanged: {
         if (digit.length > 0)
             appear.restart()
@@ -30,8 +36,11 @@ Rectangle {
 
         anchors.centerIn: parent
         text: cell.digit
+        textFormat: Text.PlainText
         font: AppTheme.bodyFont(28, Font.Bold)
         color: AppTheme.colors.primary
+        // The cell speaks for its digit.
+        Accessible.ignored: true
     }
 
     NumberAnimation {

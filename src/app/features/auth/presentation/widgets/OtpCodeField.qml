@@ -15,14 +15,16 @@ FocusScope {
     implicitHeight: cells.implicitHeight
     activeFocusOnTab: true
 
-    Accessible.role: Accessible.EditableText
-    Accessible.name: "Kode OTP"
-    Accessible.description: "Masukkan 4 digit kode OTP"
+    // The input below speaks for the field.
+    Accessible.ignored: true
 
     TextInput {
         id: input
 
         objectName: "otpCodeInput"
+        Accessible.role: Accessible.EditableText
+        Accessible.name: "Kode OTP"
+        Accessible.description: "Masukkan 4 digit kode OTP"
         anchors.fill: parent
         focus: true
         opacity: 0
@@ -41,18 +43,22 @@ FocusScope {
         spacing: 12
 
         OtpCodeCell {
+            place: 1
             digit: input.text.charAt(0)
             current: input.activeFocus && input.text.length === 0
         }
         OtpCodeCell {
+            place: 2
             digit: input.text.charAt(1)
             current: input.activeFocus && input.text.length === 1
         }
         OtpCodeCell {
+            place: 3
             digit: input.text.charAt(2)
             current: input.activeFocus && input.text.length === 2
         }
         OtpCodeCell {
+            place: 4
             digit: input.text.charAt(3)
             current: input.activeFocus && input.text.length >= 3
         }
