@@ -1,5 +1,6 @@
 #include "LoopbackServer.h"
 
+#include "core/config/AppEnv.h"
 #include "core/network/HttpClient.h"
 #include "core/network/PathSegment.h"
 
@@ -12,6 +13,9 @@ class TestPathSegment : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // Every request reads the configured pins: the configuration is loaded.
+    void initTestCase() { AppEnv::loadFromText(QStringLiteral("API_BASE_URL=http://127.0.0.1/api/v1\n")); }
+    void cleanupTestCase() { AppEnv::reset(); }
     void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
 
     void encodesOneSegment_data();

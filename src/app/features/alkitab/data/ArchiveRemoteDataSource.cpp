@@ -70,7 +70,7 @@ QCoro::Task<T> run(HttpClient client, QPointer<AuthTokenStorage> storage, HttpRe
     }
 }
 
-HttpRequest request(const QByteArray &method, const QString &path, const QJsonValue &json = QJsonValue::Undefined)
+HttpRequest request(const QByteArray &method, const QString &path, const JsonBody &json = {})
 {
     HttpRequest request;
     request.method = method;
@@ -202,7 +202,7 @@ QCoro::Task<std::optional<UserReadingHistory>> ArchiveRemoteDataSource::getLastR
 QCoro::Task<UserReadingHistory> ArchiveRemoteDataSource::saveReadingHistory(int bookId, QString chapter,
                                                                             int scriptureTypeId) const
 {
-    const QJsonObject body { { QStringLiteral("scripture_type_id"), scriptureTypeId },
+    const JsonBody body { { QStringLiteral("scripture_type_id"), scriptureTypeId },
                              { QStringLiteral("book_id"), bookId },
                              { QStringLiteral("chapter"), chapter } };
     HttpRequest post = request("POST", QStringLiteral("/user/reading-history"), body);
@@ -214,7 +214,7 @@ QCoro::Task<UserReadingHistory> ArchiveRemoteDataSource::saveReadingHistory(int 
 QCoro::Task<UserHighlight> ArchiveRemoteDataSource::saveHighlight(int bookId, QString chapter, QString color,
                                                                   QString reference, QStringList verses) const
 {
-    const QJsonObject body { { QStringLiteral("book_id"), bookId },
+    const JsonBody body { { QStringLiteral("book_id"), bookId },
                              { QStringLiteral("chapter"), chapter },
                              { QStringLiteral("verses"), QJsonArray::fromStringList(verses) },
                              { QStringLiteral("color"), color },
@@ -227,7 +227,7 @@ QCoro::Task<UserHighlight> ArchiveRemoteDataSource::saveHighlight(int bookId, QS
 
 QCoro::Task<> ArchiveRemoteDataSource::deleteHighlight(int bookId, QString chapter, QStringList verses) const
 {
-    const QJsonObject body { { QStringLiteral("book_id"), bookId },
+    const JsonBody body { { QStringLiteral("book_id"), bookId },
                              { QStringLiteral("chapter"), chapter },
                              { QStringLiteral("verses"), QJsonArray::fromStringList(verses) } };
     HttpRequest remove = request("DELETE", QStringLiteral("/user/highlights"), body);
@@ -239,7 +239,7 @@ QCoro::Task<> ArchiveRemoteDataSource::deleteHighlight(int bookId, QString chapt
 QCoro::Task<UserNote> ArchiveRemoteDataSource::saveNote(int bookId, QString chapter, QString content,
                                                         QString reference, QString title, QStringList verses) const
 {
-    const QJsonObject body { { QStringLiteral("book_id"), bookId },
+    const JsonBody body { { QStringLiteral("book_id"), bookId },
                              { QStringLiteral("chapter"), chapter },
                              { QStringLiteral("verses"), QJsonArray::fromStringList(verses) },
                              { QStringLiteral("reference"), reference },
