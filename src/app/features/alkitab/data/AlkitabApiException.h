@@ -1,25 +1,11 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
-#include <exception>
+#include "core/utils/MessageException.h"
 
 /// The failure of a scripture call: a message ready to show. Its text form
 /// (`what`) is that message.
-class AlkitabApiException : public std::exception
+class AlkitabApiException : public MessageException
 {
 public:
-    explicit AlkitabApiException(const QString &message)
-        : m_message(message)
-        , m_utf8(message.toUtf8())
-    {
-    }
-
-    QString message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using MessageException::MessageException;
 };

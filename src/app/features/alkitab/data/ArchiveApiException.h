@@ -1,25 +1,11 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
-#include <exception>
+#include "core/utils/MessageException.h"
 
 /// The failure of an archive or search call: a message ready to show. Its text form
 /// (`what`) is that message.
-class ArchiveApiException : public std::exception
+class ArchiveApiException : public MessageException
 {
 public:
-    explicit ArchiveApiException(const QString &message)
-        : m_message(message)
-        , m_utf8(message.toUtf8())
-    {
-    }
-
-    QString message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using MessageException::MessageException;
 };

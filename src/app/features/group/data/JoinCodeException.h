@@ -1,24 +1,10 @@
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-
-#include <exception>
+#include "core/utils/MessageException.h"
 
 /// The failure of a join-code request: one message, ready to show as it is.
-class JoinCodeException : public std::exception
+class JoinCodeException : public MessageException
 {
 public:
-    explicit JoinCodeException(const QString &message)
-        : m_message(message)
-        , m_utf8(message.toUtf8())
-    {
-    }
-
-    QString message() const { return m_message; }
-    const char *what() const noexcept override { return m_utf8.constData(); }
-
-private:
-    QString m_message;
-    QByteArray m_utf8;
+    using MessageException::MessageException;
 };
