@@ -51,14 +51,27 @@ bool ArchiveNotifier::sameSelection(int bookId, const QString &chapter, const QS
         && verses.join(QLatin1Char(',')) == otherVerses.join(QLatin1Char(','));
 }
 
-QCoro::Task<> ArchiveNotifier::fetchArchives()
+void ArchiveNotifier::startLoading()
 {
-    QPointer<ArchiveNotifier> self(this);
-    const quint64 session = m_session;
     ArchiveState::Change start;
     start.isLoading = true;
     start.clearError = true;
     setState(m_state.copyWith(start));
+}
+
+void ArchiveNotifier::failLoading(const std::exception &error)
+{
+    ArchiveState::Change failed;
+    failed.isLoading = false;
+    failed.error = failureText(error);
+    setState(m_state.copyWith(failed));
+}
+
+QCoro::Task<> ArchiveNotifier::fetchArchives()
+{
+    QPointer<ArchiveNotifier> self(this);
+    const quint64 session = m_session;
+    startLoading();
     if (!m_remote) {
         setState(m_state.copyWith({ .isLoading = false }));
         co_return;
@@ -77,10 +90,7 @@ QCoro::Task<> ArchiveNotifier::fetchArchives()
     } catch (const std::exception &error) {
         if (!self || self->m_session != session)
             co_return;
-        ArchiveState::Change failed;
-        failed.isLoading = false;
-        failed.error = failureText(error);
-        self->setState(self->m_state.copyWith(failed));
+        self->failLoading(error);
     }
 }
 
@@ -239,10 +249,7 @@ QCoro::Task<bool> ArchiveNotifier::saveNote(int bookId, QString chapter, QString
 {
     QPointer<ArchiveNotifier> self(this);
     const quint64 session = m_session;
-    ArchiveState::Change start;
-    start.isLoading = true;
-    start.clearError = true;
-    setState(m_state.copyWith(start));
+    startLoading();
     if (!m_remote)
         co_return false;
     try {
@@ -266,10 +273,7 @@ QCoro::Task<bool> ArchiveNotifier::saveNote(int bookId, QString chapter, QString
     } catch (const std::exception &error) {
         if (!self || self->m_session != session)
             co_return false;
-        ArchiveState::Change failed;
-        failed.isLoading = false;
-        failed.error = failureText(error);
-        self->setState(self->m_state.copyWith(failed));
+        self->failLoading(error);
         co_return false;
     }
 }
@@ -278,10 +282,7 @@ QCoro::Task<bool> ArchiveNotifier::deleteNote(QString id)
 {
     QPointer<ArchiveNotifier> self(this);
     const quint64 session = m_session;
-    ArchiveState::Change start;
-    start.isLoading = true;
-    start.clearError = true;
-    setState(m_state.copyWith(start));
+    startLoading();
     if (!m_remote)
         co_return false;
     try {
@@ -299,10 +300,7 @@ QCoro::Task<bool> ArchiveNotifier::deleteNote(QString id)
     } catch (const std::exception &error) {
         if (!self || self->m_session != session)
             co_return false;
-        ArchiveState::Change failed;
-        failed.isLoading = false;
-        failed.error = failureText(error);
-        self->setState(self->m_state.copyWith(failed));
+        self->failLoading(error);
         co_return false;
     }
 }

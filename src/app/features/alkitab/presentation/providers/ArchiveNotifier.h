@@ -1,5 +1,7 @@
 #pragma once
 
+#include <exception>
+
 #include "ArchiveState.h"
 #include "core/utils/AppScope.h"
 
@@ -68,6 +70,10 @@ Q_SIGNALS:
 
 private:
     void setState(const ArchiveState &state);
+    /// A call begins: loading, the last error cleared.
+    void startLoading();
+    /// A call failed: loading ends with the failure's message.
+    void failLoading(const std::exception &error);
 
     QPointer<ArchiveRemoteDataSource> m_remote;
     ArchiveState m_state;
