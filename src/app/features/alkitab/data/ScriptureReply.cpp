@@ -83,6 +83,8 @@ QString describe(const HttpError &error)
         return QStringLiteral("server menjawab dengan status %1").arg(error.reply() ? error.reply()->status : 0);
     case HttpError::Kind::Cancelled:
         return QStringLiteral("permintaan dibatalkan");
+    case HttpError::Kind::TooLarge:
+        return QStringLiteral("respons server terlalu besar");
     case HttpError::Kind::Other:
         break;
     }
