@@ -1,12 +1,20 @@
 #include "DemoDevices.h"
 
+#include <QJsonArray>
 #include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
 QJsonValue timeText(const QDateTime &time)
 {
     return time.isValid() ? QJsonValue(time.toUTC().toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
+}
+
+QJsonValue textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(text);
 }
 
 } // namespace
@@ -16,14 +24,17 @@ QJsonObject DemoDevices::Device::toJson() const
     return {
         { QLatin1String("install_id"), installId },
         { QLatin1String("status"), status },
-        { QLatin1String("platform"), QStringLiteral("desktop") },
+        { QLatin1String("platform"), platform },
+        { QLatin1String("model"), textOrNull(model) },
+        { QLatin1String("os_version"), textOrNull(osVersion) },
+        { QLatin1String("uninstalled_at"), timeText(uninstalledAt) },
         { QLatin1String("app_version"), appVersion },
         { QLatin1String("app_build"), appBuild },
         { QLatin1String("first_seen_at"), timeText(firstSeenAt) },
         { QLatin1String("last_seen_at"), timeText(lastSeenAt) },
         { QLatin1String("logged_out_at"), timeText(loggedOutAt) },
         { QLatin1String("session_count"), sessionCount },
-        { QLatin1String("push_enabled"), false },
+        { QLatin1String("push_enabled"), pushEnabled },
     };
 }
 
@@ -33,8 +44,9 @@ QJsonObject DemoDevices::Session::toJson() const
         { QLatin1String("started_at"), timeText(startedAt) },
         { QLatin1String("last_seen_at"), timeText(lastSeenAt) },
         { QLatin1String("duration_minutes"), startedAt.secsTo(lastSeenAt) / 60 },
-        { QLatin1String("platform"), QStringLiteral("desktop") },
-        { QLatin1String("app_version"), appVersion },
+        { QLatin1String("platform"), platform },
+        { QLatin1String("model"), textOrNull(model) },
+        { QLatin1String("app_version"), textOrNull(appVersion) },
     };
 }
 
@@ -113,4 +125,84 @@ QList<DemoDevices::Session> DemoDevices::sessionsOf(int userId) const
             sessions.append(*it);
     }
     return sessions;
+}
+
+void DemoDevices::removeUser(int userId)
+{
+    m_devices.removeIf([userId](const Device &device) { return device.userId == userId; });
+    m_sessions.removeIf([userId](const Session &session) { return session.userId == userId; });
+}
+
+const DemoDevices::Device *DemoDevices::latestOf(int userId) const
+{
+    const Device *latest = nullptr;
+    for (const Device &device : m_devices) {
+        if (device.userId == userId && (!latest || device.lastSeenAt > latest->lastSeenAt))
+            latest = &device;
+    }
+    return latest;
+}
+
+QString DemoDevices::statusOf(int userId, const QDateTime &now) const
+{
+    bool any = false;
+    bool connected = false;
+    bool recent = false;
+    bool uninstalled = false;
+    for (const Device &device : m_devices) {
+        if (device.userId != userId)
+            continue;
+        any = true;
+        if (device.status == QLatin1String("active")) {
+            connected = true;
+            if (device.lastSeenAt.secsTo(now) <= qint64(activeDays) * 24 * 3600)
+                recent = true;
+        } else if (device.status == QLatin1String("uninstalled")) {
+            uninstalled = true;
+        }
+    }
+    if (!any)
+        return QStringLiteral("unknown");
+    if (recent)
+        return QStringLiteral("active");
+    if (connected)
+        return QStringLiteral("inactive");
+    return uninstalled ? QStringLiteral("uninstalled") : QStringLiteral("logged_out");
+}
+
+QJsonObject DemoDevices::summaryJson(int userId, const QDateTime &now) const
+{
+    QJsonArray platforms;
+    for (const Device &device : m_devices) {
+        if (device.userId == userId && !platforms.contains(device.platform))
+            platforms.append(device.platform);
+    }
+    QJsonObject summary { { QLatin1String("device_status"), statusOf(userId, now) },
+                          { QLatin1String("platforms"), platforms } };
+    if (const Device *latest = latestOf(userId)) {
+        summary.insert(QLatin1String("last_seen_at"), timeText(latest->lastSeenAt));
+        summary.insert(QLatin1String("device_model"), textOrNull(latest->model));
+        summary.insert(QLatin1String("device_platform"), latest->platform);
+        summary.insert(QLatin1String("app_version"), textOrNull(latest->appVersion));
+    }
+    return summary;
+}
+
+QJsonObject DemoDevices::activityJson(int userId, const QDateTime &now) const
+{
+    QJsonArray devices;
+    for (const Device &device : devicesOf(userId))
+        devices.append(device.toJson());
+    QJsonArray sessions;
+    for (const Session &session : sessionsOf(userId))
+        sessions.append(session.toJson());
+    QJsonObject activity { { QLatin1String("device_status"), statusOf(userId, now) },
+                           { QLatin1String("devices"), devices },
+                           { QLatin1String("sessions"), sessions } };
+    if (const Device *latest = latestOf(userId)) {
+        activity.insert(QLatin1String("device_model"), textOrNull(latest->model));
+        activity.insert(QLatin1String("device_platform"), latest->platform);
+        activity.insert(QLatin1String("last_seen_at"), timeText(latest->lastSeenAt));
+    }
+    return activity;
 }

@@ -22,11 +22,16 @@ public:
         QString installId;
         QString appVersion;
         QString appBuild;
-        QString status; // "active" or "logged_out"
+        QString status; // "active", "logged_out" or "uninstalled"
         QDateTime firstSeenAt;
         QDateTime lastSeenAt;
         QDateTime loggedOutAt;
         int sessionCount = 0;
+        QString platform = QStringLiteral("desktop");
+        QString model;     // empty: not reported
+        QString osVersion; // empty: not reported
+        bool pushEnabled = false;
+        QDateTime uninstalledAt;
 
         QJsonObject toJson() const;
     };
@@ -38,9 +43,14 @@ public:
         QString appVersion;
         QDateTime startedAt;
         QDateTime lastSeenAt;
+        QString platform = QStringLiteral("desktop");
+        QString model;
 
         QJsonObject toJson() const;
     };
+
+    /// A user's devices seen within this many days count as active.
+    static constexpr int activeDays = 7;
 
     /// Records a heartbeat; starts a session when the device's last one
     /// lies more than 30 minutes back.
@@ -54,10 +64,29 @@ public:
     /// Newest first.
     QList<Session> sessionsOf(int userId) const;
 
+    /// Adds a device or a session as they are (demo history).
+    void addDevice(const Device &device) { m_devices.append(device); }
+    void addSession(const Session &session) { m_sessions.append(session); }
+    /// Forgets everything of one user (the account was deleted).
+    void removeUser(int userId);
+
+    /// The user's overall status: "active" (a connected device seen within
+    /// 7 days), "inactive" (connected, but not seen since), "uninstalled"
+    /// (no connected device, at least one gone), "logged_out" (every device
+    /// logged out) or "unknown" (no device at all).
+    QString statusOf(int userId, const QDateTime &now = QDateTime::currentDateTimeUtc()) const;
+    /// The user's device summary for the admins' user list: status,
+    /// platforms, the device seen last with its model, platform and version.
+    QJsonObject summaryJson(int userId, const QDateTime &now = QDateTime::currentDateTimeUtc()) const;
+    /// The devices-and-sessions reply of one user.
+    QJsonObject activityJson(int userId, const QDateTime &now = QDateTime::currentDateTimeUtc()) const;
+
     /// 32 lower-case hexadecimal characters, as the app makes them.
     static bool isValidInstallId(const QString &installId);
 
 private:
+    /// The device seen last; null when the user has none.
+    const Device *latestOf(int userId) const;
     Device *find(int userId, const QString &installId);
 
     QList<Device> m_devices;

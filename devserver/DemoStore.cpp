@@ -57,6 +57,8 @@ bool DemoStore::loadJson(const QJsonObject &root, QString *error)
     m_users = users;
     m_groups = groups;
     m_sessions.clear();
+    m_devices = DemoDevices();
+    seedDemoDevices(QDateTime::currentDateTimeUtc());
     return true;
 }
 
@@ -95,11 +97,28 @@ void DemoStore::setPassword(DemoUser &user, const QString &password)
 {
     user.passwordSalt = randomHex(16);
     user.passwordHash = hashPassword(user.passwordSalt, password);
+    user.temporaryPasswordExpiresAt = QDateTime();
+}
+
+QString DemoStore::issueTemporaryPassword(DemoUser &user, const QDateTime &now)
+{
+    // Unambiguous letters and digits, easy to read out over the phone.
+    static const QString alphabet = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZ23456789");
+    QString password;
+    for (int i = 0; i < 8; ++i)
+        password.append(alphabet.at(QRandomGenerator::system()->bounded(int(alphabet.size()))));
+    setPassword(user, password);
+    user.temporaryPasswordExpiresAt = now.addSecs(temporaryPasswordSeconds);
+    user.mustChangePassword = true;
+    endSessionsOf(user.id);
+    return password;
 }
 
 QString DemoStore::createSession(int userId)
 {
     QString token = randomHex(20);
+    if (DemoUser *user = editableUser(userId))
+        user->lastLoginAt = QDateTime::currentDateTimeUtc();
     m_sessions.insert(token, Session { userId, QDateTime::currentDateTimeUtc() });
     return token;
 }
@@ -165,8 +184,23 @@ int DemoStore::addUser(const QString &name, const QString &phone)
     return id;
 }
 
+int DemoStore::endSessionsOf(int userId)
+{
+    int ended = 0;
+    for (auto it = m_sessions.begin(); it != m_sessions.end();) {
+        if (it->userId == userId) {
+            it = m_sessions.erase(it);
+            ++ended;
+        } else {
+            ++it;
+        }
+    }
+    return ended;
+}
+
 bool DemoStore::removeUser(int id)
 {
+    m_devices.removeUser(id);
     for (auto it = m_sessions.begin(); it != m_sessions.end();) {
         if (it->userId == id)
             it = m_sessions.erase(it);
@@ -198,4 +232,85 @@ std::optional<DemoStore::OtpChallenge> DemoStore::otpFor(const QString &phone) c
     if (it == m_otps.constEnd())
         return std::nullopt;
     return *it;
+}
+
+void DemoStore::seedDemoDevices(const QDateTime &now)
+{
+    using Device = DemoDevices::Device;
+    using Session = DemoDevices::Session;
+    const auto device = [](int userId, const QString &installId, const QString &platform, const QString &model,
+                           const QString &osVersion, const QString &status, const QDateTime &firstSeen,
+                           const QDateTime &lastSeen, int sessions) {
+        Device entry;
+        entry.userId = userId;
+        entry.installId = installId;
+        entry.platform = platform;
+        entry.model = model;
+        entry.osVersion = osVersion;
+        entry.appVersion = QStringLiteral("1.4.0");
+        entry.appBuild = QStringLiteral("22");
+        entry.status = status;
+        entry.firstSeenAt = firstSeen;
+        entry.lastSeenAt = lastSeen;
+        entry.sessionCount = sessions;
+        entry.pushEnabled = platform != QLatin1String("desktop") && status == QLatin1String("active");
+        return entry;
+    };
+    // Oldest first: the history lists them newest first.
+    const auto sessions = [this, &now](int userId, const QString &installId, const QString &platform,
+                                       const QString &model, int count, int hoursApart, int lastHoursAgo) {
+        for (int i = count - 1; i >= 0; --i) {
+            const QDateTime start = now.addSecs(-qint64(lastHoursAgo + i * hoursApart) * 3600);
+            m_devices.addSession(Session { userId, installId, QStringLiteral("1.4.0"), start,
+                                           start.addSecs(60 * (5 + (i * 7) % 50)), platform, model });
+        }
+    };
+    const auto has = [this](int id) { return m_users.contains(id); };
+
+    if (has(1)) {
+        // Maria: a long history on her phone, an old phone uninstalled.
+        Device old = device(1, QStringLiteral("a1000000000000000000000000000001"), QStringLiteral("android"),
+                            QStringLiteral("Samsung Galaxy A12"), QStringLiteral("Android 11"),
+                            QStringLiteral("uninstalled"), now.addDays(-200), now.addDays(-60), 80);
+        old.uninstalledAt = now.addDays(-55);
+        m_devices.addDevice(old);
+        m_devices.addDevice(device(1, QStringLiteral("a1000000000000000000000000000002"), QStringLiteral("android"),
+                                   QStringLiteral("Xiaomi Redmi Note 12"), QStringLiteral("Android 14"),
+                                   QStringLiteral("active"), now.addDays(-50), now.addSecs(-2 * 3600), 45));
+        sessions(1, QStringLiteral("a1000000000000000000000000000002"), QStringLiteral("android"),
+                 QStringLiteral("Xiaomi Redmi Note 12"), 45, 9, 2);
+    }
+    if (has(2)) {
+        // Yohanes: an iPhone not opened for ten days.
+        m_devices.addDevice(device(2, QStringLiteral("b2000000000000000000000000000001"), QStringLiteral("ios"),
+                                   QStringLiteral("iPhone 13"), QStringLiteral("iOS 17.4"), QStringLiteral("active"),
+                                   now.addDays(-120), now.addDays(-10), 12));
+        sessions(2, QStringLiteral("b2000000000000000000000000000001"), QStringLiteral("ios"),
+                 QStringLiteral("iPhone 13"), 12, 30, 240);
+    }
+    if (has(3)) {
+        // Ruth: an Android phone gone, an iPad logged out.
+        Device gone = device(3, QStringLiteral("c3000000000000000000000000000001"), QStringLiteral("android"),
+                             QStringLiteral("OPPO A57"), QStringLiteral("Android 13"), QStringLiteral("uninstalled"),
+                             now.addDays(-90), now.addDays(-20), 30);
+        gone.uninstalledAt = now.addDays(-18);
+        m_devices.addDevice(gone);
+        Device tablet = device(3, QStringLiteral("c3000000000000000000000000000002"), QStringLiteral("ios"),
+                               QStringLiteral("iPad Air"), QStringLiteral("iPadOS 17"), QStringLiteral("logged_out"),
+                               now.addDays(-40), now.addDays(-15), 6);
+        tablet.loggedOutAt = now.addDays(-15);
+        m_devices.addDevice(tablet);
+        sessions(3, QStringLiteral("c3000000000000000000000000000002"), QStringLiteral("ios"),
+                 QStringLiteral("iPad Air"), 6, 50, 360);
+    }
+    if (has(5)) {
+        // Lukas: logged out everywhere.
+        Device phone = device(5, QStringLiteral("e5000000000000000000000000000001"), QStringLiteral("android"),
+                              QStringLiteral("Vivo Y21"), QStringLiteral("Android 12"), QStringLiteral("logged_out"),
+                              now.addDays(-30), now.addDays(-3), 4);
+        phone.loggedOutAt = now.addDays(-3);
+        m_devices.addDevice(phone);
+        sessions(5, QStringLiteral("e5000000000000000000000000000001"), QStringLiteral("android"),
+                 QStringLiteral("Vivo Y21"), 4, 40, 72);
+    }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DemoDevices.h"
 #include "DemoGroups.h"
 #include "DemoUser.h"
 
@@ -29,6 +30,9 @@ public:
 
     QList<DemoUser> users() const { return m_users.values(); }
     DemoGroups &groups() { return m_groups; }
+    // Devices and app sessions, from heartbeats and the demo history.
+    DemoDevices &devices() { return m_devices; }
+    const DemoDevices &devices() const { return m_devices; }
     const DemoGroups &groups() const { return m_groups; }
     std::optional<DemoUser> userById(int id) const;
     // Accepts the forms people type: 0812..., +62 812-..., 812...
@@ -43,6 +47,12 @@ public:
     std::optional<Session> session(const QString &token) const;
     std::optional<DemoUser> userForToken(const QString &token) const;
     bool endSession(const QString &token);
+    // Ends every session of the user; returns how many there were.
+    int endSessionsOf(int userId);
+
+    // Hands out a random temporary password valid 24 hours; the user must
+    // choose a new one at the next sign-in. Returns the password.
+    QString issueTemporaryPassword(DemoUser &user, const QDateTime &now = QDateTime::currentDateTimeUtc());
 
     // Accounts made by registration; the new account is unverified and
     // has no password yet. Returns the new id.
@@ -68,9 +78,16 @@ public:
     static QString hashPassword(const QString &salt, const QString &password);
     static QString randomHex(int bytes);
 
+    static constexpr qint64 temporaryPasswordSeconds = 24 * 3600;
+
+private:
+    // The device history the demo accounts start with.
+    void seedDemoDevices(const QDateTime &now);
+
 private:
     QMap<int, DemoUser> m_users;
     DemoGroups m_groups;
+    DemoDevices m_devices;
     QHash<QString, Session> m_sessions;
     QHash<QString, OtpChallenge> m_otps;
     QString m_fixedOtpCode;

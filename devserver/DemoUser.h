@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QJsonObject>
 #include <QString>
 
@@ -18,6 +19,13 @@ struct DemoUser
     QString profilePicture; // null string: no picture
     bool mustChangePassword = false;
     bool verified = true;
+    bool blocked = false;
+    QString blockReason;
+    QDateTime createdAt;
+    // Invalid: never signed in.
+    QDateTime lastLoginAt;
+    // Set while the password is a temporary one an admin handed out.
+    QDateTime temporaryPasswordExpiresAt;
 
     static DemoUser fromJson(const QJsonObject &object);
     // The account as an admin sees it: the public shape plus its status

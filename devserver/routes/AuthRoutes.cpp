@@ -39,6 +39,13 @@ void registerAuthRoutes(DevServer &server)
                                    QStringLiteral("PHONE_NOT_VERIFIED"));
         if (!store.checkPassword(*user, password))
             return ApiReply::error(401, kWrongCredentials);
+        // A temporary password from an admin is good for 24 hours only.
+        if (user->temporaryPasswordExpiresAt.isValid()
+            && user->temporaryPasswordExpiresAt <= QDateTime::currentDateTimeUtc())
+            return ApiReply::error(401, QStringLiteral("Password sementara sudah kedaluwarsa. Hubungi admin."),
+                                   QStringLiteral("TEMPORARY_PASSWORD_EXPIRED"));
+        if (user->blocked)
+            return ApiReply::error(403, QStringLiteral("Akun Anda diblokir."), QStringLiteral("ACCOUNT_BLOCKED"));
 
         const QString token = store.createSession(user->id);
         return ApiReply::ok(QJsonObject {

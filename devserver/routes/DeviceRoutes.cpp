@@ -5,7 +5,6 @@
 
 #include <QJsonArray>
 
-#include <memory>
 
 namespace {
 
@@ -22,8 +21,7 @@ ApiReply invalidInstallId()
 void registerDeviceRoutes(DevServer &server)
 {
     DemoStore &store = server.store();
-    // Lives as long as the routes that hold it, that is as long as the server.
-    auto devices = std::make_shared<DemoDevices>();
+    DemoDevices *devices = &store.devices();
 
     server.route("POST", QStringLiteral("/devices/heartbeat"), [devices](ApiRequest &request) {
         const QJsonObject input = request.json();
@@ -44,6 +42,11 @@ void registerDeviceRoutes(DevServer &server)
         const std::optional<DemoDevices::Device> device = devices->logout(request.user->id, installId);
         return ApiReply::ok(device ? QJsonValue(device->toJson()) : QJsonValue(QJsonValue::Null),
                             QStringLiteral("Perangkat telah keluar."));
+    });
+
+    // The signed-in user's own devices and sessions.
+    server.route("GET", QStringLiteral("/user/devices"), [devices](ApiRequest &request) {
+        return ApiReply::ok(devices->activityJson(request.user->id), QStringLiteral("Aktivitas perangkat"));
     });
 
     server.route("POST", QStringLiteral("/auth/logout"), [&store](ApiRequest &request) {
