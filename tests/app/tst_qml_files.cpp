@@ -6,6 +6,7 @@
 
 #include <Engine.h>
 
+#include <QColor>
 #include <QDirIterator>
 #include <QFile>
 #include <QQmlComponent>
@@ -50,6 +51,21 @@ QVariantMap requiredProperties(const QString &url)
           { { QStringLiteral("phone"), QStringLiteral("6281234567890") },
             { QStringLiteral("purpose"), QStringLiteral("register") } } },
         { screens + QStringLiteral("SetPasswordScreen.qml"), { { QStringLiteral("token"), QStringLiteral("t0k3n") } } },
+        { screens + QStringLiteral("AdminUserCard.qml"),
+          { { QStringLiteral("modelData"),
+              QVariantMap { { QStringLiteral("id"), QStringLiteral("7") },
+                            { QStringLiteral("name"), QStringLiteral("<b>Maria</b> Simanjuntak") },
+                            { QStringLiteral("picture"), QString() },
+                            { QStringLiteral("role"), QStringLiteral("member") },
+                            { QStringLiteral("roleIcon"), QStringLiteral("person") },
+                            { QStringLiteral("roleColor"), QColor(0xFF1565C0) },
+                            { QStringLiteral("statusEmoji"), QStringLiteral("🟢") },
+                            { QStringLiteral("statusLine"), QStringLiteral("Aktif · 2 jam lalu") },
+                            { QStringLiteral("statusColor"), QColor(0xFF2E7D32) },
+                            { QStringLiteral("deviceLine"), QStringLiteral("Pixel 7 · v1.4.0") },
+                            { QStringLiteral("deviceIcon"), QStringLiteral("phone_android") },
+                            { QStringLiteral("blocked"), true },
+                            { QStringLiteral("reasonLine"), QStringLiteral("Ket: <i>spam</i>") } } } } },
         { QStringLiteral("qrc:/Orvelia/features/group/presentation/JoinCodeDetailScreen.qml"),
           { { QStringLiteral("code"), QStringLiteral("ABCD1234") } } },
         { QStringLiteral("qrc:/Orvelia/core/layout/RailDestinationButton.qml"),

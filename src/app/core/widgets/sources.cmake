@@ -7,3 +7,9 @@ list(APPEND APP_SOURCES
     core/widgets/PasswordFieldAccessible.h core/widgets/PasswordFieldAccessible.cpp
 )
 list(APPEND APP_QML_FILES core/widgets/AppDrawer.qml core/widgets/AppDrawerTile.qml core/widgets/UserAvatar.qml)
+# The device activity view: its texts and rows, and the summary card.
+list(APPEND APP_SOURCES
+    core/widgets/DeviceActivity.h core/widgets/DeviceActivity.cpp
+    core/widgets/DeviceActivityCardState.h core/widgets/DeviceActivityCardState.cpp
+)
+list(APPEND APP_QML_FILES core/widgets/DeviceActivityCard.qml)

@@ -3,3 +3,6 @@ list(APPEND APP_SOURCES
     features/auth/presentation/providers/AuthState.h
     features/auth/presentation/providers/CurrentUserRole.h features/auth/presentation/providers/CurrentUserRole.cpp
 )
+list(APPEND APP_SOURCES
+    features/auth/presentation/providers/SignedInUserId.h features/auth/presentation/providers/SignedInUserId.cpp
+)

@@ -36,3 +36,24 @@ list(APPEND APP_QML_FILES
     features/auth/presentation/screens/WaSendButton.qml
     features/auth/presentation/screens/WaVerifyScreen.qml
 )
+# Administration: user management, the user editor, never-signed-in accounts
+# and the device activity page.
+list(APPEND APP_SOURCES
+    features/auth/presentation/screens/AdminEditUserScreenState.h features/auth/presentation/screens/AdminEditUserScreenState.cpp
+    features/auth/presentation/screens/AdminUserFilter.h features/auth/presentation/screens/AdminUserFilter.cpp
+    features/auth/presentation/screens/AdminUserManagementScreenState.h features/auth/presentation/screens/AdminUserManagementScreenState.cpp
+    features/auth/presentation/screens/DeviceActivityScreenState.h features/auth/presentation/screens/DeviceActivityScreenState.cpp
+    features/auth/presentation/screens/NeverLoggedInScreenState.h features/auth/presentation/screens/NeverLoggedInScreenState.cpp
+)
+list(APPEND APP_QML_FILES
+    features/auth/presentation/screens/AdminEditUserScreen.qml
+    features/auth/presentation/screens/AdminUserCard.qml
+    features/auth/presentation/screens/DeviceActivityDeviceCard.qml
+    features/auth/presentation/screens/DeviceActivityScreen.qml
+    features/auth/presentation/screens/DeviceActivitySection.qml
+    features/auth/presentation/screens/DeviceActivitySessionRow.qml
+    features/auth/presentation/screens/EditorField.qml
+    features/auth/presentation/screens/FilterChip.qml
+    features/auth/presentation/screens/FilterChipRow.qml
+    features/auth/presentation/screens/IconLabelRow.qml
+)

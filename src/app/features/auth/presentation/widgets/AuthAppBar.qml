@@ -12,6 +12,16 @@ ToolBar {
 
     property string title
     property bool showBack: true
+    // Icon buttons at the end of the bar.
+    property list<Item> actions
+
+    function placeActions() {
+        for (let i = 0; i < actions.length; ++i)
+            actions[i].parent = trailing
+    }
+
+    onActionsChanged: placeActions()
+    Component.onCompleted: placeActions()
 
     signal backRequested()
 
@@ -42,6 +52,10 @@ ToolBar {
             elide: Text.ElideRight
             font: AppTheme.titleFont(22)
             color: AppTheme.colors.primary
+        }
+
+        Row {
+            id: trailing
         }
     }
 }

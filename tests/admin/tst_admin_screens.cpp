@@ -1,0 +1,185 @@
+#include "../signin/SignInRoot.h"
+
+#include "core/theme/ThemeModeNotifier.h"
+
+#include <DevServer.h>
+
+#include <QDir>
+#include <QRegularExpression>
+
+/// The administration pages in the app's real root window against the
+/// stand-in service, used from the keyboard: the user list with its search
+/// and filters, the editor with the password reset, the device history and
+/// the never-signed-in accounts. Each state is also kept as a picture, in
+/// light and dark, compact and wide.
+class TestAdminScreens : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void pages_data();
+    void pages();
+
+private:
+    void openAs(int userId, const QSize &size, bool dark);
+    void shoot(const QString &name);
+    int visibleCount(const QString &objectName) const;
+    void press(Qt::Key key, int times = 1);
+
+    std::unique_ptr<DevServer> m_server;
+    std::unique_ptr<SignInRoot> m_root;
+    QString m_tag;
+};
+
+void TestAdminScreens::init()
+{
+    m_server = std::make_unique<DevServer>();
+    m_server->setRequestLog([](const QString &) {});
+    QString error;
+    QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
+    QVERIFY(m_server->listen() != 0);
+    m_root = std::make_unique<SignInRoot>(0);
+    // Real time: the demo history is measured from the present.
+    Clock::setSourceForTesting({});
+    AppEnv::loadFromText(QStringLiteral("API_BASE_URL=") + m_server->baseUrl().toString());
+}
+
+void TestAdminScreens::cleanup()
+{
+    m_root.reset();
+    m_server.reset();
+}
+
+void TestAdminScreens::openAs(int userId, const QSize &size, bool dark)
+{
+    const DemoUser user = *m_server->store().userById(userId);
+    m_root->store->setEntry(QLatin1String(AuthTokenStorage::keyToken), m_server->store().createSession(userId));
+    m_root->store->setEntry(QLatin1String(AuthTokenStorage::keyLastActivityTime),
+                            AuthTokenStorage::formatActivityTime(QDateTime::currentDateTime()));
+    m_root->store->setEntry(QLatin1String(AuthTokenStorage::keyUserName), user.name);
+    m_root->store->setEntry(QLatin1String(AuthTokenStorage::keyUserPhone), user.phone);
+    m_root->store->setEntry(QLatin1String(AuthTokenStorage::keyUserRole), user.role);
+    m_root->scope->get<ThemeModeNotifier>()->set(dark ? ThemeModeNotifier::Dark : ThemeModeNotifier::Light);
+    QVERIFY(m_root->build(size));
+    QVERIFY(m_root->waitForPage(QStringLiteral("dashboardScreen"), 10000));
+}
+
+void TestAdminScreens::shoot(const QString &name)
+{
+    QTest::qWait(400); // animations settle; the picture is only a record
+    const QString folder = QStringLiteral(ARTEFACTS_DIR) + QStringLiteral("/admin");
+    QVERIFY(QDir().mkpath(folder));
+    const QImage image = m_root->window->grabWindow();
+    QVERIFY(image.save(folder + QStringLiteral("/%1-%2.png").arg(name, m_tag)));
+}
+
+int TestAdminScreens::visibleCount(const QString &objectName) const
+{
+    int count = 0;
+    const QList<QQuickItem *> items = m_root->currentPage()->findChildren<QQuickItem *>(objectName);
+    for (QQuickItem *item : items) {
+        if (item->isVisible())
+            ++count;
+    }
+    return count;
+}
+
+void TestAdminScreens::press(Qt::Key key, int times)
+{
+    for (int i = 0; i < times; ++i)
+        QTest::keyClick(m_root->window.data(), key);
+}
+
+void TestAdminScreens::pages_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("dark");
+
+    QTest::newRow("wide-light") << QSize(1400, 900) << false;
+    QTest::newRow("compact-dark") << QSize(420, 860) << true;
+}
+
+void TestAdminScreens::pages()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, dark);
+    m_tag = QString::fromLatin1(QTest::currentDataTag());
+
+    // Daniel, developer, signed in in an earlier run.
+    openAs(4, size, dark);
+    AppNavigator *navigator = m_root->scope->get<AppNavigator>();
+    navigator->replaceAll(AppNavigator::pageUrl(QStringLiteral("features/auth/presentation/screens/AdminUserManagementScreen.qml")));
+    QVERIFY(m_root->waitForPage(QStringLiteral("adminUserManagementScreen")));
+    QTRY_VERIFY(visibleCount(QStringLiteral("adminUserCard")) > 0);
+    // Everyone but Daniel himself.
+    QCOMPARE(visibleCount(QStringLiteral("adminUserCard")), int(m_server->store().users().size()) - 1);
+    shoot(QStringLiteral("users"));
+
+    // The search field has the focus: typing searches at once.
+    QTRY_VERIFY(m_root->item(QStringLiteral("userSearchField"))->hasActiveFocus());
+    m_root->type(QStringLiteral("0812000000"));
+    QTRY_COMPARE(visibleCount(QStringLiteral("adminUserCard")), 9);
+    shoot(QStringLiteral("users-search"));
+    press(Qt::Key_Backspace, 10);
+    m_root->type(QStringLiteral("mariax"));
+    QTRY_COMPARE(visibleCount(QStringLiteral("adminUserCard")), 0);
+    QVERIFY(m_root->item(QStringLiteral("emptyUsers"))->isVisible());
+    shoot(QStringLiteral("users-empty"));
+
+    // Back to Maria, then from the keyboard into her editor.
+    press(Qt::Key_Backspace);
+    QTRY_COMPARE(visibleCount(QStringLiteral("adminUserCard")), 1);
+    QQuickItem *card = nullptr;
+    for (QQuickItem *item : m_root->currentPage()->findChildren<QQuickItem *>(QStringLiteral("adminUserCard"))) {
+        if (item->isVisible())
+            card = item;
+    }
+    QVERIFY(card);
+    card->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    QVERIFY(m_root->waitForPage(QStringLiteral("adminEditUserScreen")));
+    QTRY_VERIFY(m_root->item(QStringLiteral("contactWhatsAppButton"))->isVisible());
+    QTRY_COMPARE(m_root->item(QStringLiteral("deviceActivityCaption"))->property("text").toString(),
+                 QStringLiteral("Perangkat & Aktivitas"));
+    shoot(QStringLiteral("editor"));
+
+    // Reset: ask, then the password shown once.
+    QVERIFY(m_root->click(QStringLiteral("resetPasswordButton")));
+    QObject *ask = m_root->currentPage()->findChild<QObject *>(QStringLiteral("resetPasswordDialog"));
+    QTRY_VERIFY(ask->property("opened").toBool());
+    shoot(QStringLiteral("editor-reset-question"));
+    QMetaObject::invokeMethod(ask, "accept");
+    QObject *shown = m_root->currentPage()->findChild<QObject *>(QStringLiteral("temporaryPasswordDialog"));
+    QTRY_VERIFY(shown->property("opened").toBool());
+    shoot(QStringLiteral("editor-temporary-password"));
+    QMetaObject::invokeMethod(shown, "close");
+    QTRY_VERIFY(!shown->property("visible").toBool());
+
+    // The device history of the account.
+    QVERIFY(m_root->click(QStringLiteral("deviceActivityCard")));
+    QVERIFY(m_root->waitForPage(QStringLiteral("deviceActivityScreen")));
+    QTRY_VERIFY(visibleCount(QStringLiteral("sessionRow")) > 0);
+    QCOMPARE(visibleCount(QStringLiteral("sessionRow")), 20);
+    shoot(QStringLiteral("devices"));
+    QVERIFY(m_root->click(QStringLiteral("showMoreButton")));
+    QTRY_COMPARE(visibleCount(QStringLiteral("sessionRow")), 40);
+    navigator->pop();
+    QVERIFY(m_root->waitForPage(QStringLiteral("adminEditUserScreen")));
+
+    // The developers' never-signed-in accounts.
+    navigator->replaceAll(AppNavigator::pageUrl(QStringLiteral("features/auth/presentation/screens/NeverLoggedInScreen.qml")));
+    QVERIFY(m_root->waitForPage(QStringLiteral("neverLoggedInScreen")));
+    QTRY_COMPARE(visibleCount(QStringLiteral("deleteAccountButton")), 3);
+    shoot(QStringLiteral("never-signed-in"));
+    QVERIFY(m_root->click(QStringLiteral("deleteAccountButton")));
+    QObject *confirm = m_root->currentPage()->findChild<QObject *>(QStringLiteral("deleteAccountDialog"));
+    QTRY_VERIFY(confirm->property("opened").toBool());
+    shoot(QStringLiteral("never-signed-in-confirm"));
+    QMetaObject::invokeMethod(confirm, "accept");
+    QTRY_COMPARE(visibleCount(QStringLiteral("deleteAccountButton")), 2);
+}
+
+QTEST_MAIN(TestAdminScreens)
+#include "tst_admin_screens.moc"
