@@ -25,6 +25,7 @@ private Q_SLOTS:
 private:
     void openAs(int userId, const QSize &size, bool dark);
     void shoot(const QString &name);
+    QList<QQuickItem *> visible(const QString &objectName) const;
     int visibleCount(const QString &objectName) const;
     void press(Qt::Key key, int times = 1);
 
@@ -75,15 +76,33 @@ void TestAdminScreens::shoot(const QString &name)
     QVERIFY(image.save(folder + QStringLiteral("/%1-%2.png").arg(name, m_tag)));
 }
 
+namespace {
+
+// Items made by a repeater hang in the item tree only, not the object tree.
+void collectVisible(QQuickItem *item, const QString &objectName, QList<QQuickItem *> *found)
+{
+    if (!item->isVisible())
+        return;
+    if (item->objectName() == objectName)
+        found->append(item);
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        collectVisible(child, objectName, found);
+}
+
+} // namespace
+
+QList<QQuickItem *> TestAdminScreens::visible(const QString &objectName) const
+{
+    QList<QQuickItem *> found;
+    if (m_root->currentPage())
+        collectVisible(m_root->currentPage(), objectName, &found);
+    return found;
+}
+
 int TestAdminScreens::visibleCount(const QString &objectName) const
 {
-    int count = 0;
-    const QList<QQuickItem *> items = m_root->currentPage()->findChildren<QQuickItem *>(objectName);
-    for (QQuickItem *item : items) {
-        if (item->isVisible())
-            ++count;
-    }
-    return count;
+    return int(visible(objectName).size());
 }
 
 void TestAdminScreens::press(Qt::Key key, int times)
@@ -131,11 +150,7 @@ void TestAdminScreens::pages()
     // Back to Maria, then from the keyboard into her editor.
     press(Qt::Key_Backspace);
     QTRY_COMPARE(visibleCount(QStringLiteral("adminUserCard")), 1);
-    QQuickItem *card = nullptr;
-    for (QQuickItem *item : m_root->currentPage()->findChildren<QQuickItem *>(QStringLiteral("adminUserCard"))) {
-        if (item->isVisible())
-            card = item;
-    }
+    QQuickItem *card = visible(QStringLiteral("adminUserCard")).value(0);
     QVERIFY(card);
     card->forceActiveFocus(Qt::TabFocusReason);
     press(Qt::Key_Space);
@@ -163,7 +178,9 @@ void TestAdminScreens::pages()
     QTRY_VERIFY(visibleCount(QStringLiteral("sessionRow")) > 0);
     QCOMPARE(visibleCount(QStringLiteral("sessionRow")), 20);
     shoot(QStringLiteral("devices"));
-    QVERIFY(m_root->click(QStringLiteral("showMoreButton")));
+    // Far down the list: reached from the keyboard.
+    m_root->item(QStringLiteral("showMoreButton"))->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
     QTRY_COMPARE(visibleCount(QStringLiteral("sessionRow")), 40);
     navigator->pop();
     QVERIFY(m_root->waitForPage(QStringLiteral("adminEditUserScreen")));
@@ -173,7 +190,10 @@ void TestAdminScreens::pages()
     QVERIFY(m_root->waitForPage(QStringLiteral("neverLoggedInScreen")));
     QTRY_COMPARE(visibleCount(QStringLiteral("deleteAccountButton")), 3);
     shoot(QStringLiteral("never-signed-in"));
-    QVERIFY(m_root->click(QStringLiteral("deleteAccountButton")));
+    QQuickItem *remove = visible(QStringLiteral("deleteAccountButton")).value(1);
+    QVERIFY(remove);
+    const QPointF centre = remove->mapToScene(QPointF(remove->width() / 2, remove->height() / 2));
+    QTest::mouseClick(m_root->window.data(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     QObject *confirm = m_root->currentPage()->findChild<QObject *>(QStringLiteral("deleteAccountDialog"));
     QTRY_VERIFY(confirm->property("opened").toBool());
     shoot(QStringLiteral("never-signed-in-confirm"));

@@ -47,6 +47,8 @@ Page {
 
     ConstrainedContent {
         anchors.fill: parent
+        implicitWidth: 0
+        implicitHeight: 0
         maxWidth: 760
 
         ScrollView {
@@ -307,24 +309,26 @@ Page {
         }
     }
 
-    Dialog {
+    AdminDialog {
         id: resetDialog
 
         objectName: "resetPasswordDialog"
-        anchors.centerIn: Overlay.overlay
-        width: Math.min(page.width - 48, 440)
-        modal: true
         title: "Reset password?"
 
-        Label {
-            width: parent.width
-            text: editor.resetQuestion
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font: AppTheme.bodyFont(14)
+        Column {
+            width: resetDialog.availableWidth
+
+            Label {
+                width: parent.width
+                text: editor.resetQuestion
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: AppTheme.bodyFont(14)
+            }
         }
 
         footer: DialogButtonBox {
+            background: null
             TextButton {
                 text: "Batal"
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
@@ -339,22 +343,19 @@ Page {
         onAccepted: editor.resetPassword()
     }
 
-    Dialog {
+    AdminDialog {
         id: passwordDialog
 
         objectName: "temporaryPasswordDialog"
-        anchors.centerIn: Overlay.overlay
-        width: Math.min(page.width - 48, 460)
-        modal: true
         closePolicy: Popup.NoAutoClose
         title: "Password sementara"
 
-        ColumnLayout {
-            width: parent.width
+        Column {
+            width: passwordDialog.availableWidth
             spacing: 16
 
             Label {
-                Layout.fillWidth: true
+                width: parent.width
                 text: "Sampaikan ke pengguna. Password ini hanya ditampilkan sekali."
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
@@ -362,7 +363,7 @@ Page {
             }
             TextEdit {
                 objectName: "temporaryPasswordText"
-                Layout.alignment: Qt.AlignHCenter
+                anchors.horizontalCenter: parent.horizontalCenter
                 readOnly: true
                 selectByMouse: true
                 text: editor.temporaryPassword
@@ -377,6 +378,7 @@ Page {
         }
 
         footer: DialogButtonBox {
+            background: null
             TextButton {
                 objectName: "copyPasswordButton"
                 text: "Salin"

@@ -149,7 +149,7 @@ AdaptiveScaffold {
         }
     }
 
-    Dialog {
+    AdminDialog {
         id: confirm
 
         property var item: ({})
@@ -160,21 +160,22 @@ AdaptiveScaffold {
         }
 
         objectName: "deleteAccountDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        width: Math.min(scaffold.width - 48, 440)
-        modal: true
         title: "Hapus permanen?"
 
-        Label {
-            width: parent.width
-            text: confirm.item.question ?? ""
-            textFormat: Text.PlainText
-            wrapMode: Text.Wrap
-            font: AppTheme.bodyFont(14)
+        Column {
+            width: confirm.availableWidth
+
+            Label {
+                width: parent.width
+                text: confirm.item.question ?? ""
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                font: AppTheme.bodyFont(14)
+            }
         }
 
         footer: DialogButtonBox {
+            background: null
             TextButton {
                 text: "Batal"
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole

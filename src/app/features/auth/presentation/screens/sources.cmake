@@ -46,6 +46,7 @@ list(APPEND APP_SOURCES
     features/auth/presentation/screens/NeverLoggedInScreenState.h features/auth/presentation/screens/NeverLoggedInScreenState.cpp
 )
 list(APPEND APP_QML_FILES
+    features/auth/presentation/screens/AdminDialog.qml
     features/auth/presentation/screens/AdminEditUserScreen.qml
     features/auth/presentation/screens/AdminUserCard.qml
     features/auth/presentation/screens/DeviceActivityDeviceCard.qml
