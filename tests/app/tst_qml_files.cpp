@@ -43,17 +43,8 @@ QVariantMap requiredProperties(const QString &url)
     pending.messageText = QStringLiteral("*VERIFIKASI OVL* Kode: *AB12CD*");
     pending.waUrl = QStringLiteral("https://wa.me/6281100005555?text=VERIFIKASI");
     const QString screens = QStringLiteral("qrc:/Orvelia/features/auth/presentation/screens/");
-    const QHash<QString, QVariantMap> table {
-        { screens + QStringLiteral("WaVerifyScreen.qml"),
-          { { QStringLiteral("phone"), QStringLiteral("6281234567890") },
-            { QStringLiteral("info"), QVariant::fromValue(pending) } } },
-        { screens + QStringLiteral("CreatePasswordScreen.qml"),
-          { { QStringLiteral("phone"), QStringLiteral("6281234567890") },
-            { QStringLiteral("purpose"), QStringLiteral("register") } } },
-        { screens + QStringLiteral("SetPasswordScreen.qml"), { { QStringLiteral("token"), QStringLiteral("t0k3n") } } },
-        { screens + QStringLiteral("AdminUserCard.qml"),
-          { { QStringLiteral("modelData"),
-              QVariantMap { { QStringLiteral("id"), QStringLiteral("7") },
+    // One card of the user list, with text that must not be read as markup.
+    const QVariantMap userCard = QVariantMap { { QStringLiteral("id"), QStringLiteral("7") },
                             { QStringLiteral("name"), QStringLiteral("<b>Maria</b> Simanjuntak") },
                             { QStringLiteral("picture"), QString() },
                             { QStringLiteral("role"), QStringLiteral("member") },
@@ -65,7 +56,17 @@ QVariantMap requiredProperties(const QString &url)
                             { QStringLiteral("deviceLine"), QStringLiteral("Pixel 7 · v1.4.0") },
                             { QStringLiteral("deviceIcon"), QStringLiteral("phone_android") },
                             { QStringLiteral("blocked"), true },
-                            { QStringLiteral("reasonLine"), QStringLiteral("Ket: <i>spam</i>") } } } } },
+                            { QStringLiteral("reasonLine"), QStringLiteral("Ket: <i>spam</i>") } };
+    const QHash<QString, QVariantMap> table {
+        { screens + QStringLiteral("WaVerifyScreen.qml"),
+          { { QStringLiteral("phone"), QStringLiteral("6281234567890") },
+            { QStringLiteral("info"), QVariant::fromValue(pending) } } },
+        { screens + QStringLiteral("CreatePasswordScreen.qml"),
+          { { QStringLiteral("phone"), QStringLiteral("6281234567890") },
+            { QStringLiteral("purpose"), QStringLiteral("register") } } },
+        { screens + QStringLiteral("SetPasswordScreen.qml"), { { QStringLiteral("token"), QStringLiteral("t0k3n") } } },
+        { screens + QStringLiteral("AdminUserCard.qml"), { { QStringLiteral("modelData"), userCard } } },
+        { screens + QStringLiteral("AdminUserCardBody.qml"), { { QStringLiteral("account"), userCard } } },
         { QStringLiteral("qrc:/Orvelia/features/group/presentation/JoinCodeDetailScreen.qml"),
           { { QStringLiteral("code"), QStringLiteral("ABCD1234") } } },
         { QStringLiteral("qrc:/Orvelia/core/layout/RailDestinationButton.qml"),

@@ -327,16 +327,15 @@ Page {
             }
         }
 
-        footer: DialogButtonBox {
-            background: null
+        footer: DialogActions {
             TextButton {
                 text: "Batal"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: resetDialog.reject()
             }
             FilledButton {
                 objectName: "confirmResetButton"
                 text: "Reset"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                onClicked: resetDialog.accept()
             }
         }
 
@@ -377,8 +376,7 @@ Page {
             }
         }
 
-        footer: DialogButtonBox {
-            background: null
+        footer: DialogActions {
             TextButton {
                 objectName: "copyPasswordButton"
                 text: "Salin"

@@ -18,8 +18,10 @@ AbstractButton {
     // The unselected icon colours: Android green, the iOS icon in the primary colour.
     readonly property color idleIconColor: chipData.key === "android" ? "#3DDC84" : AppTheme.colors.primary
 
-    implicitWidth: row.implicitWidth + 24
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 34
+    leftPadding: 12
+    rightPadding: 12
     focusPolicy: Qt.StrongFocus
     Accessible.name: chipData.label ?? ""
     Accessible.checkable: true
@@ -42,25 +44,20 @@ AbstractButton {
         }
     }
 
-    contentItem: Item {
-        RowLayout {
-            id: row
+    contentItem: RowLayout {
+        spacing: 6
 
-            anchors.centerIn: parent
-            spacing: 6
-
-            AppIcon {
-                visible: (chip.chipData.icon ?? "").length > 0
-                name: chip.chipData.icon ?? ""
-                size: 15
-                color: chip.selected ? chip.labelColor : chip.idleIconColor
-            }
-            Label {
-                text: chip.chipData.label ?? ""
-                textFormat: Text.PlainText
-                font: AppTheme.bodyFont(12.5, Font.Bold)
-                color: chip.labelColor
-            }
+        AppIcon {
+            visible: (chip.chipData.icon ?? "").length > 0
+            name: chip.chipData.icon ?? ""
+            size: 15
+            color: chip.selected ? chip.labelColor : chip.idleIconColor
+        }
+        Label {
+            text: chip.chipData.label ?? ""
+            textFormat: Text.PlainText
+            font: AppTheme.bodyFont(12.5, Font.Bold)
+            color: chip.labelColor
         }
     }
 }

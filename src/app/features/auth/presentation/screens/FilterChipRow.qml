@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Orvelia
 
 // A row of filter chips that scrolls sideways. A chip chosen from the

@@ -174,19 +174,39 @@ AdaptiveScaffold {
             }
         }
 
-        footer: DialogButtonBox {
-            background: null
+        footer: DialogActions {
             TextButton {
                 text: "Batal"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                onClicked: confirm.reject()
             }
             Button {
+                id: deleteButton
+
                 objectName: "confirmDeleteButton"
                 text: "Hapus"
-                highlighted: true
-                Material.accent: AppTheme.colors.error
+                Accessible.name: text
                 Accessible.onPressAction: clicked()
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                onClicked: confirm.accept()
+
+                contentItem: Label {
+                    text: deleteButton.text
+                    textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                    font: AppTheme.bodyFont(14, Font.Medium)
+                    color: AppTheme.colors.onError
+                }
+                background: Rectangle {
+                    implicitWidth: 80
+                    implicitHeight: 40
+                    radius: 20
+                    color: AppTheme.colors.error
+
+                    FocusRing {
+                        shown: deleteButton.visualFocus
+                        shapeRadius: parent.radius
+                    }
+                }
             }
         }
 

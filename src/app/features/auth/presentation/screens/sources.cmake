@@ -49,7 +49,9 @@ list(APPEND APP_QML_FILES
     features/auth/presentation/screens/AdminDialog.qml
     features/auth/presentation/screens/AdminEditUserScreen.qml
     features/auth/presentation/screens/AdminUserCard.qml
+    features/auth/presentation/screens/AdminUserCardBody.qml
     features/auth/presentation/screens/DeviceActivityDeviceCard.qml
+    features/auth/presentation/screens/DialogActions.qml
     features/auth/presentation/screens/DeviceActivityScreen.qml
     features/auth/presentation/screens/DeviceActivitySection.qml
     features/auth/presentation/screens/DeviceActivitySessionRow.qml
