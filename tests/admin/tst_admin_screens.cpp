@@ -69,7 +69,6 @@ void TestAdminScreens::openAs(int userId, const QSize &size, bool dark)
 
 void TestAdminScreens::shoot(const QString &name)
 {
-    QTest::qWait(400); // animations settle; the picture is only a record
     const QString folder = QStringLiteral(ARTEFACTS_DIR) + QStringLiteral("/admin");
     QVERIFY(QDir().mkpath(folder));
     const QImage image = m_root->window->grabWindow();
