@@ -8,7 +8,7 @@ QString adminUserId(const QJsonObject &user)
     return jsonText(user.value(QLatin1String("id"))).value_or(QString());
 }
 
-QString adminUserStatus(const QJsonObject &user)
+QString statusOf(const QJsonObject &user)
 {
     const QJsonValue device = user.value(QLatin1String("device"));
     if (!device.isObject())
@@ -16,7 +16,7 @@ QString adminUserStatus(const QJsonObject &user)
     return jsonText(device.toObject().value(QLatin1String("device_status"))).value_or(QStringLiteral("unknown"));
 }
 
-QStringList adminUserPlatforms(const QJsonObject &user)
+QStringList platformsOf(const QJsonObject &user)
 {
     QStringList platforms;
     const QJsonValue device = user.value(QLatin1String("device"));
@@ -54,8 +54,8 @@ AdminUserSelection selectAdminUsers(const QJsonArray &users, const QString &ownI
         if (!matches)
             continue;
 
-        const QString userStatus = adminUserStatus(user);
-        const QStringList platforms = adminUserPlatforms(user);
+        const QString userStatus = statusOf(user);
+        const QStringList platforms = platformsOf(user);
         ++selection.perStatus[userStatus];
         if (platforms.contains(QLatin1String("android")))
             ++selection.android;

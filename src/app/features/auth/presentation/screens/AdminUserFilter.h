@@ -23,9 +23,9 @@ struct AdminUserSelection
 /// An account's "id" in text form; empty when absent.
 QString adminUserId(const QJsonObject &user);
 /// "device"."device_status", or "unknown".
-QString adminUserStatus(const QJsonObject &user);
+QString statusOf(const QJsonObject &user);
 /// "device"."platforms", or none.
-QStringList adminUserPlatforms(const QJsonObject &user);
+QStringList platformsOf(const QJsonObject &user);
 /// True when "is_blocked" is true or the number 1.
 bool adminUserBlocked(const QJsonObject &user);
 

@@ -198,7 +198,7 @@ AdminUserSelection AdminUserManagementScreenState::selection() const
     return selectAdminUsers(m_accounts, m_ownId, m_query, m_status, m_platform);
 }
 
-QColor AdminUserManagementScreenState::roleColor(const QString &role, bool dark)
+QColor AdminUserManagementScreenState::roleIdentityColor(const QString &role, bool dark)
 {
     if (role == UserRoles::developer)
         return QColor(dark ? 0xFFE57373 : 0xFFB71C1C);
@@ -217,7 +217,7 @@ QColor AdminUserManagementScreenState::onChipFill(const QColor &color)
 QVariantMap AdminUserManagementScreenState::card(const QJsonObject &user) const
 {
     const QString role = roleOf(user);
-    const DeviceStatusMeta &meta = DeviceStatusMeta::of(adminUserStatus(user));
+    const DeviceStatusMeta &meta = DeviceStatusMeta::of(statusOf(user));
     AppScope *scope = AppScope::current();
     QString statusLine = meta.label;
     const QJsonObject device = user.value(QLatin1String("device")).toObject();
@@ -237,7 +237,7 @@ QVariantMap AdminUserManagementScreenState::card(const QJsonObject &user) const
         { QStringLiteral("picture"), jsonText(user.value(QLatin1String("profile_picture"))).value_or(QString()) },
         { QStringLiteral("role"), role },
         { QStringLiteral("roleIcon"), roleIcon(role) },
-        { QStringLiteral("roleColor"), roleColor(role, dark()) },
+        { QStringLiteral("roleColor"), roleIdentityColor(role, dark()) },
         { QStringLiteral("statusEmoji"), meta.emoji },
         { QStringLiteral("statusLine"), statusLine },
         { QStringLiteral("statusColor"), scope ? meta.color(*scope->get<AppTheme>()) : QColor() },

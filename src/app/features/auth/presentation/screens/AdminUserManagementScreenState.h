@@ -57,7 +57,7 @@ public:
     void setAccountsForTesting(const QJsonArray &accounts, const QString &ownId);
 
     /// The colour of a role mark.
-    static QColor roleColor(const QString &role, bool dark);
+    static QColor roleIdentityColor(const QString &role, bool dark);
     /// The text colour on a filled chip of `color`.
     static QColor onChipFill(const QColor &color);
 
