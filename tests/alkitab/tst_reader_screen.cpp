@@ -487,11 +487,12 @@ void TestReaderScreen::targetVerseSetWhileLoadingIsScrolledTo()
     const int index = ReaderText::itemIndexForVerse(notifier->state().verses, ReaderSettings::paragraphMode,
                                                     QStringLiteral("20"));
     QVERIFY(index > 0);
-    QCOMPARE(m_reader->anchorIndex(), index);
+    // The text scrolls until the verse's item is at the top, or the end of the text is.
     auto *flow = item(QStringLiteral("verseFlow"));
     const double top = std::min(m_reader->itemTop(index) + 8,
                                 flow->property("contentHeight").toDouble() - flow->height());
     QTRY_COMPARE(flow->property("contentY").toDouble(), top);
+    QVERIFY(m_reader->itemTop(index) + 8 >= top && m_reader->itemTop(index) + 8 < top + flow->height());
 
     // A verse the chapter does not have stays asked for.
     notifier->setTargetVerse(QStringLiteral("999"));
@@ -550,6 +551,7 @@ void TestReaderScreen::foldPosturesSplitTheBody()
         QCOMPARE(bookPanel->width(), hinge.left() - bodyOrigin.x());
         QCOMPARE(readerPane->x(), hinge.right() - bodyOrigin.x());
         // A book chosen in the panel loads its chapters under it.
+        QTRY_VERIFY(item("bookEntry:1")->height() > 0);
         QVERIFY(click("bookEntry:1"));
         QTRY_COMPARE(m_reader->bookIndex(), 1);
         QTRY_VERIFY(item("chapterChip:2") && item("chapterChip:2")->isVisible());

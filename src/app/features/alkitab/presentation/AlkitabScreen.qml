@@ -82,7 +82,7 @@ AdaptiveScaffold {
         id: coverBar
 
         objectName: "coverBottomBar"
-        visible: false
+        visible: readerState.cover && readerState.posture !== "tabletop"
         padding: 0
         Material.background: AppTheme.colors.surface
 

@@ -268,15 +268,17 @@ void AlkitabScreenState::onReaderChanged()
 void AlkitabScreenState::onSettingsChanged()
 {
     const QString mode = m_settings->readingMode();
-    if (m_lastReadingMode && *m_lastReadingMode != mode)
+    const bool modeChanged = m_lastReadingMode && *m_lastReadingMode != mode;
+    if (modeChanged) {
         setAnchorIndex(ReaderText::convertAnchor(m_reader->state().verses, m_anchorIndex, *m_lastReadingMode, mode));
-    const bool modeChanged = m_lastReadingMode != mode;
+        // The new layout must not move the anchor before the view is brought to it.
+        m_restoring = true;
+    }
     m_lastReadingMode = mode;
     rebuildDocument();
     Q_EMIT fontChanged();
-    if (modeChanged && !m_itemBlocks.isEmpty()) {
+    if (modeChanged) {
         const int index = m_anchorIndex;
-        m_restoring = true;
         afterFrame(this, [this, index] { jumpToAnchor(index, true); });
     }
 }
