@@ -622,6 +622,8 @@ void TestReaderScreen::highlightsAndSelectionAreDrawn()
     QTRY_VERIFY(!m_scope->get<ArchiveNotifier>()->state().highlights.isEmpty());
     QVERIFY(tapVerse("4"));
     QTRY_VERIFY(item("selectionBar")->isVisible());
+    // A tap selects a verse, not text.
+    QTRY_COMPARE(item("verseText")->property("selectedText").toString(), QString());
     item(QStringLiteral("verseFlow"))->setProperty("contentY", 0);
 
     // The highlight's blue is on screen: the text keeps its character formats.

@@ -275,7 +275,7 @@ void TestReaderText::documentCarriesLinksFormatsAndPlainText()
     QVERIFY(document.toPlainText().contains(QStringLiteral("mulanya 2\u2009<b>")));
 
     const QTextCharFormat selected = formatAt(document, linkPosition(document, VerseDocument::verseLink("2")));
-    QCOMPARE(selected.underlineStyle(), QTextCharFormat::DashUnderline);
+    QCOMPARE(selected.underlineStyle(), QTextCharFormat::SingleUnderline);
     QVERIFY(!selected.hasProperty(QTextFormat::BackgroundBrush));
     for (const char *v : { "3", "4" }) {
         const QTextCharFormat painted = formatAt(document, linkPosition(document, VerseDocument::verseLink(v)));

@@ -70,9 +70,8 @@ AdaptiveScaffold {
         id: referenceDialog
 
         function show(verse) {
-            const found = readerState.referenceOf(verse)
-            place = found.place || ""
-            referenceText = found.text || ""
+            place = readerState.referencePlace(verse)
+            referenceText = readerState.referenceText(verse)
             open()
         }
     }
@@ -125,11 +124,19 @@ AdaptiveScaffold {
             readerState.setBodyOrigin(origin.x, origin.y)
         }
 
-        onWidthChanged: Qt.callLater(measure)
-        onHeightChanged: Qt.callLater(measure)
+        onWidthChanged: measureTimer.restart()
+        onHeightChanged: measureTimer.restart()
+
+        // Measured once the frame is laid out.
+        Timer {
+            id: measureTimer
+
+            interval: 0
+            onTriggered: body.measure()
+        }
         Connections {
             target: readerState
-            function onLayoutChanged() { Qt.callLater(body.measure) }
+            function onLayoutChanged() { measureTimer.restart() }
         }
 
         BookPanel {

@@ -101,10 +101,14 @@ private:
 
     void startBlock(const QTextBlockFormat &format, int item)
     {
-        if (m_started)
-            m_cursor.insertBlock(format);
-        else
+        // A plain block format of characters: a block never takes over the
+        // look (a highlight) of the text before it.
+        if (m_started) {
+            m_cursor.insertBlock(format, QTextCharFormat());
+        } else {
             m_cursor.setBlockFormat(format);
+            m_cursor.setBlockCharFormat(QTextCharFormat());
+        }
         m_started = true;
         m_cursor.block().setUserState(item);
     }
@@ -139,7 +143,8 @@ private:
         if (fill)
             format.setBackground(*fill);
         if (m_input.selected.contains(verse.verse)) {
-            format.setUnderlineStyle(QTextCharFormat::DashUnderline);
+            // The scene graph's text draws single underlines only.
+            format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
             format.setUnderlineColor(withAlpha(colour, 0.7));
         }
         format.setAnchor(true);

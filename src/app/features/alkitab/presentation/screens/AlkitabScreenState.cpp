@@ -362,15 +362,22 @@ void AlkitabScreenState::tapAt(double x, double y)
         toggleSelection(verses[item].verse);
 }
 
-QVariantMap AlkitabScreenState::referenceOf(const QString &verse) const
+QString AlkitabScreenState::referencePlace(const QString &verse) const
 {
     for (const ScriptureVerse &v : m_reader->state().verses) {
-        if (v.verse == verse) {
-            return { { QStringLiteral("place"), v.abbr + QLatin1Char(' ') + v.chapter + QLatin1Char(':') + v.verse },
-                     { QStringLiteral("text"), v.reference.value_or(QString()) } };
-        }
+        if (v.verse == verse)
+            return v.abbr + QLatin1Char(' ') + v.chapter + QLatin1Char(':') + v.verse;
     }
-    return {};
+    return QString();
+}
+
+QString AlkitabScreenState::referenceText(const QString &verse) const
+{
+    for (const ScriptureVerse &v : m_reader->state().verses) {
+        if (v.verse == verse)
+            return v.reference.value_or(QString());
+    }
+    return QString();
 }
 
 // ---- selection and its actions ----------------------------------------------

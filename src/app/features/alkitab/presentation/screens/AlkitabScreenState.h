@@ -159,8 +159,10 @@ public:
     /// Reads the fold state again (the platform reported a change).
     Q_INVOKABLE void refreshFold();
 
+    /// "<abbr> <chapter>:<verse>" of a verse of the chapter shown.
+    Q_INVOKABLE QString referencePlace(const QString &verse) const;
     /// The cross-reference text of a verse of the chapter shown.
-    Q_INVOKABLE QVariantMap referenceOf(const QString &verse) const;
+    Q_INVOKABLE QString referenceText(const QString &verse) const;
 
 Q_SIGNALS:
     void readerChanged();

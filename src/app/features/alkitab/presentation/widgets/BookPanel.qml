@@ -8,9 +8,9 @@ import Orvelia
 Pane {
     id: panel
 
-    property list<string> bookNames
+    property var bookNames: []
     property int bookIndex: -1
-    property list<string> chapters
+    property var chapters: []
     property int chapterIndex: -1
 
     signal bookChosen(int index)
@@ -29,14 +29,13 @@ Pane {
             Repeater {
                 model: panel.bookNames
 
-                delegate: BookPanelEntry {
-                    width: panel.width
-                    selected: index === panel.bookIndex
-                    chapters: selected ? panel.chapters : []
-                    chapterIndex: panel.chapterIndex
-                }
+                delegate: BookPanelEntry {}
 
                 onItemAdded: (index, item) => {
+                    item.width = Qt.binding(() => panel.width)
+                    item.selected = Qt.binding(() => index === panel.bookIndex)
+                    item.chapters = Qt.binding(() => index === panel.bookIndex ? panel.chapters : [])
+                    item.chapterIndex = Qt.binding(() => panel.chapterIndex)
                     item.chosen.connect(panel.bookChosen)
                     item.chapterChosen.connect(panel.chapterChosen)
                 }

@@ -10,7 +10,7 @@ Column {
     required property string modelData
     required property int index
     property bool selected: false
-    property list<string> chapters
+    property var chapters: []
     property int chapterIndex: -1
 
     signal chosen(int index)

@@ -13,7 +13,7 @@ AbstractButton {
     signal chosen(int index)
 
     objectName: "chapterChip:" + modelData
-    implicitWidth: Math.max(36, label.implicitWidth + 20)
+    implicitWidth: Math.max(36, contentItem.implicitWidth + 20)
     implicitHeight: 32
     focusPolicy: Qt.StrongFocus
     Accessible.name: "Pasal " + modelData
@@ -28,8 +28,6 @@ AbstractButton {
         border.color: chip.visualFocus ? AppTheme.colors.primary : AppTheme.colors.outline
     }
     contentItem: Label {
-        id: label
-
         text: chip.modelData
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter

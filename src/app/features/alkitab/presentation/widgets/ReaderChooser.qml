@@ -14,14 +14,13 @@ ComboBox {
     implicitHeight: 40
     topInset: 0
     bottomInset: 0
-    leftPadding: 10
+    leftPadding: 8
+    rightPadding: chooser.indicator ? chooser.indicator.width : 0
     font: AppTheme.bodyFont(13, Font.DemiBold)
     displayText: currentIndex < 0 ? hint : currentText
     Accessible.name: hint
 
     contentItem: Label {
-        leftPadding: 0
-        rightPadding: chooser.indicator ? chooser.indicator.width : 0
         text: chooser.displayText
         textFormat: Text.PlainText
         font: chooser.font
@@ -32,12 +31,14 @@ ComboBox {
 
     // Names come from the server: shown as written, never as markup.
     delegate: ItemDelegate {
+        id: option
+
         required property string modelData
 
         width: ListView.view ? ListView.view.width : implicitWidth
         highlighted: ListView.isCurrentItem
         contentItem: Label {
-            text: parent.modelData
+            text: option.modelData
             textFormat: Text.PlainText
             font: AppTheme.bodyFont(13, Font.DemiBold)
             elide: Text.ElideRight

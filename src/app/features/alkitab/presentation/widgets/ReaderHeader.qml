@@ -9,11 +9,11 @@ import Orvelia
 Pane {
     id: header
 
-    property list<string> typeNames
+    property var typeNames: []
     property int typeIndex: -1
-    property list<string> bookNames
+    property var bookNames: []
     property int bookIndex: -1
-    property list<string> chapterLabels
+    property var chapterLabels: []
     property int chapterIndex: -1
 
     signal typeChosen(int index)

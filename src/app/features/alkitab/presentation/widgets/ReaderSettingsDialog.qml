@@ -127,7 +127,7 @@ Dialog {
                 objectName: "settingsFontFamily"
                 Layout.fillWidth: true
                 model: dialog.working ? dialog.working.fontFamilies : []
-                currentIndex: dialog.working ? dialog.working.fontFamilies.indexOf(dialog.working.fontFamily) : -1
+                currentIndex: dialog.working ? find(dialog.working.fontFamily) : -1
                 Accessible.name: "Jenis huruf"
                 onActivated: index => dialog.working.fontFamily = dialog.working.fontFamilies[index]
             }

@@ -77,12 +77,15 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
+    footer: RowLayout {
+        Item { Layout.fillWidth: true }
         TextButton {
             objectName: "referenceCloseButton"
+            Layout.rightMargin: 16
+            Layout.bottomMargin: 8
             text: "Tutup"
             font.bold: true
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            onClicked: dialog.close()
         }
     }
 }

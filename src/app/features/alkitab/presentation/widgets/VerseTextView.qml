@@ -8,9 +8,11 @@ import Orvelia
 Flickable {
     id: view
 
-    required property AlkitabScreenState reader
+    property AlkitabScreenState reader: null
 
     function scrollToItem(index, animated) {
+        if (!reader)
+            return
         const top = index <= 0 ? 0 : reader.itemTop(index) + verseText.topPadding
         const target = Math.max(0, Math.min(top, contentHeight - height))
         scroller.stop()
@@ -27,11 +29,29 @@ Flickable {
     boundsBehavior: Flickable.DragOverBounds
     clip: true
 
-    onContentYChanged: reader.viewportMoved(contentY - verseText.topPadding, height)
-    onVisibleChanged: reader.setViewAttached(visible)
-    Component.onCompleted: reader.setViewAttached(visible)
+    onContentYChanged: {
+        if (reader)
+            reader.viewportMoved(contentY - verseText.topPadding, height)
+    }
+    onVisibleChanged: {
+        if (reader)
+            reader.setViewAttached(visible)
+    }
+    Component.onCompleted: {
+        if (reader)
+            reader.setViewAttached(visible)
+    }
 
     ScrollBar.vertical: ScrollBar {}
+
+    // A new layout of the text starts without a text selection.
+    Connections {
+        target: view.reader
+
+        function onDocumentChanged() {
+            verseText.deselect()
+        }
+    }
 
     NumberAnimation {
         id: scroller
@@ -56,27 +76,37 @@ Flickable {
         rightPadding: 20
         topPadding: 8
         bottomPadding: 120
-        color: view.reader.fontColor
-        selectionColor: Qt.rgba(AppTheme.colors.primary.r, AppTheme.colors.primary.g, AppTheme.colors.primary.b, 0.3)
-        selectedTextColor: AppTheme.colors.onSurface
+        color: view.reader ? view.reader.fontColor : AppTheme.colors.onSurface
+        selectionColor: AppTheme.colors.primary
+        selectedTextColor: AppTheme.colors.onPrimary
         activeFocusOnTab: true
         Accessible.name: "Teks pasal"
         Accessible.role: Accessible.StaticText
 
-        Component.onCompleted: view.reader.attachDocument(textDocument)
+        Component.onCompleted: {
+            if (view.reader)
+                view.reader.attachDocument(textDocument)
+        }
 
         // Positions in the document: the text element's padding taken off.
+        // A tap is a verse's selection, never a text selection (a double
+        // or triple click would otherwise mark a word or a whole verse).
         TapHandler {
-            onTapped: eventPoint => view.reader.tapAt(eventPoint.position.x - verseText.leftPadding,
-                                                      eventPoint.position.y - verseText.topPadding)
+            onTapped: eventPoint => {
+                if (!view.reader)
+                    return
+                view.reader.tapAt(eventPoint.position.x - verseText.leftPadding,
+                                  eventPoint.position.y - verseText.topPadding)
+                Qt.callLater(verseText.deselect)
+            }
         }
 
         HoverHandler {
             id: hover
 
-            cursorShape: view.reader.listMode
+            cursorShape: view.reader && (view.reader.listMode
                          || view.reader.linkAt(hover.point.position.x - verseText.leftPadding,
-                                               hover.point.position.y - verseText.topPadding).length > 0
+                                               hover.point.position.y - verseText.topPadding).length > 0)
                          ? Qt.PointingHandCursor : Qt.IBeamCursor
         }
     }
