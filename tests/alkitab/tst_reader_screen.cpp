@@ -529,6 +529,12 @@ void TestReaderScreen::foldPosturesSplitTheBody()
     });
     m_reader->refreshFold();
 
+    const auto saveView = [this] {
+        const QString folder = QStringLiteral(ARTEFACTS_DIR);
+        QDir().mkpath(folder);
+        QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        m_window->grabWindow().save(folder + QStringLiteral("/reader-posture-") + tag.remove(QLatin1Char(',')) + ".png");
+    };
     QQuickItem *body = item("readerBody");
     QQuickItem *readerPane = item("readerPane");
     QQuickItem *bookPanel = item("bookPanel");
@@ -540,6 +546,7 @@ void TestReaderScreen::foldPosturesSplitTheBody()
         const double readerBottom = hinge.top() - bodyOrigin.y();
         QTRY_COMPARE(readerPane->height(), readerBottom);
         QCOMPARE(controls->y(), readerBottom + hinge.height());
+        saveView();
         QVERIFY(!item("floatingNextButton")->isVisible());
         QVERIFY(click("tabletopNotesButton"));
         QVERIFY(waitForPage(QStringLiteral("archiveScreen")));
@@ -568,6 +575,7 @@ void TestReaderScreen::foldPosturesSplitTheBody()
         QCOMPARE(readerPane->x(), expected + 1);
     }
     QCOMPARE(readerPane->x() + readerPane->width(), bodyWidth);
+    saveView();
 }
 
 void TestReaderScreen::searchAndArchiveOpenFromTheReader()
