@@ -67,6 +67,7 @@ private Q_SLOTS:
     void highlightSignedInSendsItAndClears();
     void noteEditorGetsTheSelectionAndClearsItOnReturn();
     void modeSwitchKeepsTheVerseOnTop();
+    void resizeKeepsTheItemOnTop();
     void coverScreenBelow400_data();
     void coverScreenBelow400();
     void targetVerseSetWhileLoadingIsScrolledTo();
@@ -448,6 +449,26 @@ void TestReaderScreen::modeSwitchKeepsTheVerseOnTop()
     const int first = int(verses.indexOf(blocks[block].verses.first()));
     QTRY_COMPARE(m_reader->anchorIndex(), first);
     QTRY_COMPARE(flow->property("contentY").toDouble(), first == 0 ? 0 : m_reader->itemTop(first) + 8);
+}
+
+void TestReaderScreen::resizeKeepsTheItemOnTop()
+{
+    ReaderSettingsNotifier *settings = m_scope->get<ReaderSettingsNotifier>();
+    ReaderSettings list = settings->settings();
+    list.readingMode = ReaderSettings::listMode;
+    settings->saveSettings(list);
+    QVERIFY(openReader(QSize(900, 500)));
+    auto *flow = item(QStringLiteral("verseFlow"));
+    QVERIFY(m_reader->itemCount() > 12);
+    flow->setProperty("contentY", m_reader->itemTop(10) + 8 + 2);
+    QTRY_COMPARE(m_reader->anchorIndex(), 10);
+
+    // Narrower: the lines wrap anew and item 10 moves down the text, yet stays on top.
+    const double before = m_reader->itemTop(10);
+    m_window->resize(520, 500);
+    QTRY_VERIFY(m_reader->itemTop(10) > before);
+    QTRY_COMPARE(flow->property("contentY").toDouble(), m_reader->itemTop(10) + 8);
+    QCOMPARE(m_reader->anchorIndex(), 10);
 }
 
 void TestReaderScreen::coverScreenBelow400_data()

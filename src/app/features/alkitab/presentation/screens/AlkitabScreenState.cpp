@@ -50,12 +50,6 @@ QUrl page(const QString &file)
     return AppNavigator::pageUrl(QStringLiteral("features/alkitab/presentation/screens/") + file);
 }
 
-/// Runs `work` once the current frame is done.
-void afterFrame(QObject *context, std::function<void()> work)
-{
-    QTimer::singleShot(0, context, std::move(work));
-}
-
 } // namespace
 
 AlkitabScreenState::AlkitabScreenState(QObject *parent)
@@ -279,7 +273,7 @@ void AlkitabScreenState::onSettingsChanged()
     Q_EMIT fontChanged();
     if (modeChanged) {
         const int index = m_anchorIndex;
-        afterFrame(this, [this, index] { jumpToAnchor(index, true); });
+        afterFrame([this, index] { jumpToAnchor(index, true); });
     }
 }
 
@@ -289,6 +283,7 @@ void AlkitabScreenState::attachDocument(QQuickTextDocument *document)
 {
     m_document = document ? document->textDocument() : nullptr;
     rebuildDocument();
+    scrollToTarget();
 }
 
 QColor AlkitabScreenState::fontColor() const
@@ -600,11 +595,17 @@ void AlkitabScreenState::windowSituationChanged()
     const bool changed = hadSize && (*m_lastSize != size || m_lastPosture != m_fold.posture);
     m_lastSize = size;
     m_lastPosture = m_fold.posture;
-    if (!changed)
+    if (changed)
+        restoreAnchor();
+}
+
+void AlkitabScreenState::restoreAnchor()
+{
+    if (m_restoring)
         return;
     const int index = m_anchorIndex;
     m_restoring = true;
-    afterFrame(this, [this, index] { jumpToAnchor(index, true); });
+    afterFrame([this, index] { jumpToAnchor(index, true); });
 }
 
 void AlkitabScreenState::setBodyOrigin(double x, double y)
@@ -637,6 +638,20 @@ QVariantMap AlkitabScreenState::tabletopSplit(double height) const
 
 // ---- scroll anchor and target verse ---------------------------------------------
 
+void AlkitabScreenState::afterFrame(std::function<void()> work)
+{
+    // The page's window draws the new layout first; without one, the next turn of the loop.
+    auto *item = qobject_cast<QQuickItem *>(parent());
+    QQuickWindow *window = item ? item->window() : nullptr;
+    if (!window) {
+        QTimer::singleShot(0, this, std::move(work));
+        return;
+    }
+    connect(window, &QQuickWindow::frameSwapped, this, std::move(work),
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    window->update();
+}
+
 void AlkitabScreenState::setAnchorIndex(int index)
 {
     if (index == m_anchorIndex)
@@ -657,7 +672,17 @@ double AlkitabScreenState::itemTop(int index) const
 
 void AlkitabScreenState::viewportMoved(double top, double height)
 {
-    if (m_restoring || !m_document || m_itemBlocks.isEmpty())
+    if (!m_document || m_itemBlocks.isEmpty())
+        return;
+    // A new text width moved the items, not the reader: bring the kept item back.
+    const double width = m_document->textWidth();
+    if (m_trackedWidth && !qFuzzyCompare(*m_trackedWidth, width)) {
+        m_trackedWidth = width;
+        restoreAnchor();
+        return;
+    }
+    m_trackedWidth = width;
+    if (m_restoring)
         return;
     // The first item whose bottom lies below the top edge and whose top lies
     // above the bottom edge.
@@ -672,16 +697,14 @@ void AlkitabScreenState::viewportMoved(double top, double height)
     }
 }
 
-void AlkitabScreenState::setViewAttached(bool attached)
+bool AlkitabScreenState::viewAttached() const
 {
-    m_viewAttached = attached;
-    if (attached)
-        scrollToTarget();
+    return m_document && !m_itemBlocks.isEmpty() && contentState() == QLatin1String("text");
 }
 
 void AlkitabScreenState::jumpToAnchor(int index, bool settle)
 {
-    if (!m_viewAttached || m_itemBlocks.isEmpty()) {
+    if (!viewAttached()) {
         m_restoring = false;
         return;
     }
@@ -689,7 +712,7 @@ void AlkitabScreenState::jumpToAnchor(int index, bool settle)
     Q_EMIT scrollRequested(clamped, false);
     if (settle) {
         // Once more after the new layout has settled.
-        afterFrame(this, [this, index] { jumpToAnchor(index, false); });
+        afterFrame([this, index] { jumpToAnchor(index, false); });
         return;
     }
     m_restoring = false;
@@ -705,9 +728,9 @@ void AlkitabScreenState::scrollToTarget()
     if (index < 0)
         return;
     m_targetPending = true;
-    afterFrame(this, [this, index] {
+    afterFrame([this, index] {
         m_targetPending = false;
-        if (!m_viewAttached || m_itemBlocks.isEmpty())
+        if (!viewAttached())
             return;
         setAnchorIndex(index);
         Q_EMIT scrollRequested(index, true);

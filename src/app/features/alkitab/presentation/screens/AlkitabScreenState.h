@@ -148,8 +148,6 @@ public:
     Q_INVOKABLE double itemTop(int index) const;
     /// The text's visible band moved: the first item in view becomes the anchor.
     Q_INVOKABLE void viewportMoved(double top, double height);
-    /// The text element exists and can scroll (or no longer does).
-    Q_INVOKABLE void setViewAttached(bool attached);
     /// The window position of the posture body's top-left corner.
     Q_INVOKABLE void setBodyOrigin(double x, double y);
     /// The split of the book posture for a body `width` wide.
@@ -186,7 +184,13 @@ private:
     void rebuildDocument();
     void setAnchorIndex(int index);
     void windowSituationChanged();
+    /// Runs `work` once the window has drawn its next frame.
+    void afterFrame(std::function<void()> work);
+    /// After the next frame, brings the anchor item back to the top.
+    void restoreAnchor();
     void jumpToAnchor(int index, bool settle);
+    /// A text element shows the chapter and can scroll.
+    bool viewAttached() const;
     void scrollToTarget();
     bool signedInOrPrompt();
     QCoro::Task<> runNote();
@@ -215,7 +219,7 @@ private:
     std::optional<FoldState::Posture> m_lastPosture;
     FoldState m_fold;
     std::optional<QPointF> m_bodyOrigin;
-    bool m_viewAttached = false;
     bool m_restoring = false;
+    std::optional<double> m_trackedWidth;
     bool m_targetPending = false;
 };

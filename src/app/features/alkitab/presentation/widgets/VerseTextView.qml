@@ -33,14 +33,6 @@ Flickable {
         if (reader)
             reader.viewportMoved(contentY - verseText.topPadding, height)
     }
-    onVisibleChanged: {
-        if (reader)
-            reader.setViewAttached(visible)
-    }
-    Component.onCompleted: {
-        if (reader)
-            reader.setViewAttached(visible)
-    }
 
     ScrollBar.vertical: ScrollBar {}
 
