@@ -12,3 +12,29 @@ list(APPEND APP_SOURCES
 list(APPEND APP_SOURCES
     features/alkitab/presentation/widgets/ReaderSettingsDialogState.h features/alkitab/presentation/widgets/ReaderSettingsDialogState.cpp
 )
+list(APPEND APP_SOURCES
+    features/alkitab/presentation/ReaderText.h features/alkitab/presentation/ReaderText.cpp
+    features/alkitab/presentation/ReaderFoldGeometry.h features/alkitab/presentation/ReaderFoldGeometry.cpp
+    features/alkitab/presentation/VerseDocument.h features/alkitab/presentation/VerseDocument.cpp
+    features/alkitab/presentation/screens/AlkitabScreenState.h features/alkitab/presentation/screens/AlkitabScreenState.cpp
+    features/alkitab/presentation/screens/TextShareTarget.h
+)
+list(APPEND APP_QML_FILES
+    features/alkitab/presentation/screens/ArchiveScreen.qml
+    features/alkitab/presentation/screens/NoteEditorScreen.qml
+    features/alkitab/presentation/screens/SearchScreen.qml
+    features/alkitab/presentation/widgets/BookPanel.qml
+    features/alkitab/presentation/widgets/BookPanelEntry.qml
+    features/alkitab/presentation/widgets/ChapterChip.qml
+    features/alkitab/presentation/widgets/ChapterStepButton.qml
+    features/alkitab/presentation/widgets/PaletteSwatch.qml
+    features/alkitab/presentation/widgets/ReaderChooser.qml
+    features/alkitab/presentation/widgets/ReaderControls.qml
+    features/alkitab/presentation/widgets/ReaderHeader.qml
+    features/alkitab/presentation/widgets/ReaderSettingsDialog.qml
+    features/alkitab/presentation/widgets/ReferenceDialog.qml
+    features/alkitab/presentation/widgets/SelectionAction.qml
+    features/alkitab/presentation/widgets/SelectionBar.qml
+    features/alkitab/presentation/widgets/TextColorSwatch.qml
+    features/alkitab/presentation/widgets/VerseTextView.qml
+)

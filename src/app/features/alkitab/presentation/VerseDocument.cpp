@@ -1,0 +1,215 @@
+#include "VerseDocument.h"
+
+#include "ReaderText.h"
+
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <cmath>
+
+namespace VerseDocument {
+
+namespace {
+
+/// Line breaks inside a verse stay inside its paragraph.
+QString flowText(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\n'), QChar(QChar::LineSeparator));
+    text.replace(QLatin1Char('\r'), QChar(QChar::LineSeparator));
+    return text;
+}
+
+QColor withAlpha(QColor color, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return color;
+}
+
+class Builder
+{
+public:
+    Builder(QTextDocument *document, const Input &input)
+        : m_document(document), m_input(input)
+    {
+    }
+
+    QList<int> run()
+    {
+        m_document->setUndoRedoEnabled(false);
+        m_document->clear();
+        m_document->setDocumentMargin(0);
+        m_cursor = QTextCursor(m_document);
+        QFont base(m_input.style.fontFamily);
+        base.setPixelSize(pixels(m_input.style.fontSize));
+        m_document->setDefaultFont(base);
+
+        QList<int> firstBlocks;
+        if (m_input.listMode) {
+            for (qsizetype i = 0; i < m_input.verses.size(); ++i) {
+                const ScriptureVerse &verse = m_input.verses[i];
+                firstBlocks.append(nextBlockNumber());
+                const QString title = verse.title.value_or(QString()).trimmed();
+                if (!title.isEmpty())
+                    heading(title, int(i), 12, 6);
+                startBlock(textBlockFormat(6), int(i));
+                const auto [leading, content] = ReaderText::splitLeadingWhitespace(verse.text);
+                if (!leading.isEmpty())
+                    verseSpan(verse, leading);
+                number(verse);
+                marker(verse);
+                verseSpan(verse, content);
+            }
+        } else {
+            const QList<ParagraphBlock> blocks = groupParagraphs(m_input.verses);
+            for (qsizetype i = 0; i < blocks.size(); ++i) {
+                const ParagraphBlock &block = blocks[i];
+                firstBlocks.append(nextBlockNumber());
+                if (block.title)
+                    heading(*block.title, int(i), 16, 8);
+                startBlock(textBlockFormat(4), int(i));
+                for (qsizetype v = 0; v < block.verses.size(); ++v) {
+                    const ScriptureVerse &verse = block.verses[v];
+                    auto [leading, content] = ReaderText::splitLeadingWhitespace(verse.text);
+                    if (v > 0 && leading.isEmpty())
+                        leading = QStringLiteral(" ");
+                    if (!leading.isEmpty())
+                        verseSpan(verse, leading);
+                    number(verse);
+                    marker(verse);
+                    verseSpan(verse, content);
+                }
+            }
+        }
+        return firstBlocks;
+    }
+
+private:
+    static int pixels(double size) { return std::max(1, int(std::lround(size))); }
+
+    int nextBlockNumber() const { return m_started ? m_cursor.blockNumber() + 1 : 0; }
+
+    QTextBlockFormat textBlockFormat(double vertical) const
+    {
+        QTextBlockFormat format;
+        format.setTopMargin(vertical);
+        format.setBottomMargin(vertical);
+        format.setLineHeight(160, QTextBlockFormat::ProportionalHeight);
+        return format;
+    }
+
+    void startBlock(const QTextBlockFormat &format, int item)
+    {
+        // A plain block format of characters: a block never takes over the
+        // look (a highlight) of the text before it.
+        if (m_started) {
+            m_cursor.insertBlock(format, QTextCharFormat());
+        } else {
+            m_cursor.setBlockFormat(format);
+            m_cursor.setBlockCharFormat(QTextCharFormat());
+        }
+        m_started = true;
+        m_cursor.block().setUserState(item);
+    }
+
+    void heading(const QString &title, int item, double above, double below)
+    {
+        QTextBlockFormat format;
+        format.setTopMargin(above);
+        format.setBottomMargin(below);
+        format.setLineHeight(140, QTextBlockFormat::ProportionalHeight);
+        startBlock(format, item);
+        QTextCharFormat text;
+        QFont font(m_input.style.numberFamily);
+        font.setPixelSize(pixels(0.95 * m_input.style.fontSize));
+        font.setBold(true);
+        text.setFont(font);
+        text.setForeground(withAlpha(m_input.style.fontColor, 0.85));
+        m_cursor.insertText(flowText(title), text);
+    }
+
+    void verseSpan(const ScriptureVerse &verse, const QString &text)
+    {
+        if (text.isEmpty())
+            return;
+        const std::optional<QColor> fill = m_input.highlight ? m_input.highlight(verse.verse) : std::nullopt;
+        const QColor colour = ReaderText::textColorOn(m_input.style.fontColor, fill);
+        QTextCharFormat format;
+        QFont font(m_input.style.fontFamily);
+        font.setPixelSize(pixels(m_input.style.fontSize));
+        format.setFont(font);
+        format.setForeground(colour);
+        if (fill)
+            format.setBackground(*fill);
+        if (m_input.selected.contains(verse.verse)) {
+            // The scene graph's text draws single underlines only.
+            format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
+            format.setUnderlineColor(withAlpha(colour, 0.7));
+        }
+        format.setAnchor(true);
+        format.setAnchorHref(verseLink(verse.verse));
+        m_cursor.insertText(flowText(text), format);
+    }
+
+    void number(const ScriptureVerse &verse)
+    {
+        QTextCharFormat format;
+        QFont font(m_input.style.numberFamily);
+        // Raised text is drawn at two thirds of its size: this ends at 0.6 of the verse text.
+        font.setPixelSize(pixels(0.9 * m_input.style.fontSize));
+        font.setBold(true);
+        format.setFont(font);
+        format.setForeground(withAlpha(m_input.style.fontColor, 0.8));
+        format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        m_cursor.insertText(verse.verse + QChar(0x2009), format);
+    }
+
+    void marker(const ScriptureVerse &verse)
+    {
+        if (verse.reference.value_or(QString()).trimmed().isEmpty())
+            return;
+        QTextCharFormat icon;
+        QFont font(m_input.style.iconFamily);
+        font.setPixelSize(pixels(std::max(13.0, 0.85 * m_input.style.fontSize)));
+        icon.setFont(font);
+        icon.setForeground(m_input.style.markerColor);
+        icon.setBackground(m_input.style.markerFill);
+        icon.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+        icon.setAnchor(true);
+        icon.setAnchorHref(referenceLink(verse.verse));
+        m_cursor.insertText(QStringLiteral("bookmarks"), icon);
+        QTextCharFormat gap;
+        QFont gapFont(m_input.style.fontFamily);
+        gapFont.setPixelSize(6);
+        gap.setFont(gapFont);
+        m_cursor.insertText(QStringLiteral(" "), gap);
+    }
+
+    QTextDocument *m_document;
+    const Input &m_input;
+    QTextCursor m_cursor;
+    bool m_started = false;
+};
+
+} // namespace
+
+QString verseLink(const QString &verse)
+{
+    return QStringLiteral("verse:") + verse;
+}
+
+QString referenceLink(const QString &verse)
+{
+    return QStringLiteral("xref:") + verse;
+}
+
+QList<int> build(QTextDocument *document, const Input &input)
+{
+    if (!document)
+        return {};
+    Builder builder(document, input);
+    return builder.run();
+}
+
+} // namespace VerseDocument

@@ -1,0 +1,225 @@
+#pragma once
+
+#include "core/layout/FoldState.h"
+#include "core/utils/ScreenState.h"
+
+#include <QColor>
+#include <QPointer>
+#include <QQuickTextDocument>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AlkitabNotifier;
+class AppTheme;
+class ArchiveNotifier;
+class AuthNotifier;
+class QTextDocument;
+class ReaderSettingsNotifier;
+class TextShareTarget;
+
+/// The reader page "/alkitab": what it shows (the choosers, the content
+/// state, the chapter as one text flow), the verse selection and its
+/// actions, the scroll anchor, and the split around a hinge. The version,
+/// book and chapter live in the app-wide reader state, so they survive the
+/// page; the selection and the scroll position do not.
+class AlkitabScreenState : public ScreenState
+{
+    Q_OBJECT
+    QML_ELEMENT
+    // Choosers and chapter steps.
+    Q_PROPERTY(QStringList typeNames READ typeNames NOTIFY readerChanged)
+    Q_PROPERTY(QStringList bookNames READ bookNames NOTIFY readerChanged)
+    Q_PROPERTY(QStringList chapterLabels READ chapterLabels NOTIFY readerChanged)
+    Q_PROPERTY(QStringList chapters READ chapters NOTIFY readerChanged)
+    Q_PROPERTY(int typeIndex READ typeIndex NOTIFY readerChanged)
+    Q_PROPERTY(int bookIndex READ bookIndex NOTIFY readerChanged)
+    Q_PROPERTY(int chapterIndex READ chapterIndex NOTIFY readerChanged)
+    Q_PROPERTY(bool hasNext READ hasNext NOTIFY readerChanged)
+    Q_PROPERTY(bool hasPrevious READ hasPrevious NOTIFY readerChanged)
+    Q_PROPERTY(QString title READ title NOTIFY layoutChanged)
+    // "lists", "verses" (loading), "error", "empty" or "text".
+    Q_PROPERTY(QString contentState READ contentState NOTIFY readerChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY readerChanged)
+    Q_PROPERTY(bool listMode READ listMode NOTIFY documentChanged)
+    // Selection.
+    Q_PROPERTY(QStringList selectedVerses READ selectedVerses NOTIFY selectionChanged)
+    Q_PROPERTY(QString selectionReference READ selectionReference NOTIFY selectionChanged)
+    Q_PROPERTY(QVariantList palette READ palette CONSTANT)
+    Q_PROPERTY(bool floatingButtonsShown READ floatingButtonsShown NOTIFY layoutChanged)
+    // Window situation.
+    Q_PROPERTY(double windowWidth READ windowWidth WRITE setWindowWidth NOTIFY windowChanged)
+    Q_PROPERTY(double windowHeight READ windowHeight WRITE setWindowHeight NOTIFY windowChanged)
+    Q_PROPERTY(bool cover READ cover NOTIFY layoutChanged)
+    // "flat", "book" or "tabletop".
+    Q_PROPERTY(QString posture READ posture NOTIFY layoutChanged)
+    Q_PROPERTY(QRectF hinge READ hinge NOTIFY layoutChanged)
+    // Scroll anchor: the item at the top of the text.
+    Q_PROPERTY(int anchorIndex READ anchorIndex NOTIFY anchorChanged)
+    Q_PROPERTY(int itemCount READ itemCount NOTIFY documentChanged)
+    // Tabletop font slider.
+    Q_PROPERTY(double fontSliderValue READ fontSliderValue NOTIFY fontChanged)
+    Q_PROPERTY(QString fontSizeLabel READ fontSizeLabel NOTIFY fontChanged)
+    Q_PROPERTY(QColor fontColor READ fontColor NOTIFY documentChanged)
+public:
+    static constexpr double minimumSliderSize = 12;
+    static constexpr double maximumSliderSize = 32;
+    static constexpr int targetScrollMs = 500;
+    static constexpr int copiedMessageMs = 1000;
+
+    explicit AlkitabScreenState(QObject *parent = nullptr);
+    ~AlkitabScreenState() override;
+
+    /// Tests put a fold state in place of the platform's (which is always flat
+    /// on the desktop); an empty function restores it.
+    static void setFoldSourceForTesting(std::function<FoldState()> source);
+
+    /// Hands shared texts to `target` instead of the app's (tests). Not owned.
+    void setShareTarget(TextShareTarget *target);
+
+    QStringList typeNames() const;
+    QStringList bookNames() const;
+    QStringList chapterLabels() const;
+    QStringList chapters() const;
+    int typeIndex() const;
+    int bookIndex() const;
+    int chapterIndex() const;
+    bool hasNext() const;
+    bool hasPrevious() const;
+    QString title() const;
+    QString contentState() const;
+    QString errorText() const;
+    bool listMode() const;
+
+    QStringList selectedVerses() const { return m_selected; }
+    QString selectionReference() const;
+    QString shareText() const;
+    QVariantList palette() const;
+    bool floatingButtonsShown() const;
+
+    double windowWidth() const { return m_windowWidth; }
+    double windowHeight() const { return m_windowHeight; }
+    void setWindowWidth(double width);
+    void setWindowHeight(double height);
+    bool cover() const;
+    QString posture() const;
+    QRectF hinge() const { return m_fold.hinge.value_or(QRectF()); }
+
+    int anchorIndex() const { return m_anchorIndex; }
+    int itemCount() const { return int(m_itemBlocks.size()); }
+    double fontSliderValue() const;
+    QString fontSizeLabel() const;
+    QColor fontColor() const;
+
+    /// The text element's document: the chapter is laid out in it.
+    Q_INVOKABLE void attachDocument(QQuickTextDocument *document);
+    QTextDocument *document() const { return m_document; }
+
+    Q_INVOKABLE void chooseType(int index);
+    Q_INVOKABLE void chooseBook(int index);
+    Q_INVOKABLE void chooseChapter(int index);
+    Q_INVOKABLE void showVerses();
+    Q_INVOKABLE void nextChapter();
+    Q_INVOKABLE void previousChapter();
+
+    /// A tap on the text at (x, y) in document coordinates: a verse's text
+    /// toggles it (in the list, any part of its item does), a
+    /// cross-reference marker asks for its dialog.
+    Q_INVOKABLE void tapAt(double x, double y);
+    /// The link under (x, y) in document coordinates; empty when none.
+    Q_INVOKABLE QString linkAt(double x, double y) const;
+    Q_INVOKABLE void toggleSelection(const QString &verse);
+    Q_INVOKABLE void clearSelection();
+    Q_INVOKABLE void copySelection();
+    Q_INVOKABLE void shareSelection();
+    Q_INVOKABLE void writeNote();
+    Q_INVOKABLE void highlight(int paletteIndex);
+    Q_INVOKABLE void eraseHighlight();
+    Q_INVOKABLE void openArchive();
+    Q_INVOKABLE void openSearch();
+    Q_INVOKABLE void setFontSize(double size);
+
+    /// Top of an item in text coordinates; -1 when there is no such item.
+    Q_INVOKABLE double itemTop(int index) const;
+    /// The text's visible band moved: the first item in view becomes the anchor.
+    Q_INVOKABLE void viewportMoved(double top, double height);
+    /// The window position of the posture body's top-left corner.
+    Q_INVOKABLE void setBodyOrigin(double x, double y);
+    /// The split of the book posture for a body `width` wide.
+    Q_INVOKABLE QVariantMap bookSplit(double width) const;
+    /// The split of the tabletop posture for a body `height` high.
+    Q_INVOKABLE QVariantMap tabletopSplit(double height) const;
+    /// Reads the fold state again (the platform reported a change).
+    Q_INVOKABLE void refreshFold();
+
+    /// "<abbr> <chapter>:<verse>" of a verse of the chapter shown.
+    Q_INVOKABLE QString referencePlace(const QString &verse) const;
+    /// The cross-reference text of a verse of the chapter shown.
+    Q_INVOKABLE QString referenceText(const QString &verse) const;
+
+Q_SIGNALS:
+    void readerChanged();
+    void layoutChanged();
+    void windowChanged();
+    void selectionChanged();
+    void documentChanged();
+    void anchorChanged();
+    void fontChanged();
+    /// The view is asked to bring an item to the top.
+    void scrollRequested(int index, bool animated);
+    /// The cross-reference dialog is asked for.
+    void referenceRequested(const QString &verse);
+
+protected:
+    QCoro::Task<> load() override;
+
+private:
+    void onReaderChanged();
+    void onSettingsChanged();
+    void rebuildDocument();
+    void setAnchorIndex(int index);
+    void windowSituationChanged();
+    /// Runs `work` once the window has drawn its next frame.
+    void afterFrame(std::function<void()> work);
+    /// After the next frame, brings the anchor item back to the top.
+    void restoreAnchor();
+    void jumpToAnchor(int index, bool settle);
+    /// A text element shows the chapter and can scroll.
+    bool viewAttached() const;
+    void scrollToTarget();
+    bool signedInOrPrompt();
+    QCoro::Task<> runNote();
+    QCoro::Task<> runHighlight(QString color);
+    QCoro::Task<> runErase();
+    QCoro::Task<> runArchive();
+
+    QPointer<AlkitabNotifier> m_reader;
+    QPointer<ArchiveNotifier> m_archive;
+    QPointer<ReaderSettingsNotifier> m_settings;
+    QPointer<AuthNotifier> m_auth;
+    QPointer<AppTheme> m_theme;
+    QPointer<QTextDocument> m_document;
+    std::unique_ptr<TextShareTarget> m_ownShareTarget;
+    TextShareTarget *m_shareTarget = nullptr;
+
+    QStringList m_selected;
+    int m_anchorIndex = 0;
+    std::optional<int> m_lastBookId;
+    std::optional<QString> m_lastChapter;
+    std::optional<QString> m_lastReadingMode;
+    QList<int> m_itemBlocks;
+    double m_windowWidth = 0;
+    double m_windowHeight = 0;
+    std::optional<QSizeF> m_lastSize;
+    std::optional<FoldState::Posture> m_lastPosture;
+    FoldState m_fold;
+    std::optional<QPointF> m_bodyOrigin;
+    bool m_restoring = false;
+    std::optional<double> m_trackedWidth;
+    bool m_targetPending = false;
+};

@@ -1,0 +1,677 @@
+#include "core/config/AppEnv.h"
+#include "core/services/AppNavigator.h"
+#include "core/theme/ThemeModeNotifier.h"
+#include "core/theme/AppFonts.h"
+#include "core/utils/AppScope.h"
+#include "core/widgets/SnackBarHost.h"
+#include "features/alkitab/presentation/ReaderText.h"
+#include "features/alkitab/presentation/VerseDocument.h"
+#include "features/alkitab/presentation/providers/AlkitabNotifier.h"
+#include "features/alkitab/presentation/providers/ArchiveNotifier.h"
+#include "features/alkitab/presentation/providers/ReaderSettingsNotifier.h"
+#include "features/alkitab/presentation/screens/AlkitabScreenState.h"
+#include "features/alkitab/presentation/screens/TextShareTarget.h"
+#include "features/auth/presentation/providers/AuthNotifier.h"
+#include "features/auth/presentation/screens/SplashScreenState.h"
+
+#include <DevServer.h>
+#include <Engine.h>
+#include <InMemorySecureStorage.h>
+#include <QuickItems.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QImage>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+
+#include <QCoroTask>
+
+namespace {
+
+constexpr int waitMs = 20000;
+
+/// Keeps what the share action hands over.
+class RecordingShareTarget : public TextShareTarget
+{
+public:
+    void share(const QString &text) override { shared.append(text); }
+    QStringList shared;
+};
+
+} // namespace
+
+/// The reader page in the app's real window against the stand-in service
+/// and its real scripture text.
+class TestReaderScreen : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void tapsSelectAndNameTheVerses();
+    void copyAndShareKeepTheSelection();
+    void highlightWithoutSignInAsksForIt();
+    void highlightSignedInSendsItAndClears();
+    void noteEditorGetsTheSelectionAndClearsItOnReturn();
+    void modeSwitchKeepsTheVerseOnTop();
+    void resizeKeepsTheItemOnTop();
+    void coverScreenBelow400_data();
+    void coverScreenBelow400();
+    void targetVerseSetWhileLoadingIsScrolledTo();
+    void foldPosturesSplitTheBody_data();
+    void foldPosturesSplitTheBody();
+    void searchAndArchiveOpenFromTheReader();
+    void highlightsAndSelectionAreDrawn_data();
+    void highlightsAndSelectionAreDrawn();
+
+private:
+    bool openReader(QSize size = QSize(900, 700));
+    bool goTo(const QString &chapter);
+    void signIn();
+    /// The item of the page on top named `name`.
+    QQuickItem *item(const QString &name) const;
+    QObject *stack() const;
+    QString currentPage() const;
+    bool waitForPage(const QString &name) const;
+    bool click(const QString &name) const;
+    bool tapVerse(const QString &verse);
+    QStringList requestLines(const QString &prefix) const;
+    int versionOneBook(const QString &name);
+
+    QTemporaryDir m_preferences;
+    std::unique_ptr<DevServer> m_server;
+    std::unique_ptr<Engine> m_engine;
+    std::unique_ptr<AppScope> m_scope;
+    std::unique_ptr<InMemorySecureStorage> m_storage;
+    QPointer<QQuickWindow> m_window;
+    QPointer<AlkitabScreenState> m_reader;
+    QStringList m_log;
+};
+
+void TestReaderScreen::initTestCase()
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    AppFonts::registerAll();
+    QCoreApplication::setOrganizationName(QStringLiteral("OrveliaTests"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_preferences.path());
+}
+
+void TestReaderScreen::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    QSettings().clear();
+    SplashScreenState::setMinimumDisplayForTesting(0);
+    m_server = std::make_unique<DevServer>();
+    QString error;
+    QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
+    QVERIFY(m_server->listen() != 0);
+    m_server->setRequestLog([this](const QString &line) { m_log.append(line.section(QStringLiteral(" -> "), 0, 0)); });
+    AppEnv::loadFromText(QStringLiteral("API_BASE_URL=") + m_server->baseUrl().toString());
+    m_engine = std::make_unique<Engine>(EngineProject(QStringLiteral("data")));
+    m_scope = std::make_unique<AppScope>(m_engine.get());
+    m_storage = std::make_unique<InMemorySecureStorage>(m_engine.get());
+}
+
+void TestReaderScreen::cleanup()
+{
+    AlkitabScreenState::setFoldSourceForTesting({});
+    m_engine.reset();
+    m_scope.reset();
+    m_storage.reset();
+    m_server.reset();
+    m_log.clear();
+    AppEnv::reset();
+    SplashScreenState::setMinimumDisplayForTesting(-1);
+}
+
+QObject *TestReaderScreen::stack() const
+{
+    return m_window ? m_window->findChild<QObject *>(QStringLiteral("appNavigator")) : nullptr;
+}
+
+QString TestReaderScreen::currentPage() const
+{
+    QObject *nav = stack();
+    QQuickItem *page = nav ? nav->property("currentItem").value<QQuickItem *>() : nullptr;
+    return page ? page->objectName() : QString();
+}
+
+bool TestReaderScreen::waitForPage(const QString &name) const
+{
+    return QTest::qWaitFor([&] { return currentPage() == name && !stack()->property("busy").toBool(); }, waitMs);
+}
+
+QQuickItem *TestReaderScreen::item(const QString &name) const
+{
+    QObject *nav = stack();
+    auto *page = nav ? nav->property("currentItem").value<QQuickItem *>() : nullptr;
+    return findQuickItem(page, name);
+}
+
+bool TestReaderScreen::click(const QString &name) const
+{
+    QQuickItem *target = item(name);
+    if (!target || !target->isVisible() || !target->isEnabled())
+        return false;
+    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    return true;
+}
+
+QStringList TestReaderScreen::requestLines(const QString &prefix) const
+{
+    QStringList lines;
+    for (const QString &line : m_log) {
+        if (line.startsWith(prefix))
+            lines.append(line);
+    }
+    return lines;
+}
+
+int TestReaderScreen::versionOneBook(const QString &name)
+{
+    for (const ScriptureLibrary::Book &book : m_server->scripture().books(1)) {
+        if (book.name == name)
+            return book.id;
+    }
+    return 0;
+}
+
+bool TestReaderScreen::openReader(QSize size)
+{
+    QQmlEngine *qml = m_engine->qmlEngine();
+    qml->addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(qml, QUrl(QStringLiteral("qrc:/Orvelia/MyApp.qml")));
+    auto *root = qobject_cast<QQuickWindow *>(component.create());
+    if (!root) {
+        qWarning().noquote() << component.errorString();
+        return false;
+    }
+    m_engine->setView(root);
+    m_window = root;
+    root->resize(size);
+    root->show();
+    // The splash hands over to the login page or, with a session, the dashboard.
+    const bool settled = QTest::qWaitFor(
+            [&] {
+                const QString page = currentPage();
+                return (page == QLatin1String("loginScreen") || page == QLatin1String("dashboardScreen"))
+                        && !stack()->property("busy").toBool();
+            },
+            waitMs);
+    if (!settled)
+        return false;
+    const QUrl reader = AppNavigator::pageUrl(QStringLiteral("features/alkitab/presentation/AlkitabScreen.qml"));
+    m_scope->get<AppNavigator>()->replaceAll(reader);
+    if (!waitForPage(QStringLiteral("alkitabScreen"))) {
+        qWarning() << "reader page not shown:" << currentPage();
+        return false;
+    }
+    m_reader = stack()->property("currentItem").value<QObject *>()->findChild<AlkitabScreenState *>();
+    if (!m_reader)
+        qWarning() << "no reader state";
+    return m_reader && QTest::qWaitFor([&] { return m_reader->contentState() == QLatin1String("text"); }, waitMs);
+}
+
+bool TestReaderScreen::goTo(const QString &chapter)
+{
+    m_reader->chooseChapter(int(m_reader->chapters().indexOf(chapter)));
+    return QTest::qWaitFor(
+            [&] {
+                return m_reader->contentState() == QLatin1String("text")
+                        && m_scope->get<AlkitabNotifier>()->selectedChapter() == chapter;
+            },
+            waitMs);
+}
+
+void TestReaderScreen::signIn()
+{
+    auto login = m_scope->get<AuthNotifier>()->login(QStringLiteral("6281200000001"), QStringLiteral("member123"));
+    QVERIFY(QCoro::waitFor(std::move(login)));
+}
+
+/// Clicks the middle of a verse's text, scrolling it into view first.
+bool TestReaderScreen::tapVerse(const QString &verse)
+{
+    QTextDocument *document = m_reader->document();
+    auto *text = qobject_cast<QQuickItem *>(item(QStringLiteral("verseText")));
+    auto *flow = item(QStringLiteral("verseFlow"));
+    if (!document || !text || !flow)
+        return false;
+    int position = -1;
+    int length = 0;
+    for (QTextBlock block = document->begin(); block.isValid() && position < 0; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QString href = it.fragment().charFormat().anchorHref();
+            if (href == VerseDocument::verseLink(verse) && !it.fragment().text().trimmed().isEmpty()) {
+                position = it.fragment().position();
+                length = it.fragment().length();
+                break;
+            }
+        }
+    }
+    if (position < 0)
+        return false;
+    QRectF rect;
+    QMetaObject::invokeMethod(text, "positionToRectangle", Q_RETURN_ARG(QRectF, rect),
+                              Q_ARG(int, position + std::min(length, 4) / 2));
+    flow->setProperty("contentY", std::max(0.0, rect.top() - 40));
+    QTest::qWait(0);
+    QMetaObject::invokeMethod(text, "positionToRectangle", Q_RETURN_ARG(QRectF, rect),
+                              Q_ARG(int, position + std::min(length, 4) / 2));
+    const QPointF point = text->mapToScene(rect.center());
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, point.toPoint());
+    return true;
+}
+
+void TestReaderScreen::tapsSelectAndNameTheVerses()
+{
+    QVERIFY(openReader());
+    QVERIFY(goTo(QStringLiteral("3")));
+    QVERIFY(item("floatingNextButton")->isVisible());
+    QVERIFY(!item("floatingPreviousButton")->isVisible() || m_reader->hasPrevious());
+
+    for (const char *verse : { "5", "1", "3", "2" })
+        QVERIFY(tapVerse(verse));
+    QTRY_COMPARE(m_reader->selectedVerses(), QStringList({ "5", "1", "3", "2" }));
+    QCOMPARE(item("selectionReference")->property("text").toString(), QStringLiteral("Genesis 3:1-3,5"));
+    QVERIFY(item("selectionBar")->isVisible());
+    QVERIFY(!item("floatingNextButton")->isVisible());
+
+    // A second tap takes a verse out; the close button ends the selection.
+    QVERIFY(tapVerse("3"));
+    QTRY_COMPARE(item("selectionReference")->property("text").toString(), QStringLiteral("Genesis 3:1-2,5"));
+    QVERIFY(click("selectionCloseButton"));
+    QTRY_VERIFY(!item("selectionBar")->isVisible());
+    QVERIFY(item("floatingNextButton")->isVisible());
+
+    // A new chapter starts with nothing selected.
+    QVERIFY(tapVerse("4"));
+    QTRY_COMPARE(m_reader->selectedVerses(), QStringList({ "4" }));
+    QVERIFY(goTo(QStringLiteral("4")));
+    QVERIFY(m_reader->selectedVerses().isEmpty());
+}
+
+void TestReaderScreen::copyAndShareKeepTheSelection()
+{
+    QVERIFY(openReader());
+    QVERIFY(goTo(QStringLiteral("3")));
+    RecordingShareTarget share;
+    m_reader->setShareTarget(&share);
+
+    QVERIFY(tapVerse("2"));
+    QVERIFY(tapVerse("1"));
+    QTRY_COMPARE(m_reader->selectedVerses().size(), 2);
+    const QList<ScriptureLibrary::Verse> verses = m_server->scripture().chapter(versionOneBook("Genesis"), 3);
+    const QString expected = verses[0].text.trimmed() + QLatin1Char(' ') + verses[1].text.trimmed() + QStringLiteral(" (")
+            + m_server->scripture().versions().first().name.toUpper() + QLatin1Char(' ') + verses[0].abbr
+            + QStringLiteral(" 3:1-2)");
+
+    QVERIFY(click("copyAction"));
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), expected);
+    SnackBarHost *snackBars = m_scope->get<SnackBarHost>();
+    QCOMPARE(snackBars->text(), QStringLiteral("Ayat berhasil disalin!"));
+    QVERIFY(click("shareAction"));
+    QCOMPARE(share.shared, QStringList({ expected }));
+    QCOMPARE(m_reader->selectedVerses().size(), 2);
+    m_reader->setShareTarget(nullptr);
+}
+
+void TestReaderScreen::highlightWithoutSignInAsksForIt()
+{
+    QVERIFY(openReader());
+    QVERIFY(tapVerse("1"));
+    QTRY_VERIFY(item("selectionBar")->isVisible());
+    m_log.clear();
+
+    QVERIFY(click("paletteColor:0"));
+    QVERIFY(waitForPage(QStringLiteral("loginScreen")));
+    QCOMPARE(stack()->property("depth").toInt(), 2);
+    QCOMPARE(m_scope->get<SnackBarHost>()->text(),
+             QStringLiteral("Silakan login terlebih dahulu untuk menyimpan catatan dan stabilo."));
+    QVERIFY(requestLines(QStringLiteral("POST /api/v1/user/highlights")).isEmpty());
+    QCOMPARE(m_reader->selectedVerses(), QStringList({ "1" }));
+}
+
+void TestReaderScreen::highlightSignedInSendsItAndClears()
+{
+    signIn();
+    QVERIFY(openReader());
+    QVERIFY(goTo(QStringLiteral("3")));
+    QVERIFY(tapVerse("4"));
+    QVERIFY(tapVerse("3"));
+    QTRY_COMPARE(m_reader->selectedVerses().size(), 2);
+
+    QVERIFY(click("paletteColor:0"));
+    QTRY_VERIFY(m_reader->selectedVerses().isEmpty());
+    QCOMPARE(requestLines(QStringLiteral("POST /api/v1/user/highlights")).size(), 1);
+    const QList<ArchiveStore::Highlight> stored = m_server->archives().highlights(1);
+    QCOMPARE(stored.size(), 1);
+    QCOMPARE(stored.first().verses, QList<int>({ 3, 4 }));
+    QCOMPARE(stored.first().color, QStringLiteral("4294947770"));
+    QCOMPARE(stored.first().reference, QStringLiteral("Genesis 3:3-4"));
+
+    // Both verses are painted, their neighbours are not.
+    QTextDocument *document = m_reader->document();
+    QMap<QString, bool> painted;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QString href = it.fragment().charFormat().anchorHref();
+            if (href.startsWith(QLatin1String("verse:")))
+                painted[href.mid(6)] |= it.fragment().charFormat().background().color() == QColor(0xFF, 0xB3, 0xBA);
+        }
+    }
+    QVERIFY(painted.value("3") && painted.value("4"));
+    QVERIFY(!painted.value("2") && !painted.value("5"));
+
+    // Erasing sends the removal for the selection and clears it.
+    QVERIFY(tapVerse("3"));
+    QTRY_COMPARE(m_reader->selectedVerses().size(), 1);
+    QVERIFY(click("eraseHighlightButton"));
+    QTRY_VERIFY(m_reader->selectedVerses().isEmpty());
+    QCOMPARE(requestLines(QStringLiteral("DELETE /api/v1/user/highlights")).size(), 1);
+    QTRY_COMPARE(m_server->archives().highlights(1).first().verses, QList<int>({ 4 }));
+}
+
+void TestReaderScreen::noteEditorGetsTheSelectionAndClearsItOnReturn()
+{
+    signIn();
+    QVERIFY(openReader());
+    QVERIFY(goTo(QStringLiteral("3")));
+    QVERIFY(tapVerse("2"));
+    QVERIFY(tapVerse("1"));
+    QTRY_COMPARE(m_reader->selectedVerses().size(), 2);
+    m_log.clear();
+
+    QVERIFY(click("noteAction"));
+    QVERIFY(waitForPage(QStringLiteral("noteEditorScreen")));
+    QObject *editor = stack()->property("currentItem").value<QObject *>();
+    const QList<ScriptureLibrary::Verse> verses = m_server->scripture().chapter(versionOneBook("Genesis"), 3);
+    QCOMPARE(editor->property("bookId").toInt(), versionOneBook("Genesis"));
+    QCOMPARE(editor->property("chapter").toString(), QStringLiteral("3"));
+    QCOMPARE(editor->property("verses").toStringList(), QStringList({ "1", "2" }));
+    QCOMPARE(editor->property("reference").toString(), QStringLiteral("Genesis 3:1-2"));
+    QCOMPARE(editor->property("quoteText").toString(),
+             QStringLiteral("1. ") + verses[0].text.trimmed() + QStringLiteral("\n2. ") + verses[1].text.trimmed());
+    QVERIFY(editor->property("note").isNull() || !editor->property("note").isValid()
+            || editor->property("note").value<QObject *>() == nullptr);
+    QCOMPARE(editor->property("embedded").toBool(), false);
+
+    // Back without saving: the selection ends and the archive is read again.
+    QVERIFY(click("noteEditorBackButton"));
+    QVERIFY(waitForPage(QStringLiteral("alkitabScreen")));
+    QTRY_VERIFY(m_reader->selectedVerses().isEmpty());
+    QTRY_COMPARE(requestLines(QStringLiteral("GET /api/v1/user/archives")).size(), 1);
+}
+
+void TestReaderScreen::modeSwitchKeepsTheVerseOnTop()
+{
+    QVERIFY(openReader(QSize(900, 500)));
+    ReaderSettingsNotifier *settings = m_scope->get<ReaderSettingsNotifier>();
+    ReaderSettings list = settings->settings();
+    list.readingMode = ReaderSettings::listMode;
+    settings->saveSettings(list);
+    QVERIFY(goTo(QStringLiteral("3")));
+    auto *flow = item(QStringLiteral("verseFlow"));
+    const QList<ScriptureVerse> verses = m_scope->get<AlkitabNotifier>()->state().verses;
+
+    // Verse 7 (item 6) at the top of the list.
+    flow->setProperty("contentY", m_reader->itemTop(6) + 8 + 2);
+    QTRY_COMPARE(m_reader->anchorIndex(), 6);
+
+    ReaderSettings paragraphs = settings->settings();
+    paragraphs.readingMode = ReaderSettings::paragraphMode;
+    settings->saveSettings(paragraphs);
+    const int block = ReaderText::itemIndexForVerse(verses, ReaderSettings::paragraphMode, QStringLiteral("7"));
+    QTRY_COMPARE(m_reader->anchorIndex(), block);
+    const QList<ParagraphBlock> blocks = groupParagraphs(verses);
+    const bool holdsSeven = std::any_of(blocks[block].verses.cbegin(), blocks[block].verses.cend(),
+                                        [](const ScriptureVerse &v) { return v.verse == QLatin1String("7"); });
+    QVERIFY(holdsSeven);
+    const double expectedTop = block == 0 ? 0 : m_reader->itemTop(block) + 8;
+    QTRY_COMPARE(flow->property("contentY").toDouble(), expectedTop);
+
+    // Back to the list: the paragraph's first verse is on top.
+    settings->saveSettings(list);
+    const int first = int(verses.indexOf(blocks[block].verses.first()));
+    QTRY_COMPARE(m_reader->anchorIndex(), first);
+    QTRY_COMPARE(flow->property("contentY").toDouble(), first == 0 ? 0 : m_reader->itemTop(first) + 8);
+}
+
+void TestReaderScreen::resizeKeepsTheItemOnTop()
+{
+    ReaderSettingsNotifier *settings = m_scope->get<ReaderSettingsNotifier>();
+    ReaderSettings list = settings->settings();
+    list.readingMode = ReaderSettings::listMode;
+    settings->saveSettings(list);
+    QVERIFY(openReader(QSize(900, 500)));
+    auto *flow = item(QStringLiteral("verseFlow"));
+    QVERIFY(m_reader->itemCount() > 12);
+    flow->setProperty("contentY", m_reader->itemTop(10) + 8 + 2);
+    QTRY_COMPARE(m_reader->anchorIndex(), 10);
+
+    // Narrower: the lines wrap anew and item 10 moves down the text, yet stays on top.
+    const double before = m_reader->itemTop(10);
+    m_window->resize(520, 500);
+    QTRY_VERIFY(m_reader->itemTop(10) > before);
+    QTRY_COMPARE(flow->property("contentY").toDouble(), m_reader->itemTop(10) + 8);
+    QCOMPARE(m_reader->anchorIndex(), 10);
+}
+
+void TestReaderScreen::coverScreenBelow400_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("cover");
+    QTest::newRow("399") << 399 << true;
+    QTest::newRow("400") << 400 << false;
+}
+
+void TestReaderScreen::coverScreenBelow400()
+{
+    QFETCH(int, width);
+    QFETCH(bool, cover);
+    QVERIFY(openReader(QSize(width, 700)));
+    QTRY_COMPARE(item("coverBottomBar")->isVisible(), cover);
+    QCOMPARE(item("floatingNextButton")->isVisible(), !cover);
+    QCOMPARE(item("appBarTitle")->property("text").toString(),
+             cover ? QStringLiteral("Genesis 1") : QStringLiteral("Alkitab"));
+    if (cover) {
+        // The first chapter of the first book: previous is shown but disabled.
+        QVERIFY(!item("coverPreviousButton")->isEnabled());
+        QVERIFY(click("coverNextButton"));
+        QTRY_COMPARE(m_scope->get<AlkitabNotifier>()->selectedChapter(), QStringLiteral("2"));
+        QTRY_COMPARE(item("appBarTitle")->property("text").toString(), QStringLiteral("Genesis 2"));
+    }
+}
+
+void TestReaderScreen::targetVerseSetWhileLoadingIsScrolledTo()
+{
+    QVERIFY(openReader(QSize(900, 500)));
+    AlkitabNotifier *notifier = m_scope->get<AlkitabNotifier>();
+    auto choosing = notifier->selectChapter(QStringLiteral("5"));
+    QVERIFY(notifier->state().isLoadingVerses);
+    notifier->setTargetVerse(QStringLiteral("20"));
+    QTRY_VERIFY_WITH_TIMEOUT(!notifier->state().targetVerse.has_value(), waitMs);
+    const int index = ReaderText::itemIndexForVerse(notifier->state().verses, ReaderSettings::paragraphMode,
+                                                    QStringLiteral("20"));
+    QVERIFY(index > 0);
+    // The text scrolls until the verse's item is at the top, or the end of the text is.
+    auto *flow = item(QStringLiteral("verseFlow"));
+    const double top = std::min(m_reader->itemTop(index) + 8,
+                                flow->property("contentHeight").toDouble() - flow->height());
+    QTRY_COMPARE(flow->property("contentY").toDouble(), top);
+    QVERIFY(m_reader->itemTop(index) + 8 >= top && m_reader->itemTop(index) + 8 < top + flow->height());
+
+    // A verse the chapter does not have stays asked for.
+    notifier->setTargetVerse(QStringLiteral("999"));
+    QTest::qWait(50);
+    QCOMPARE(notifier->state().targetVerse, std::optional<QString>(QStringLiteral("999")));
+}
+
+void TestReaderScreen::foldPosturesSplitTheBody_data()
+{
+    QTest::addColumn<int>("posture");
+    QTest::addColumn<QRectF>("hinge"); // window coordinates
+    QTest::addColumn<QString>("panel"); // "none", "hinge" or "divider"
+    QTest::addColumn<bool>("tabletop");
+
+    QTest::newRow("book, hinge far into the body")
+            << int(FoldState::Posture::HalfOpenVerticalHinge) << QRectF(600, 0, 20, 800) << "hinge" << false;
+    QTest::newRow("book, hinge near the body's left edge")
+            << int(FoldState::Posture::HalfOpenVerticalHinge) << QRectF(150, 0, 20, 800) << "none" << false;
+    QTest::newRow("book, hinge at the right edge")
+            << int(FoldState::Posture::HalfOpenVerticalHinge) << QRectF(1200, 0, 0, 800) << "divider" << false;
+    QTest::newRow("tabletop") << int(FoldState::Posture::HalfOpenHorizontalHinge) << QRectF(0, 420, 1200, 24)
+                              << "none" << true;
+}
+
+void TestReaderScreen::foldPosturesSplitTheBody()
+{
+    QFETCH(int, posture);
+    QFETCH(QRectF, hinge);
+    QFETCH(QString, panel);
+    QFETCH(bool, tabletop);
+    QVERIFY(openReader(QSize(1200, 800)));
+    AlkitabScreenState::setFoldSourceForTesting([=] {
+        return FoldState { FoldState::Posture(posture), hinge };
+    });
+    m_reader->refreshFold();
+
+    const auto saveView = [this] {
+        const QString folder = QStringLiteral(ARTEFACTS_DIR);
+        QDir().mkpath(folder);
+        QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(QLatin1Char(' '), QLatin1Char('-'));
+        m_window->grabWindow().save(folder + QStringLiteral("/reader-posture-") + tag.remove(QLatin1Char(',')) + ".png");
+    };
+    QQuickItem *body = item("readerBody");
+    QQuickItem *readerPane = item("readerPane");
+    QQuickItem *bookPanel = item("bookPanel");
+    const QPointF bodyOrigin = body->mapToScene(QPointF(0, 0));
+    const double bodyWidth = body->width();
+    if (tabletop) {
+        QQuickItem *controls = item("tabletopControls");
+        QTRY_VERIFY(controls->isVisible());
+        const double readerBottom = hinge.top() - bodyOrigin.y();
+        QTRY_COMPARE(readerPane->height(), readerBottom);
+        QCOMPARE(controls->y(), readerBottom + hinge.height());
+        saveView();
+        QVERIFY(!item("floatingNextButton")->isVisible());
+        QVERIFY(click("tabletopNotesButton"));
+        QVERIFY(waitForPage(QStringLiteral("archiveScreen")));
+        return;
+    }
+    QVERIFY(!item("tabletopControls")->isVisible());
+    if (panel == QLatin1String("hinge")) {
+        QTRY_VERIFY(bookPanel->isVisible());
+        QCOMPARE(bookPanel->width(), hinge.left() - bodyOrigin.x());
+        QCOMPARE(readerPane->x(), hinge.right() - bodyOrigin.x());
+        // A book chosen in the panel loads its chapters under it.
+        QTRY_VERIFY(item("bookEntry:1")->height() > 0);
+        QVERIFY(click("bookEntry:1"));
+        QTRY_COMPARE(m_reader->bookIndex(), 1);
+        QTRY_VERIFY(item("chapterChip:2") && item("chapterChip:2")->isVisible());
+        QVERIFY(click("chapterChip:2"));
+        QTRY_COMPARE(m_scope->get<AlkitabNotifier>()->selectedChapter(), QStringLiteral("2"));
+    } else if (panel == QLatin1String("none")) {
+        QTRY_COMPARE(readerPane->x(), hinge.right() - bodyOrigin.x());
+        QVERIFY(!bookPanel->isVisible());
+    } else {
+        const double expected = std::clamp(0.4 * bodyWidth, 200.0, 360.0);
+        QTRY_VERIFY(bookPanel->isVisible());
+        QCOMPARE(bookPanel->width(), expected);
+        QVERIFY(item("bookDivider")->isVisible());
+        QCOMPARE(readerPane->x(), expected + 1);
+    }
+    QCOMPARE(readerPane->x() + readerPane->width(), bodyWidth);
+    saveView();
+}
+
+void TestReaderScreen::searchAndArchiveOpenFromTheReader()
+{
+    QVERIFY(openReader());
+    QVERIFY(m_window->activeFocusItem());
+    QTest::keyClick(m_window, Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(waitForPage(QStringLiteral("searchScreen")));
+    QVERIFY(click("searchBackButton"));
+    QVERIFY(waitForPage(QStringLiteral("alkitabScreen")));
+
+    m_log.clear();
+    m_reader->openArchive();
+    QVERIFY(waitForPage(QStringLiteral("archiveScreen")));
+    QVERIFY(click("archiveBackButton"));
+    QVERIFY(waitForPage(QStringLiteral("alkitabScreen")));
+    QTRY_COMPARE(requestLines(QStringLiteral("GET /api/v1/user/archives")).size(), 1);
+}
+
+void TestReaderScreen::highlightsAndSelectionAreDrawn_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("mode");
+    for (const bool dark : { false, true }) {
+        for (const QSize size : { QSize(380, 720), QSize(1100, 720) }) {
+            for (const QString &mode : { ReaderSettings::paragraphMode, ReaderSettings::listMode }) {
+                const QString tag = QStringLiteral("%1-%2-%3")
+                                            .arg(dark ? "dark" : "light", size.width() < 600 ? "compact" : "wide", mode);
+                QTest::newRow(qPrintable(tag)) << dark << size << mode;
+            }
+        }
+    }
+}
+
+void TestReaderScreen::highlightsAndSelectionAreDrawn()
+{
+    QFETCH(bool, dark);
+    QFETCH(QSize, size);
+    QFETCH(QString, mode);
+    signIn();
+    const int genesis = versionOneBook("Genesis");
+    auto saving = m_scope->get<ArchiveNotifier>()->saveHighlight(genesis, QStringLiteral("1"), QStringLiteral("4290437631"),
+                                                                 QStringLiteral("Genesis 1:2-3"), { "2", "3" });
+    QVERIFY(QCoro::waitFor(std::move(saving)));
+    m_scope->get<ThemeModeNotifier>()->set(dark ? ThemeModeNotifier::Dark : ThemeModeNotifier::Light);
+    ReaderSettingsNotifier *settings = m_scope->get<ReaderSettingsNotifier>();
+    ReaderSettings chosen = settings->settings();
+    chosen.readingMode = mode;
+    settings->saveSettings(chosen);
+    QVERIFY(openReader(size));
+    QTRY_VERIFY(!m_scope->get<ArchiveNotifier>()->state().highlights.isEmpty());
+    QVERIFY(tapVerse("4"));
+    QTRY_VERIFY(item("selectionBar")->isVisible());
+    // A tap selects a verse, not text.
+    QTRY_COMPARE(item("verseText")->property("selectedText").toString(), QString());
+    item(QStringLiteral("verseFlow"))->setProperty("contentY", 0);
+
+    // The highlight's blue is on screen: the text keeps its character formats.
+    QImage image;
+    const QColor blue = QColor::fromRgba(0xFFBAE1FF);
+    QTRY_VERIFY([&] {
+        image = m_window->grabWindow();
+        for (int y = 0; y < image.height(); y += 2) {
+            for (int x = 0; x < image.width(); x += 2) {
+                if (image.pixelColor(x, y) == blue)
+                    return true;
+            }
+        }
+        return false;
+    }());
+    const QString folder = QStringLiteral(ARTEFACTS_DIR);
+    QDir().mkpath(folder);
+    QVERIFY(image.save(folder + QStringLiteral("/reader-%1.png").arg(QString::fromLatin1(QTest::currentDataTag()))));
+}
+
+QTEST_MAIN(TestReaderScreen)
+#include "tst_reader_screen.moc"
