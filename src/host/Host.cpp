@@ -30,11 +30,9 @@ void openMainWindow(Engine *engine)
     window->setTitle(QLatin1String(windowTitle));
     window->setMinimumSize(minimumSize);
     window->setGeometry(initialGeometry);
-    QPointer<QQuickWindow> guard(window);
-    engine->setNextFrameCallback([guard] {
-        if (guard)
-            guard->show();
-    });
+    // Shown at once: the window's own colour is the first page's background,
+    // and its first frame is drawn here, on screen, once.
+    window->show();
 }
 
 int run(int argc, char **argv)
