@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QTextStream>
 
+#include <ctime>
+
 namespace Measure {
 
 /// How long a page is left to settle (pictures, replies, glyphs) before its
@@ -67,7 +69,17 @@ public:
     {
     }
 
-    void mark(const QString &key) { m_values.append(key + QLatin1Char('=') + QString::number(now() - m_start)); }
+    void mark(const QString &key)
+    {
+        m_values.append(key + QLatin1Char('=') + QString::number(now() - m_start));
+        // ORVELIA_BENCH_TRACE=1 shows each mark as it happens.
+        if (qEnvironmentVariableIsSet("ORVELIA_BENCH_TRACE")) {
+            timespec cpu {};
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+            QTextStream(stderr) << "TRACE " << m_values.last() << " cpu=" << (cpu.tv_sec * 1000 + cpu.tv_nsec / 1000000)
+                                << Qt::endl;
+        }
+    }
 
     void memory(const QString &where)
     {

@@ -58,6 +58,7 @@ int runApp(const QStringList &arguments)
     registerNativePlugins(&engine);
     QQuickWindow *window = engine.view();
     Measure::Report report(start);
+    report.mark(QStringLiteral("app_built_ms"));
     QObject::connect(
         window, &QQuickWindow::frameSwapped, qApp, [&report] { report.mark(QStringLiteral("first_frame_ms")); },
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
@@ -82,6 +83,11 @@ int runApp(const QStringList &arguments)
             report.mark(QStringLiteral("login_page_ms"));
             QTimer::singleShot(Measure::settleMs, qApp, [&] {
                 report.memory(QStringLiteral("login"));
+                // Keys go to the active window: with no window manager on
+                // the virtual display, the window is made active here.
+                window->requestActivate();
+                if (!QTest::qWaitForWindowActive(window))
+                    QTextStream(stderr) << "bench_startup: the window did not become active" << Qt::endl;
                 // The phone field has the focus; the button follows the
                 // password field, its eye button and "Lupa Password?".
                 type(QStringLiteral("6281200000001"));
@@ -103,8 +109,10 @@ int runApp(const QStringList &arguments)
         }
     });
     poll.start();
-    QTimer::singleShot(90000, qApp, [] {
-        QTextStream(stderr) << "bench_startup: the app did not reach the dashboard" << Qt::endl;
+    QTimer::singleShot(60000, qApp, [window] {
+        QTextStream(stderr) << "bench_startup: the app did not reach the dashboard (keyboard focus on "
+                            << (window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString())
+                            << ")" << Qt::endl;
         QCoreApplication::exit(3);
     });
     return QCoreApplication::exec();
@@ -234,6 +242,8 @@ int drive(int runs)
     for (const QString &renderer : { QStringLiteral("gl"), QStringLiteral("sw") }) {
         const QString name = renderer == QLatin1String("gl") ? QStringLiteral("GL") : QStringLiteral("software");
         const QString p = renderer + QLatin1Char('.');
+        row(QStringLiteral("window built, %1 (ms)").arg(name), p + QStringLiteral("app_built_ms"),
+            p + QStringLiteral("app_built_ms"), 1);
         row(QStringLiteral("first frame, %1 (ms)").arg(name), p + QStringLiteral("first_frame_ms"),
             p + QStringLiteral("first_frame_ms"), 1);
         row(QStringLiteral("login page, %1 (ms)").arg(name), p + QStringLiteral("first_frame_ms"),

@@ -21,6 +21,7 @@ int main(int argc, char **argv)
         return 2;
 
     Measure::Report report(start);
+    report.mark(QStringLiteral("app_built_ms"));
     QObject::connect(
         window, &QQuickWindow::frameSwapped, &application,
         [&report, window] {
