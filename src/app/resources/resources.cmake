@@ -31,8 +31,10 @@ set(APP_FONT_FILES
     fonts/Roboto-Italic.ttf
     fonts/Roboto-Bold.ttf
     fonts/Roboto-LICENSE.txt
-    icons/MaterialIcons-Regular.woff2
-    icons/MaterialIconsOutlined-Regular.woff2
+    # The icon fonts as plain TrueType: a compressed (WOFF2) file would be
+    # unpacked into memory instead of being mapped.
+    icons/MaterialIcons-Regular.ttf
+    icons/MaterialIconsOutlined-Regular.ttf
     icons/MaterialIcons-LICENSE.txt)
 set(app_font_outputs "")
 foreach(font IN LISTS APP_FONT_FILES)

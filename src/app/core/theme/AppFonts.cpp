@@ -60,8 +60,8 @@ namespace {
           { { "Roboto-Regular.ttf", QFont::Normal, false }, { "Roboto-Italic.ttf", QFont::Normal, true },
             { "Roboto-Bold.ttf", QFont::Bold, false } },
           true },
-        { "Material Icons", { { "MaterialIcons-Regular.woff2", QFont::Normal, false } }, false },
-        { "Material Icons Outlined", { { "MaterialIconsOutlined-Regular.woff2", QFont::Normal, false } }, false },
+        { "Material Icons", { { "MaterialIcons-Regular.ttf", QFont::Normal, false } }, false },
+        { "Material Icons Outlined", { { "MaterialIconsOutlined-Regular.ttf", QFont::Normal, false } }, false },
     };
 
     QSet<QString> s_ready;
