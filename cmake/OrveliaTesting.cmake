@@ -1,7 +1,11 @@
 # Test registration: every QtTest function becomes its own CTest entry.
 #
 # orvelia_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [ENVIRONMENT <VAR=value...>]
-#                  [TIMEOUT <seconds>] [REALTIME])
+#                  [TIMEOUT <seconds>] [REALTIME] [ROWS])
+#
+# ROWS: each row of a data-driven function becomes a CTest entry of its own
+# ("<name>.<function>:<row>"), so that CTest spreads a long table over the
+# cores; functions without rows stay one entry each.
 #
 # REALTIME: the suite talks to the realtime server that the "soketi" fixture
 # starts on a free loopback port (ORVELIA_SOKETI_STATE names the fixture's
@@ -28,7 +32,7 @@ if(ORVELIA_SANITIZE)
 endif()
 
 function(orvelia_add_test name)
-    cmake_parse_arguments(ARG "REALTIME" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "REALTIME;ROWS" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
@@ -41,10 +45,15 @@ function(orvelia_add_test name)
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES})
 
     set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}.functions)
+    # With ROWS the list has a line "<suite> <function> [<row>]" per entry.
+    set(list_option -functions)
+    if(ARG_ROWS)
+        set(list_option -datatags)
+    endif()
     add_custom_command(TARGET ${name} POST_BUILD
         COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${ORVELIA_TEST_RUNTIME_DIR}
                 ${ORVELIA_SANITIZER_ENV}
-                $<TARGET_FILE:${name}> -functions > ${list_file}
+                $<TARGET_FILE:${name}> ${list_option} > ${list_file}
         VERBATIM)
 
     set(env
@@ -63,11 +72,21 @@ function(orvelia_add_test name)
         set(extra_properties "FIXTURES_REQUIRED soketi RESOURCE_LOCK soketi")
     endif()
     set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
+    set(row_rule "")
+    if(ARG_ROWS)
+        # "<suite> <function> <row>" -> "<function>:<row>"; "<suite> <function>" -> "<function>".
+        set(row_rule "    if(fn MATCHES \"^[^ ]+ ([^ ]+) (.+)$\")
+      set(fn \"\${CMAKE_MATCH_1}:\${CMAKE_MATCH_2}\")
+    elseif(fn MATCHES \"^[^ ]+ ([^ ]+)$\")
+      set(fn \"\${CMAKE_MATCH_1}\")
+    endif()
+")
+    endif()
     file(GENERATE OUTPUT ${include_file} CONTENT
 "if(EXISTS \"${list_file}\")
   file(STRINGS \"${list_file}\" functions)
   foreach(fn IN LISTS functions)
-    string(REGEX REPLACE \"\\\\(\\\\)$\" \"\" fn \"\${fn}\")
+${row_rule}    string(REGEX REPLACE \"\\\\(\\\\)$\" \"\" fn \"\${fn}\")
     if(fn STREQUAL \"\")
       continue()
     endif()

@@ -3,11 +3,13 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Orvelia
 
-// The root of the interface. The host shows it once its first frame is drawn.
+// The root of the interface. The host shows it at once: until the first
+// page has drawn, the window shows its own colour, the splash's background.
 ApplicationWindow {
     id: window
 
     visible: false
+    color: AppTheme.colors.surface
 
     // The theme in force drives the Material style's own colours; AppTheme
     // animates a change of theme over 200 ms.

@@ -7,7 +7,6 @@
 #include "core/services/DeviceActivityService.h"
 #include "core/services/ForegroundWatcher.h"
 #include "core/services/NotificationService.h"
-#include "core/theme/AppFonts.h"
 #include "core/theme/ThemeModeNotifier.h"
 #include "core/utils/AppScope.h"
 #include "features/auth/data/AuthTokenStorage.h"
@@ -104,7 +103,6 @@ int startApplication(Engine *engine)
         qCritical().noquote() << "Start-up stopped:" << error.what();
         return 1;
     }
-    AppFonts::registerAll();
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQuickWindow *window = buildRoot(engine);

@@ -85,20 +85,21 @@ void Engine::setNextFrameCallback(std::function<void()> callback)
     m_nextFrameCallback = std::move(callback);
     if (!m_view || !m_nextFrameCallback)
         return;
-    // frameSwapped comes from the render thread; queue it to ours, once.
+    // frameSwapped comes from the render thread; queue it to ours, once. A
+    // view that is not on screen draws nothing: its first frame is drawn
+    // when it is shown, in the window itself, never rendered twice.
     m_frameConnection = connect(
         m_view.data(), &QQuickWindow::frameSwapped, this, [this] { runNextFrameCallback(); },
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    // A view that is not on screen draws nothing by itself: draw its frame
-    // off screen, so that a window can stay hidden until it has content.
-    QTimer::singleShot(0, this, [this] {
-        if (!m_view || !m_nextFrameCallback || m_view->isExposed())
-            return;
-        m_view->create();
-        m_view->grabWindow();
+}
+
+void Engine::releaseNextFrameCallback()
+{
+    if (!m_nextFrameCallback)
+        return;
+    if (m_frameConnection)
         disconnect(m_frameConnection);
-        runNextFrameCallback();
-    });
+    QTimer::singleShot(0, this, [this] { runNextFrameCallback(); });
 }
 
 void Engine::runNextFrameCallback()

@@ -59,8 +59,13 @@ public:
     void adoptApplicationState(QObject *state);
 
     /// Runs `callback` once, after the view has drawn its next frame, then
-    /// drops it. A view that is not shown draws that frame off screen.
+    /// drops it. A view that is not shown draws nothing, so the callback
+    /// waits until it is shown and has drawn.
     void setNextFrameCallback(std::function<void()> callback);
+    /// Runs a pending next-frame callback from the event loop without waiting
+    /// for a frame: for a view that a host keeps hidden until the callback
+    /// runs, whose first frame is drawn when the host shows it.
+    void releaseNextFrameCallback();
 
     /// The registrar of a native plug-in. Registration order is kept.
     PluginRegistrar *registrarForPlugin(const QString &pluginName);

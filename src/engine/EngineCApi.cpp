@@ -119,8 +119,17 @@ OrveliaViewRef OrveliaViewControllerGetView(OrveliaViewControllerRef controller)
 
 void OrveliaViewControllerForceRedraw(OrveliaViewControllerRef controller)
 {
-    if (QQuickWindow *view = controller ? controller->engine->view() : nullptr)
+    QQuickWindow *view = controller ? controller->engine->view() : nullptr;
+    if (!view)
+        return;
+    if (view->isExposed()) {
         view->requestUpdate();
+        return;
+    }
+    // The host keeps its window hidden until the next-frame callback runs, and
+    // a view in a hidden window cannot draw: the callback runs now, and the
+    // view draws its first frame once, when the host shows the window.
+    controller->engine->releaseNextFrameCallback();
 }
 
 bool OrveliaViewControllerHandleTopLevelWindowProc(OrveliaViewControllerRef, void *, unsigned int, uintptr_t,

@@ -9,6 +9,11 @@
 #include <QQuickWindow>
 #include <QTextStream>
 
+#if defined(ORVELIA_HOST_XCB)
+#include <QtGui/qguiapplication_platform.h>
+#include <xcb/xcb.h>
+#endif
+
 namespace Host {
 
 QString dataFolder()
@@ -24,17 +29,40 @@ QList<QByteArray> argumentsUtf8(const QStringList &arguments)
     return result;
 }
 
+namespace {
+
+/// On X11 the display server fills the window with `color` from the moment
+/// it is mapped, until the first frame covers it: the window never shows
+/// what lay beneath it.
+void paintBeforeTheFirstFrame(QWindow *window, const QColor &color)
+{
+#if defined(ORVELIA_HOST_XCB)
+    auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    window->create();
+    const bool alpha = window->format().alphaBufferSize() > 0;
+    const uint32_t pixel = alpha ? color.rgba() : (color.rgb() & 0xFFFFFFu);
+    xcb_change_window_attributes(x11->connection(), xcb_window_t(window->winId()), XCB_CW_BACK_PIXEL, &pixel);
+    xcb_flush(x11->connection());
+#else
+    Q_UNUSED(window);
+    Q_UNUSED(color);
+#endif
+}
+
+} // namespace
+
 void openMainWindow(Engine *engine)
 {
     QQuickWindow *window = engine->view();
     window->setTitle(QLatin1String(windowTitle));
     window->setMinimumSize(minimumSize);
     window->setGeometry(initialGeometry);
-    QPointer<QQuickWindow> guard(window);
-    engine->setNextFrameCallback([guard] {
-        if (guard)
-            guard->show();
-    });
+    // Shown at once: until its first frame, drawn here, on screen, once,
+    // the window shows its own colour, the first page's background.
+    paintBeforeTheFirstFrame(window, window->color());
+    window->show();
 }
 
 int run(int argc, char **argv)

@@ -25,8 +25,9 @@ QString dataFolder();
 QList<QByteArray> argumentsUtf8(const QStringList &arguments);
 
 /// Gives the engine's view its title, geometry and minimum size and shows it
-/// once the engine has drawn its first frame, so the user never sees an
-/// empty window.
+/// at once. The view's colour is that of its first page's background, so
+/// the window never shows unpainted, and its first frame is drawn only once,
+/// in the shown window.
 void openMainWindow(Engine *engine);
 
 /// The program: 0 once the window was closed, 1 when the engine or its view

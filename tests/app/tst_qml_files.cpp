@@ -15,6 +15,7 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 /// Every QML file of the app module loads and shows without a single
@@ -165,9 +166,11 @@ void TestQmlFiles::loadsWithoutWarnings()
     }
     component.completeCreate();
     QVERIFY(window);
+    QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTest::qWait(50);
+    // Drawn once, so that whatever it binds at drawing time has run.
+    QTRY_VERIFY(drawn.count() > 0);
     object.reset();
 }
 

@@ -1,7 +1,10 @@
 #include <Engine.h>
 
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <atomic>
 
 class TestEngine : public QObject
 {
@@ -17,6 +20,7 @@ private Q_SLOTS:
     void runFailsWithoutView();
     void runFailsForMissingLibrary();
     void pluginEventsArriveFromTheEventLoopInOrder();
+    void nextFrameIsTheFirstOneDrawnOnScreen();
 };
 
 void TestEngine::projectPathsFollowTheDataFolder()
@@ -142,5 +146,31 @@ void TestEngine::pluginEventsArriveFromTheEventLoopInOrder()
     QCOMPARE(events.at(1).at(1).toString(), QStringLiteral("second"));
 }
 
-QTEST_GUILESS_MAIN(TestEngine)
+void TestEngine::nextFrameIsTheFirstOneDrawnOnScreen()
+{
+    Engine engine(EngineProject(QStringLiteral("data")));
+    auto *view = new QQuickWindow;
+    view->setColor(Qt::darkGreen);
+    view->resize(200, 120);
+    engine.setView(view);
+    std::atomic<int> syncs = 0;
+    connect(view, &QQuickWindow::beforeSynchronizing, view, [&syncs] { ++syncs; }, Qt::DirectConnection);
+    int calls = 0;
+    engine.setNextFrameCallback([&calls] { ++calls; });
+
+    // A hidden view renders nothing, not even off screen.
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QCOMPARE(calls, 0);
+    QCOMPARE(syncs.load(), 0);
+
+    view->show();
+    QTRY_COMPARE(calls, 1);
+    QVERIFY(view->isExposed());
+    QCOMPARE(view->grabWindow().pixelColor(5, 5), QColor(Qt::darkGreen));
+    QCOMPARE(calls, 1);
+}
+
+// The view tests need a GUI application; the rest runs in it just the same.
+QTEST_MAIN(TestEngine)
 #include "tst_engine.moc"

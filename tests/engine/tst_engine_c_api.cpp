@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+
 namespace {
 
 /// A data folder with the probe application in it.
@@ -92,11 +94,20 @@ void TestEngineCApi::runsTheApplicationInAViewOfTheGivenSize()
     QCOMPARE(window->size() * window->devicePixelRatio(), QSize(640, 480));
     QVERIFY(OrveliaViewGetNativeWindow(view));
 
-    // The next frame runs the callback, even for a view not on screen.
+    // A view its host keeps hidden runs the callback once, so that the host
+    // can show it, and renders nothing before it is shown: no frame is drawn
+    // off screen only to be drawn again.
+    std::atomic<int> syncs = 0;
+    QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [&syncs] { ++syncs; }, Qt::DirectConnection);
     int frames = 0;
     OrveliaEngineSetNextFrameCallback(engine, countFrame, &frames);
     OrveliaViewControllerForceRedraw(controller.get());
     QTRY_COMPARE(frames, 1);
+    QCOMPARE(syncs.load(), 0);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(syncs.load() > 0);
+    QCOMPARE(frames, 1);
 
     // There are no Windows messages to claim here.
     intptr_t result = 7;

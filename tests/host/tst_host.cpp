@@ -88,7 +88,7 @@ class TestHost : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void argumentsAfterTheProgramName();
-    void windowIsConfiguredAndHiddenUntilItsFirstFrame();
+    void windowIsConfiguredAndShownAtOnce();
     void pluginsRegisterInTableOrder();
     void argumentsReachTheEntryPointFromAnyWorkingDirectory();
     void startUpStopsWithoutConfiguration_data();
@@ -111,7 +111,7 @@ void TestHost::argumentsAfterTheProgramName()
              (QList<QByteArray>{"ovl://join/AB12CD34", "Kejadian \xe2\x9c\x9d"}));
 }
 
-void TestHost::windowIsConfiguredAndHiddenUntilItsFirstFrame()
+void TestHost::windowIsConfiguredAndShownAtOnce()
 {
     Installation installation;
     QVERIFY(installation.make(QStringLiteral(PROBE_APP)));
@@ -124,10 +124,11 @@ void TestHost::windowIsConfiguredAndHiddenUntilItsFirstFrame()
     QCOMPARE(window->title(), QStringLiteral("orvelia"));
     QCOMPARE(window->minimumSize(), QSize(800, 600));
     QCOMPARE(window->geometry(), QRect(10, 10, 1280, 800));
-    QVERIFY(!window->isVisible());
-
-    QTRY_VERIFY(window->isVisible());
+    // Shown at once; its first frame is drawn in it, in the view's own colour.
+    QVERIFY(window->isVisible());
     QVERIFY(QTest::qWaitForWindowExposed(window));
+    QTRY_VERIFY(window->isSceneGraphInitialized());
+    QCOMPARE(window->grabWindow().pixelColor(20, 20), QColor(Qt::darkBlue));
 }
 
 void TestHost::pluginsRegisterInTableOrder()

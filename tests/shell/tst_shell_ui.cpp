@@ -8,7 +8,6 @@
 #include "core/network/HttpClient.h"
 #include "core/services/AppNavigator.h"
 #include "core/services/AppVersionService.h"
-#include "core/theme/AppFonts.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/ThemeModeNotifier.h"
 #include "core/utils/AppScope.h"
@@ -183,7 +182,6 @@ void TestShellUi::initTestCase()
     // Each test process files its preferences apart: the suites run in parallel.
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_preferences.path());
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    AppFonts::registerAll();
     AppVersionService::setPackageInfoSourceForTesting([]() -> QCoro::Task<PackageInfo> {
         co_return PackageInfo { QStringLiteral("1.4.0"), QStringLiteral("22") };
     });
@@ -738,6 +736,9 @@ void TestShellUi::destinationPagesFrameThemselves()
         { "/profile", "profileScreen" },
         { "/feedback", "feedbackListScreen" },
     };
+    // The rail is rebuilt once the stored role is known: click only in the
+    // developer's rail.
+    QTRY_VERIFY(item(QStringLiteral("railDestination:/developer/never-logged-in")));
     for (const auto& [path, name] : pages) {
         QTRY_VERIFY(item(QStringLiteral("railDestination:") + path));
         click(item(QStringLiteral("railDestination:") + path));
@@ -773,7 +774,9 @@ void TestShellUi::screenshots()
                     QStringLiteral("Orvelia v1.4.0 (22)"));
                 QTRY_VERIFY(findItem(sidebar, QStringLiteral("avatarPicture"))->isVisible());
             }
-            QTest::qWait(50);
+            // Once the page's surface has taken the theme's colour.
+            QTRY_COMPARE(m_window->grabWindow().pixelColor(1270, 790).lightness() < 128,
+                mode == ThemeModeNotifier::Dark);
             const QImage shot = m_window->grabWindow();
             QCOMPARE(shot.size(), QSize(1280, 800));
             const QString file
@@ -797,7 +800,8 @@ void TestShellUi::screenshots()
                      ->property("text")
                      .toString(),
         QStringLiteral("Orvelia v1.4.0 (22)"));
-    QTest::qWait(400);
+    // Once the drawer has slid fully open.
+    QTRY_COMPARE(item(QStringLiteral("appDrawer"))->mapToScene(QPointF(0, 0)).x(), 0.0);
     QVERIFY(
         m_window->grabWindow().save(artefacts.filePath(QStringLiteral("shell-light-compact-drawer.png"))));
 }

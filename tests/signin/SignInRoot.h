@@ -6,7 +6,6 @@
 #include "core/config/AppEnv.h"
 #include "core/services/AppNavigator.h"
 #include "core/services/AppVersionService.h"
-#include "core/theme/AppFonts.h"
 #include "core/utils/AppScope.h"
 #include "core/utils/Clock.h"
 #include "core/widgets/SnackBarHost.h"
@@ -50,7 +49,6 @@ public:
         // Once per process: Qt refuses a style set after Controls were loaded.
         static const bool styled = [] {
             QQuickStyle::setStyle(QStringLiteral("Material"));
-            AppFonts::registerAll();
             return true;
         }();
         Q_UNUSED(styled);
@@ -79,6 +77,7 @@ public:
         AppEnv::reset();
         Clock::setSourceForTesting({});
         SplashScreenState::setMinimumDisplayForTesting(-1);
+        SplashScreenState::setDisplayWaitForTesting({});
         AppVersionService::setPackageInfoSourceForTesting({});
     }
 

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -74,6 +75,23 @@ QByteArray runTool(const QString &program, const QStringList &arguments, int tim
 bool xdotool(const QStringList &arguments)
 {
     return !runTool(QStringLiteral("xdotool"), arguments).isNull();
+}
+
+/// Waits until two pictures of the window taken one after the other are the
+/// same: whatever moved on it (a page transition) has come to rest.
+bool waitUntilStill(const QString &window, int timeoutMs = 20000)
+{
+    QByteArray previous;
+    return QTest::qWaitFor(
+            [&] {
+                const QByteArray shot = runTool(QStringLiteral("import"),
+                                                { QStringLiteral("-window"), window, QStringLiteral("-depth"),
+                                                  QStringLiteral("8"), QStringLiteral("rgb:-") });
+                const bool still = !shot.isEmpty() && shot == previous;
+                previous = shot;
+                return still;
+            },
+            timeoutMs);
 }
 
 } // namespace
@@ -178,6 +196,13 @@ void TestSignInEndToEnd::signInThroughTheWindow(const QString &runDir)
     QVERIFY(QDir().mkpath(install + QStringLiteral("/data/assets")));
     QVERIFY(QFile::copy(QStringLiteral(HOST_PROGRAM), install + QStringLiteral("/orvelia")));
     QVERIFY(QFile::copy(QStringLiteral(APP_LIBRARY), install + QStringLiteral("/data/app.so")));
+    // The font files travel beside the app library.
+    const QDir fonts(QFileInfo(QStringLiteral(APP_LIBRARY)).absolutePath() + QStringLiteral("/fonts"));
+    QVERIFY(QDir().mkpath(install + QStringLiteral("/data/fonts")));
+    const QStringList fontFiles = fonts.entryList(QDir::Files);
+    QVERIFY(!fontFiles.isEmpty());
+    for (const QString &file : fontFiles)
+        QVERIFY(QFile::copy(fonts.filePath(file), install + QStringLiteral("/data/fonts/") + file));
 
     Child service;
     QProcessEnvironment serviceEnvironment = QProcessEnvironment::systemEnvironment();
@@ -211,7 +236,7 @@ void TestSignInEndToEnd::signInThroughTheWindow(const QString &runDir)
 
     // The splash stays 3 seconds, finds no session and opens the login page.
     QVERIFY2(app.waitForOutput("[Auth] splash: opening the login page", 60000), app.output().constData());
-    QTest::qWait(1000); // the page transition
+    QVERIFY(waitUntilStill(window));
 
     // The phone field has the focus; the button follows the password field,
     // its eye button and "Lupa Password?".
@@ -231,7 +256,7 @@ void TestSignInEndToEnd::signInThroughTheWindow(const QString &runDir)
                                         QStringLiteral("auth_token") });
     QVERIFY(stored.contains("label = orvelia"));
     QVERIFY(stored.contains("schema = org.qt.keychain"));
-    QTest::qWait(1000); // the page transition
+    QVERIFY(waitUntilStill(window));
 
     const QString shot = QStringLiteral(ARTEFACTS_DIR "/signin-e2e-dashboard.png");
     QVERIFY(QDir().mkpath(QStringLiteral(ARTEFACTS_DIR)));

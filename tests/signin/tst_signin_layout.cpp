@@ -29,11 +29,24 @@ QStringList overflowing(QQuickItem *root, qreal windowWidth)
     return found;
 }
 
+/// Items below `root` whose text is `text`.
+QList<QQuickItem *> itemsWithText(QQuickItem *root, const QString &text)
+{
+    QList<QQuickItem *> found;
+    const auto children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (child->property("text").toString() == text)
+            found.append(child);
+        found += itemsWithText(child, text);
+    }
+    return found;
+}
+
 } // namespace
 
 /// Every sign-in page in both themes, on a phone-sized and a wide window:
 /// nothing sticks out of the window, and a picture of each goes to the
-/// test artefacts for review.
+/// test artefacts for review. Each row is a test of its own for CTest.
 class TestSignInLayout : public QObject
 {
     Q_OBJECT
@@ -93,7 +106,8 @@ void TestSignInLayout::pagesFitTheWindow()
     QString shown = QStringLiteral("loginScreen");
     if (page == QLatin1String("splash")) {
         shown = QStringLiteral("splashScreen");
-        QTest::qWait(1600); // the fade-in
+        // Once the content has faded in.
+        QTRY_COMPARE_WITH_TIMEOUT(m_root->item(QStringLiteral("splashContent"))->opacity(), 1.0, 10000);
     } else {
         QVERIFY(m_root->waitForPage(QStringLiteral("loginScreen")));
     }
@@ -123,8 +137,14 @@ void TestSignInLayout::pagesFitTheWindow()
         QTRY_VERIFY(m_root->item(QStringLiteral("otpCodeInput"))->hasActiveFocus());
         m_root->type(QStringLiteral("12"));
         m_root->snackBars()->clear();
+        // Once the typed digits have scaled in.
+        for (const QString &digit : { QStringLiteral("1"), QStringLiteral("2") }) {
+            const QList<QQuickItem *> shownDigits = itemsWithText(m_root->currentPage(), digit);
+            QVERIFY(!shownDigits.isEmpty());
+            for (QQuickItem *item : shownDigits)
+                QTRY_COMPARE(item->scale(), 1.0);
+        }
     }
-    QTest::qWait(300); // the digits' scale animation
 
     // The dashboard's frame belongs to the navigation shell: its body is what this page lays out.
     QQuickItem *content = page == QLatin1String("dashboard") ? m_root->item(QStringLiteral("adaptiveBody"))

@@ -1,6 +1,6 @@
 #include "SignInRoot.h"
 
-#include <QElapsedTimer>
+#include <QCoroSignal>
 #include <QRegularExpression>
 #include <QTcpServer>
 
@@ -16,6 +16,24 @@ quint16 closedPort()
     const quint16 port = probe.serverPort();
     probe.close();
     return port;
+}
+
+/// Holds the splash's wait open until the test opens it.
+class Gate : public QObject
+{
+    Q_OBJECT
+public:
+    int waiting = 0;
+    void open() { Q_EMIT opened(); }
+Q_SIGNALS:
+    void opened();
+};
+
+QCoro::Task<> waitUntilOpened(QPointer<Gate> gate)
+{
+    ++gate->waiting;
+    auto opening = qCoro(gate.data(), &Gate::opened);
+    co_await opening;
 }
 
 } // namespace
@@ -52,14 +70,18 @@ void TestSplashScreen::cleanup()
 
 void TestSplashScreen::showsTheVersionAndWaitsBeforeRouting()
 {
-    // Long enough that nothing can route before the checks below.
-    SplashScreenState::setMinimumDisplayForTesting(60000);
+    Gate gate;
+    SplashScreenState::setDisplayWaitForTesting([&gate] { return waitUntilOpened(&gate); });
     QVERIFY(m_root->build());
     QCOMPARE(m_root->currentName(), QStringLiteral("splashScreen"));
     QTRY_COMPARE(m_root->item(QStringLiteral("versionText"))->property("text").toString(), QStringLiteral("v9.8.7"));
-    QTest::qWait(100);
+    // Nothing is read or routed while the splash waits.
+    QCOMPARE(gate.waiting, 1);
     QCOMPARE(m_root->currentName(), QStringLiteral("splashScreen"));
     QCOMPARE(m_root->store->log(), QStringList());
+
+    gate.open();
+    QVERIFY(m_root->waitForPage(QStringLiteral("loginScreen")));
 }
 
 void TestSplashScreen::routesByTheStoredSession_data()
@@ -152,21 +174,24 @@ void TestSplashScreen::routesByTheStoredSession()
 
 void TestSplashScreen::closedBeforeTheWaitEndsDoesNothing()
 {
-    // The wait must outlast building the window and replacing the page even
-    // on a loaded machine; the check below runs once it has surely ended.
-    constexpr int waitMs = 4000;
-    SplashScreenState::setMinimumDisplayForTesting(waitMs);
+    Gate gate;
+    SplashScreenState::setDisplayWaitForTesting([&gate] { return waitUntilOpened(&gate); });
     m_root->storeSession(kToken, 1);
-    QElapsedTimer sinceBuild;
-    sinceBuild.start();
     QVERIFY(m_root->build());
     QCOMPARE(m_root->currentName(), QStringLiteral("splashScreen"));
+    QTRY_COMPARE(gate.waiting, 1);
+    QPointer<SplashScreenState> splash = m_root->currentPage()->findChild<SplashScreenState *>();
+    QVERIFY(splash);
+
     // Another page takes the splash's place before its wait ends.
     AppScope::current()->get<AppNavigator>()->replaceAll(
             AppNavigator::pageUrl(QStringLiteral("features/auth/presentation/screens/ForgotPasswordScreen.qml")));
     QVERIFY(m_root->waitForPage(QStringLiteral("forgotPasswordScreen")));
-    QVERIFY2(sinceBuild.elapsed() < waitMs, "the page was replaced only after the splash's wait ended");
-    QTest::qWait(int(waitMs - sinceBuild.elapsed()) + 300);
+    QTRY_VERIFY(!splash);
+
+    // The wait ends after the splash is gone: nothing is read, asked or opened.
+    gate.open();
+    QCoreApplication::processEvents();
     QCOMPARE(m_root->currentName(), QStringLiteral("forgotPasswordScreen"));
     QCOMPARE(m_root->store->log(), QStringList());
     QCOMPARE(m_root->server->requests().size(), 0);

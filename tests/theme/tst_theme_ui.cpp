@@ -6,6 +6,7 @@
 #include <Engine.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QQmlComponent>
@@ -37,7 +38,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void shippedFontsAreRegistered();
+    void fontsAreReadFromDiskOnFirstUse();
+    void systemLatoIsTheOnlyCopy();
     void iconsAreDrawnFromTheFontByName();
     void selectorShowsAndSetsTheMode();
     void cycleButtonCyclesWithItsToolTips();
@@ -61,7 +63,6 @@ void TestThemeUi::initTestCase()
     QCoreApplication::setApplicationName(QStringLiteral("tst_theme_ui"));
     QSettings::setDefaultFormat(QSettings::IniFormat);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settingsDir.path());
-    AppFonts::registerAll();
 }
 
 void TestThemeUi::init()
@@ -111,34 +112,68 @@ void TestThemeUi::click(QQuickItem* item)
     QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
 }
 
-void TestThemeUi::shippedFontsAreRegistered()
+void TestThemeUi::fontsAreReadFromDiskOnFirstUse()
 {
+    // The reader's families stay unloaded until a screen asks for one.
+    const QStringList reader { QStringLiteral("Merriweather"), QStringLiteral("Lora") };
+    for (const QString& family : reader)
+        QVERIFY2(!QFontDatabase::families().contains(family), qPrintable(family));
+    QVERIFY(AppFonts::registeredFiles().isEmpty());
+
+    // The screens' families, read as the screens read them.
+    QCOMPARE(AppTheme::titleFontFamily(), QStringLiteral("Playfair Display"));
+    QCOMPARE(AppTheme::iconFontFamily(), QStringLiteral("Material Icons"));
+    QCOMPARE(AppTheme::outlinedIconFontFamily(), QStringLiteral("Material Icons Outlined"));
+    for (const QString& family : reader)
+        QCOMPARE(AppFonts::use(family), family);
     const QStringList families = QFontDatabase::families();
-    for (const QString& family : { QStringLiteral("Lato"), QStringLiteral("Playfair Display"),
-             QStringLiteral("Material Icons"), QStringLiteral("Material Icons Outlined"),
-             QStringLiteral("Merriweather"), QStringLiteral("Lora"), QStringLiteral("Open Sans"),
-             QStringLiteral("Roboto") }) {
+    for (const QString& family : { QStringLiteral("Playfair Display"), QStringLiteral("Material Icons"),
+             QStringLiteral("Material Icons Outlined"), QStringLiteral("Merriweather"), QStringLiteral("Lora") })
         QVERIFY2(families.contains(family), qPrintable(family));
+
+    // Each one from its file on disk beside the app library, which the font
+    // engine maps instead of copying; never from the library's resources.
+    const QStringList files = AppFonts::registeredFiles();
+    QVERIFY(!files.isEmpty());
+    for (const QString& file : files) {
+        QVERIFY2(QFileInfo(file).isAbsolute() && QFileInfo::exists(file), qPrintable(file));
+        QCOMPARE(QFileInfo(file).absolutePath(), AppFonts::folder());
     }
-    // The reader draws its verses in any of its choices, upright and italic.
-    for (const QString& family : { QStringLiteral("Merriweather"), QStringLiteral("Lora"), QStringLiteral("Open Sans"),
-             QStringLiteral("Roboto") }) {
+    QVERIFY(QFileInfo::exists(AppFonts::folder() + QStringLiteral("/Lora-OFL.txt")));
+
+    // The reader draws its verses in its choices, upright and italic.
+    for (const QString& family : reader) {
         QFont italic(family, 16);
         italic.setItalic(true);
         QCOMPARE(QFontInfo(italic).family(), family);
         QVERIFY2(QFontInfo(italic).italic(), qPrintable(family));
     }
-    // The weights the screens use resolve to the shipped faces.
     QFont bold = AppTheme::titleFont(24);
     QCOMPARE(QFontInfo(bold).family(), QStringLiteral("Playfair Display"));
     QCOMPARE(QFontInfo(bold).weight(), int(QFont::Bold));
-    QFont medium = AppTheme::bodyFont(14, QFont::Medium);
-    QCOMPARE(QFontInfo(medium).family(), QStringLiteral("Lato"));
-    QCOMPARE(QFontInfo(medium).weight(), int(QFont::Medium));
-    QVERIFY(QFontDatabase::styles(QStringLiteral("Lato")).contains(QStringLiteral("Italic")));
 
-    // Registering again adds nothing.
-    QVERIFY(AppFonts::registerAll().isEmpty());
+    // Asking again loads nothing more.
+    AppFonts::use(QStringLiteral("Lora"));
+    AppTheme::titleFontFamily();
+    QCOMPARE(AppFonts::registeredFiles(), files);
+}
+
+void TestThemeUi::systemLatoIsTheOnlyCopy()
+{
+    // The set-up installs Lato for the whole system (fonts-lato) in every
+    // face the screens use: the shipped files are then never loaded, so two
+    // copies never compete.
+    QCOMPARE(AppTheme::bodyFontFamily(), QStringLiteral("Lato"));
+    for (const QString& file : AppFonts::registeredFiles())
+        QVERIFY2(!QFileInfo(file).fileName().startsWith(QLatin1String("Lato")), qPrintable(file));
+    for (const int weight : { int(QFont::Normal), int(QFont::Medium), int(QFont::DemiBold), int(QFont::Bold) }) {
+        const QFont font = AppTheme::bodyFont(14, weight);
+        QCOMPARE(QFontInfo(font).family(), QStringLiteral("Lato"));
+        QCOMPARE(QFontInfo(font).weight(), weight);
+    }
+    QFont italic = AppTheme::bodyFont(14);
+    italic.setItalic(true);
+    QVERIFY(QFontInfo(italic).italic());
 }
 
 void TestThemeUi::iconsAreDrawnFromTheFontByName()
@@ -258,7 +293,7 @@ void TestThemeUi::samplePageInBothThemes()
     for (const auto mode : { ThemeModeNotifier::Light, ThemeModeNotifier::Dark }) {
         modes->set(mode);
         const ThemeData theme = mode == ThemeModeNotifier::Dark ? AppTheme::dark() : AppTheme::light();
-        QTest::qWait(50);
+        QTRY_COMPARE(QColor(window->grabWindow().pixel(20, 780)).name(), theme.colorScheme.surface.name());
         const QImage image = window->grabWindow();
         QCOMPARE(image.size(), QSize(1280, 800));
         const QString name = mode == ThemeModeNotifier::Dark ? QStringLiteral("theme-sample-dark.png")

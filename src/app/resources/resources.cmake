@@ -1,42 +1,50 @@
-# Fonts and icon fonts shipped inside the app library, at :/fonts/ and
-# :/icons/; AppFonts registers them at start. Licences travel beside them.
-qt_add_resources(app "fonts"
-    PREFIX /
-    BASE resources
-    BIG_RESOURCES
-    FILES
-        resources/fonts/Lato-Regular.ttf
-        resources/fonts/Lato-Italic.ttf
-        resources/fonts/Lato-Medium.ttf
-        resources/fonts/Lato-Semibold.ttf
-        resources/fonts/Lato-Bold.ttf
-        resources/fonts/Lato-OFL.txt
-        resources/fonts/PlayfairDisplay-Regular.ttf
-        resources/fonts/PlayfairDisplay-Italic.ttf
-        resources/fonts/PlayfairDisplay-SemiBold.ttf
-        resources/fonts/PlayfairDisplay-Bold.ttf
-        resources/fonts/PlayfairDisplay-OFL.txt
-        # The reader's font choices.
-        resources/fonts/Merriweather-Regular.ttf
-        resources/fonts/Merriweather-Italic.ttf
-        resources/fonts/Merriweather-Bold.ttf
-        resources/fonts/Merriweather-OFL.txt
-        resources/fonts/Lora-Regular.ttf
-        resources/fonts/Lora-Italic.ttf
-        resources/fonts/Lora-Bold.ttf
-        resources/fonts/Lora-OFL.txt
-        resources/fonts/OpenSans-Regular.ttf
-        resources/fonts/OpenSans-Italic.ttf
-        resources/fonts/OpenSans-Bold.ttf
-        resources/fonts/OpenSans-LICENSE.txt
-        resources/fonts/Roboto-Regular.ttf
-        resources/fonts/Roboto-Italic.ttf
-        resources/fonts/Roboto-Bold.ttf
-        resources/fonts/Roboto-LICENSE.txt)
-qt_add_resources(app "icons"
-    PREFIX /
-    BASE resources
-    FILES
-        resources/icons/MaterialIcons-Regular.woff2
-        resources/icons/MaterialIconsOutlined-Regular.woff2
-        resources/icons/MaterialIcons-LICENSE.txt)
+# Fonts and icon fonts, installed as files in the "fonts" folder beside the
+# app library (bin/data/fonts); AppFonts registers each family from there the
+# first time a screen uses it, so the font engine maps the files from disk.
+# Licences travel beside them.
+set(APP_FONT_FILES
+    fonts/Lato-Regular.ttf
+    fonts/Lato-Italic.ttf
+    fonts/Lato-Medium.ttf
+    fonts/Lato-Semibold.ttf
+    fonts/Lato-Bold.ttf
+    fonts/Lato-OFL.txt
+    fonts/PlayfairDisplay-Regular.ttf
+    fonts/PlayfairDisplay-Italic.ttf
+    fonts/PlayfairDisplay-SemiBold.ttf
+    fonts/PlayfairDisplay-Bold.ttf
+    fonts/PlayfairDisplay-OFL.txt
+    # The reader's font choices.
+    fonts/Merriweather-Regular.ttf
+    fonts/Merriweather-Italic.ttf
+    fonts/Merriweather-Bold.ttf
+    fonts/Merriweather-OFL.txt
+    fonts/Lora-Regular.ttf
+    fonts/Lora-Italic.ttf
+    fonts/Lora-Bold.ttf
+    fonts/Lora-OFL.txt
+    fonts/OpenSans-Regular.ttf
+    fonts/OpenSans-Italic.ttf
+    fonts/OpenSans-Bold.ttf
+    fonts/OpenSans-LICENSE.txt
+    fonts/Roboto-Regular.ttf
+    fonts/Roboto-Italic.ttf
+    fonts/Roboto-Bold.ttf
+    fonts/Roboto-LICENSE.txt
+    # The icon fonts as plain TrueType: a compressed (WOFF2) file would be
+    # unpacked into memory instead of being mapped.
+    icons/MaterialIcons-Regular.ttf
+    icons/MaterialIconsOutlined-Regular.ttf
+    icons/MaterialIcons-LICENSE.txt)
+set(app_font_outputs "")
+foreach(font IN LISTS APP_FONT_FILES)
+    get_filename_component(font_name ${font} NAME)
+    set(output ${ORVELIA_DATA_DIR}/fonts/${font_name})
+    add_custom_command(OUTPUT ${output}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/resources/${font} ${output}
+        DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/resources/${font}
+        VERBATIM)
+    list(APPEND app_font_outputs ${output})
+endforeach()
+add_custom_target(app_fonts ALL DEPENDS ${app_font_outputs})
+add_dependencies(app app_fonts)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "AppFonts.h"
 #include "BrandColors.h"
 #include "ColorScheme.h"
 #include "ThemeModeNotifier.h"
@@ -92,10 +93,11 @@ public:
     QColor goldOnSurface() const { return goldOnSurfaceFor(brightness()); }
     double dialogMinWidth() const { return m_shown.dialogMinWidth; }
     double dialogMaxWidth() const { return m_shown.dialogMaxWidth; }
-    static QString titleFontFamily() { return QStringLiteral("Playfair Display"); }
-    static QString bodyFontFamily() { return QStringLiteral("Lato"); }
-    static QString iconFontFamily() { return QStringLiteral("Material Icons"); }
-    static QString outlinedIconFontFamily() { return QStringLiteral("Material Icons Outlined"); }
+    // Each family is made ready the first time a screen reads it.
+    static QString titleFontFamily() { return AppFonts::use(QStringLiteral("Playfair Display")); }
+    static QString bodyFontFamily() { return AppFonts::use(QStringLiteral("Lato")); }
+    static QString iconFontFamily() { return AppFonts::use(QStringLiteral("Material Icons")); }
+    static QString outlinedIconFontFamily() { return AppFonts::use(QStringLiteral("Material Icons Outlined")); }
 
     /// The theme being shown (mid-animation a blend of the two).
     const ThemeData& shown() const { return m_shown; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReaderSettings.h"
+#include "core/theme/AppFonts.h"
 #include "core/utils/AppScope.h"
 
 #include <QObject>
@@ -28,7 +29,8 @@ public:
     const ReaderSettings &settings() const { return m_settings; }
     QString readingMode() const { return m_settings.readingMode; }
     double fontSize() const { return m_settings.fontSize; }
-    QString fontFamily() const { return m_settings.fontFamily; }
+    /// The verses' family, made ready when first read.
+    QString fontFamily() const { return AppFonts::use(m_settings.fontFamily); }
     QColor fontColor() const { return QColor::fromRgba(m_settings.fontColor); }
 
     /// Puts `settings` in force at once, then stores them; a failed store

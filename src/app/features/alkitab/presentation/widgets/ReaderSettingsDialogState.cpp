@@ -1,5 +1,6 @@
 #include "ReaderSettingsDialogState.h"
 
+#include "core/theme/AppFonts.h"
 #include "core/utils/AppScope.h"
 #include "features/alkitab/presentation/providers/ReaderSettingsNotifier.h"
 
@@ -34,6 +35,9 @@ QString ReaderSettingsDialogState::fontSizeLabel() const
 
 QStringList ReaderSettingsDialogState::fontFamilies() const
 {
+    // The dialog shows each choice in its own family.
+    for (const QString &family : families)
+        AppFonts::use(family);
     return families;
 }
 

@@ -22,6 +22,7 @@ Page {
     Column {
         id: content
 
+        objectName: "splashContent"
         anchors.centerIn: parent
         width: Math.min(parent.width - 32, implicitWidth)
 

@@ -19,6 +19,7 @@
 namespace {
 
 int s_minimumDisplayMs = -1;
+SplashScreenState::DisplayWait s_displayWait;
 
 AuthTokenStorage *sessionStorage()
 {
@@ -52,6 +53,11 @@ void SplashScreenState::setMinimumDisplayForTesting(int milliseconds)
     s_minimumDisplayMs = milliseconds;
 }
 
+void SplashScreenState::setDisplayWaitForTesting(DisplayWait wait)
+{
+    s_displayWait = std::move(wait);
+}
+
 QCoro::Task<> SplashScreenState::load()
 {
     // Neither waits for the other: the version shows whenever it is known.
@@ -81,7 +87,7 @@ QCoro::Task<> SplashScreenState::navigateOn()
 {
     QPointer<SplashScreenState> self(this);
     const int wait = s_minimumDisplayMs >= 0 ? s_minimumDisplayMs : minimumDisplayMs;
-    auto waiting = QCoro::sleepFor(std::chrono::milliseconds(wait));
+    auto waiting = s_displayWait ? s_displayWait() : QCoro::sleepFor(std::chrono::milliseconds(wait));
     co_await waiting;
     if (!self)
         co_return;

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 /// The splash page's state: the version text, and where the user goes once
 /// the page has been shown long enough. After the wait a stored session is
 /// checked (its age, then the server); a valid one opens the dashboard or,
@@ -39,6 +41,10 @@ public:
 
     /// Shortens the wait (tests); a negative value restores the standard one.
     static void setMinimumDisplayForTesting(int milliseconds);
+    /// What the splash waits on before it routes, in place of the timer
+    /// (tests end the wait when they choose); an empty one restores the timer.
+    using DisplayWait = std::function<QCoro::Task<>()>;
+    static void setDisplayWaitForTesting(DisplayWait wait);
 
 protected:
     QCoro::Task<> load() override;

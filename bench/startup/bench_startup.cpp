@@ -1,0 +1,328 @@
+// Start-up benchmark: the app against a bare Qt Quick Material window
+// (bench_startup_bare), each started afresh, alternated, with the GL
+// renderer (Mesa's llvmpipe under Xvfb) and the software renderer. It prints
+// the medians and the app's ratios to the bare window of: the first frame,
+// the time to the login page, and resident (RSS) and private memory at the
+// login page and at the dashboard after the demo member has signed in.
+//
+//     bench_startup [--runs N]         (N at least 7, 7 by default)
+//
+// It runs itself again under its own Xvfb display and a throw-away keyring
+// on a private session bus, starts the stand-in service, and signs in
+// through the window with the keyboard, as a user would.
+#include "Measure.h"
+
+#include <Engine.h>
+#include <Host.h>
+#include <NativePlugins.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMap>
+#include <QProcess>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+constexpr auto kInside = "ORVELIA_BENCH_INSIDE";
+constexpr auto kKeyringPassword = "ORVELIA_BENCH_KEYRING_PASSWORD";
+using Values = QMap<QString, double>;
+
+// ---- the app's side: one start of the app, measured -----------------------
+
+int runApp(const QStringList &arguments)
+{
+    const qint64 start = Measure::startArgument(arguments);
+    const qsizetype dataAt = arguments.indexOf(QStringLiteral("--data"));
+    if (dataAt < 0 || dataAt + 1 >= arguments.size())
+        return 2;
+
+    EngineProject project(arguments.at(dataAt + 1));
+    Engine engine(project);
+    if (!engine.run()) {
+        QTextStream(stderr) << "bench_startup: " << engine.errorString() << Qt::endl;
+        return 1;
+    }
+    registerNativePlugins(&engine);
+    QQuickWindow *window = engine.view();
+    Measure::Report report(start);
+    report.mark(QStringLiteral("app_built_ms"));
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, qApp, [&report] { report.mark(QStringLiteral("first_frame_ms")); },
+        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    Host::openMainWindow(&engine);
+
+    auto shown = [window](const char *page) {
+        QObject *navigator = window->findChild<QObject *>(QStringLiteral("appNavigator"));
+        auto *current = navigator ? navigator->property("currentItem").value<QQuickItem *>() : nullptr;
+        return current && current->objectName() == QLatin1String(page) && !navigator->property("busy").toBool();
+    };
+    auto type = [window](const QString &text) {
+        for (const QChar c : text)
+            QTest::keyClick(window, c.toLatin1());
+    };
+
+    enum class Step { Login, SigningIn, Dashboard, Done } step = Step::Login;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, qApp, [&] {
+        if (step == Step::Login && shown("loginScreen")) {
+            step = Step::SigningIn;
+            report.mark(QStringLiteral("login_page_ms"));
+            QTimer::singleShot(Measure::settleMs, qApp, [&] {
+                report.memory(QStringLiteral("login"));
+                // Keys go to the active window: with no window manager on
+                // the virtual display, the window is made active here.
+                window->requestActivate();
+                if (!QTest::qWaitForWindowActive(window))
+                    QTextStream(stderr) << "bench_startup: the window did not become active" << Qt::endl;
+                // The phone field has the focus; the button follows the
+                // password field, its eye button and "Lupa Password?".
+                type(QStringLiteral("6281200000001"));
+                QTest::keyClick(window, Qt::Key_Tab);
+                type(QStringLiteral("member123"));
+                for (int i = 0; i < 3; ++i)
+                    QTest::keyClick(window, Qt::Key_Tab);
+                QTest::keyClick(window, Qt::Key_Space);
+                step = Step::Dashboard;
+            });
+        } else if (step == Step::Dashboard && shown("dashboardScreen")) {
+            step = Step::Done;
+            report.mark(QStringLiteral("dashboard_ms"));
+            QTimer::singleShot(Measure::settleMs, qApp, [&] {
+                report.memory(QStringLiteral("dashboard"));
+                report.print();
+                QCoreApplication::exit(0);
+            });
+        }
+    });
+    poll.start();
+    QTimer::singleShot(60000, qApp, [window] {
+        QTextStream(stderr) << "bench_startup: the app did not reach the dashboard (keyboard focus on "
+                            << (window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString())
+                            << ")" << Qt::endl;
+        QCoreApplication::exit(3);
+    });
+    return QCoreApplication::exec();
+}
+
+// ---- the driver ------------------------------------------------------------
+
+double median(QList<double> values)
+{
+    if (values.isEmpty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const qsizetype n = values.size();
+    return n % 2 ? values.at(n / 2) : (values.at(n / 2 - 1) + values.at(n / 2)) / 2;
+}
+
+/// Starts one side once and reads its line of results; empty on failure.
+Values runSide(const QString &program, const QStringList &arguments, bool software)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    environment.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    if (software)
+        environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::SeparateChannels);
+    const QStringList all = QStringList(arguments) << QStringLiteral("--start") << QString::number(Measure::now());
+    child.start(program, all);
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished();
+    }
+    const QString out = QString::fromUtf8(child.readAllStandardOutput());
+    Values values;
+    const qsizetype at = out.indexOf(QStringLiteral("RESULT "));
+    if (child.exitCode() != 0 || at < 0) {
+        QTextStream(stderr) << "bench_startup: " << QFileInfo(program).fileName() << " failed:\n"
+                            << child.readAllStandardError().right(3000) << Qt::endl;
+        return values;
+    }
+    const QString line = out.mid(at + 7).section(QLatin1Char('\n'), 0, 0);
+    for (const QString &pair : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        values.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1).toDouble());
+    return values;
+}
+
+/// The stored session of the last run goes, so the next start finds none.
+void forgetSession()
+{
+    QProcess::execute(QStringLiteral("secret-tool"),
+                      { QStringLiteral("clear"), QStringLiteral("user"), QStringLiteral("auth_token") });
+}
+
+int drive(int runs)
+{
+    // The stand-in service, on a free port.
+    QProcess service;
+    service.setProcessChannelMode(QProcess::MergedChannels);
+    service.start(QStringLiteral(DEVSERVER_PROGRAM), { QStringLiteral("--port"), QStringLiteral("0") });
+    QByteArray serviceOutput;
+    const QRegularExpression addressPattern(QStringLiteral("(http://127\\.0\\.0\\.1:\\d+/api/v1)"));
+    QRegularExpressionMatch address;
+    (void)QTest::qWaitFor(
+        [&] {
+            serviceOutput += service.readAll();
+            address = addressPattern.match(QString::fromUtf8(serviceOutput));
+            return address.hasMatch();
+        },
+        20000);
+    if (!address.hasMatch()) {
+        QTextStream(stderr) << "bench_startup: the stand-in service did not start\n" << serviceOutput << Qt::endl;
+        return 1;
+    }
+    // Its log is not needed; keep its pipe from filling.
+    QObject::connect(&service, &QProcess::readyRead, &service, [&service] { service.readAll(); });
+
+    // An installation of the built app whose configuration names the service.
+    QTemporaryDir install;
+    const QString data = install.filePath(QStringLiteral("data"));
+    const QString built = QStringLiteral(APP_DATA_DIR);
+    QDir().mkpath(data + QStringLiteral("/assets"));
+    QFile::link(built + QStringLiteral("/app.so"), data + QStringLiteral("/app.so"));
+    QFile::link(built + QStringLiteral("/fonts"), data + QStringLiteral("/fonts"));
+    QFile::link(built + QStringLiteral("/assets/images"), data + QStringLiteral("/assets/images"));
+    QFile env(data + QStringLiteral("/assets/.env"));
+    if (!env.open(QIODevice::WriteOnly))
+        return 1;
+    env.write("API_BASE_URL=" + address.captured(1).toUtf8() + "\n");
+    env.close();
+
+    const QString self = QCoreApplication::applicationFilePath();
+    const QString bare = QFileInfo(self).absolutePath() + QStringLiteral("/bench_startup_bare");
+    QMap<QString, QList<double>> bareValues, appValues;
+    QTextStream out(stdout);
+    for (int run = 0; run < runs; ++run) {
+        for (const bool software : { false, true }) {
+            const QString renderer = software ? QStringLiteral("sw") : QStringLiteral("gl");
+            // Alternated: the bare window first on even runs, the app first on odd ones.
+            for (int turn = 0; turn < 2; ++turn) {
+                const bool appTurn = (turn == 1) == (run % 2 == 0);
+                const Values values = appTurn
+                    ? runSide(self, { QStringLiteral("--app"), QStringLiteral("--data"), data }, software)
+                    : runSide(bare, {}, software);
+                if (appTurn)
+                    forgetSession();
+                if (values.isEmpty())
+                    return 1;
+                for (auto it = values.cbegin(); it != values.cend(); ++it)
+                    (appTurn ? appValues : bareValues)[renderer + QLatin1Char('.') + it.key()].append(it.value());
+            }
+        }
+        out << "run " << (run + 1) << "/" << runs << " done" << Qt::endl;
+    }
+
+    auto row = [&](const QString &label, const QString &bareKey, const QString &appKey, double scale) {
+        const double b = median(bareValues.value(bareKey)) / scale;
+        const double a = median(appValues.value(appKey)) / scale;
+        out << qSetFieldWidth(34) << Qt::left << label << qSetFieldWidth(10) << Qt::right
+            << QString::number(b, 'f', 1) << QString::number(a, 'f', 1)
+            << (b > 0 ? QString::number(a / b, 'f', 2) + QLatin1Char('x') : QStringLiteral("-"))
+            << qSetFieldWidth(0) << Qt::endl;
+    };
+    out << Qt::endl << "Medians of " << runs << " alternated runs each (ratio = app / bare)" << Qt::endl;
+    out << qSetFieldWidth(34) << Qt::left << "" << qSetFieldWidth(10) << Qt::right << "bare" << "app" << "ratio"
+        << qSetFieldWidth(0) << Qt::endl;
+    for (const QString &renderer : { QStringLiteral("gl"), QStringLiteral("sw") }) {
+        const QString name = renderer == QLatin1String("gl") ? QStringLiteral("GL") : QStringLiteral("software");
+        const QString p = renderer + QLatin1Char('.');
+        row(QStringLiteral("window built, %1 (ms)").arg(name), p + QStringLiteral("app_built_ms"),
+            p + QStringLiteral("app_built_ms"), 1);
+        row(QStringLiteral("first frame, %1 (ms)").arg(name), p + QStringLiteral("first_frame_ms"),
+            p + QStringLiteral("first_frame_ms"), 1);
+        row(QStringLiteral("login page, %1 (ms)").arg(name), p + QStringLiteral("first_frame_ms"),
+            p + QStringLiteral("login_page_ms"), 1);
+        row(QStringLiteral("RSS at login page, %1 (MB)").arg(name), p + QStringLiteral("rss_page_kb"),
+            p + QStringLiteral("rss_login_kb"), 1024);
+        row(QStringLiteral("private at login page, %1 (MB)").arg(name), p + QStringLiteral("private_page_kb"),
+            p + QStringLiteral("private_login_kb"), 1024);
+        row(QStringLiteral("RSS at dashboard, %1 (MB)").arg(name), p + QStringLiteral("rss_page_kb"),
+            p + QStringLiteral("rss_dashboard_kb"), 1024);
+        row(QStringLiteral("private at dashboard, %1 (MB)").arg(name), p + QStringLiteral("private_page_kb"),
+            p + QStringLiteral("private_dashboard_kb"), 1024);
+    }
+    out << "(the bare window's figures are those of its one page: its first frame stands for"
+           " \"login page\", its memory for both pages)"
+        << Qt::endl;
+    service.terminate();
+    service.waitForFinished(5000);
+    return 0;
+}
+
+/// Runs the driver again under its own Xvfb display and a private session
+/// bus with an unlocked throw-away keyring, its home in a temporary folder.
+int runInsideDisplayAndKeyring(const QStringList &arguments)
+{
+    QTemporaryDir home;
+    QDir().mkpath(home.filePath(QStringLiteral(".cache")));
+    const QString runtime = home.filePath(QStringLiteral("runtime"));
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral(".local/share")));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    environment.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral(".cache")));
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    environment.insert(QLatin1String(kInside), QStringLiteral("1"));
+    environment.insert(QLatin1String(kKeyringPassword), QString::number(QRandomGenerator::global()->generate64(), 16));
+
+    const QString script = QStringLiteral(
+        "printf %s \"$ORVELIA_BENCH_KEYRING_PASSWORD\" | gnome-keyring-daemon --unlock --components=secrets "
+        ">/dev/null || exit 90; exec \"$@\"");
+    QProcess wrapper;
+    wrapper.setProcessEnvironment(environment);
+    wrapper.setProcessChannelMode(QProcess::ForwardedChannels);
+    // Its own process group, so that whatever it leaves behind can be ended.
+    wrapper.setChildProcessModifier([] { ::setsid(); });
+    wrapper.start(QStringLiteral("xvfb-run"),
+                  QStringList { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
+                                QStringLiteral("dbus-run-session"), QStringLiteral("--"), QStringLiteral("sh"),
+                                QStringLiteral("-c"), script, QStringLiteral("sh"),
+                                QCoreApplication::applicationFilePath() }
+                      + arguments.mid(1));
+    if (!wrapper.waitForStarted())
+        return 1;
+    const qint64 group = wrapper.processId();
+    wrapper.waitForFinished(-1);
+    ::kill(pid_t(-group), SIGTERM);
+    return wrapper.exitStatus() == QProcess::NormalExit ? wrapper.exitCode() : 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // Only the app's side draws; the driver needs no display of its own.
+    if (std::any_of(argv + 1, argv + argc, [](const char *a) { return qstrcmp(a, "--app") == 0; })) {
+        QGuiApplication application(argc, argv);
+        return runApp(QCoreApplication::arguments());
+    }
+    QCoreApplication application(argc, argv);
+    const QStringList arguments = QCoreApplication::arguments();
+    if (!qEnvironmentVariableIsSet(kInside))
+        return runInsideDisplayAndKeyring(arguments);
+    const qsizetype runsAt = arguments.indexOf(QStringLiteral("--runs"));
+    const int runs = runsAt >= 0 && runsAt + 1 < arguments.size() ? std::max(7, arguments.at(runsAt + 1).toInt()) : 7;
+    return drive(runs);
+}
