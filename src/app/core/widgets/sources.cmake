@@ -7,3 +7,4 @@ list(APPEND APP_SOURCES
     core/widgets/PasswordFieldAccessible.h core/widgets/PasswordFieldAccessible.cpp
 )
 list(APPEND APP_QML_FILES core/widgets/AppDrawer.qml core/widgets/AppDrawerTile.qml core/widgets/UserAvatar.qml)
+list(APPEND APP_QML_FILES core/widgets/BottomSheet.qml core/widgets/DatePickerDialog.qml core/widgets/DatePickerDay.qml)
