@@ -40,9 +40,6 @@ Popup {
     y: parent ? parent.height - height : 0
     implicitHeight: handle.height + column.implicitHeight + contentPadding
 
-    Accessible.role: Accessible.Dialog
-    Accessible.name: accessibleName
-
     enter: Transition {
         NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: AppTheme.animationDuration; easing.type: Easing.OutCubic }
     }
@@ -68,9 +65,14 @@ Popup {
         }
     }
 
-    contentItem: Item {
+    // The sheet's body: the handle over the scrolling content. A property
+    // of its own, so that the ids inside it resolve at once.
+    readonly property Item frame: Item {
         Item {
             id: handle
+
+            Accessible.role: Accessible.Dialog
+            Accessible.name: sheet.accessibleName
 
             width: parent.width
             height: 36
@@ -127,4 +129,6 @@ Popup {
             }
         }
     }
+
+    contentItem: frame
 }

@@ -99,9 +99,6 @@ Dialog {
     padding: 16
     title: "Pilih tanggal"
 
-    Accessible.role: Accessible.Dialog
-    Accessible.name: "Pilih tanggal"
-
     header: Column {
         padding: 24
         bottomPadding: 8
@@ -122,8 +119,11 @@ Dialog {
         }
     }
 
-    contentItem: Column {
+    Column {
         spacing: 8
+
+        Accessible.role: Accessible.Dialog
+        Accessible.name: "Pilih tanggal"
 
         Row {
             spacing: 4
@@ -213,16 +213,25 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
-        TextButton {
-            objectName: "datePickerCancel"
-            text: "Batal"
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-        }
-        TextButton {
-            objectName: "datePickerOk"
-            text: "OK"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+    footer: Item {
+        implicitHeight: 52
+
+        Row {
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+
+            TextButton {
+                objectName: "datePickerCancel"
+                text: "Batal"
+                onClicked: picker.reject()
+            }
+            TextButton {
+                objectName: "datePickerOk"
+                text: "OK"
+                onClicked: picker.accept()
+            }
         }
     }
 

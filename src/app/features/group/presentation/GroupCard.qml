@@ -44,226 +44,226 @@ ItemDelegate {
 
     background: null
 
-    contentItem: Item {
+    contentItem: Item {}
+
+    Rectangle {
+        id: frame
+
+        x: 0
+        y: 0
+        width: parent.width
+        height: body.implicitHeight + 2 * card.inner
+        radius: 12
+        color: AppTheme.colors.surface
+        border.width: card.twoPane && card.selected ? 1.5 : card.isOwner ? 1 : 0
+        border.color: card.twoPane && card.selected ? AppTheme.colors.primary
+                                                    : Qt.rgba(AppTheme.brand.gold.r, AppTheme.brand.gold.g,
+                                                              AppTheme.brand.gold.b, 0.4)
+
         Rectangle {
-            id: frame
+            anchors.fill: parent
+            radius: parent.radius
+            color: AppTheme.colors.onSurface
+            opacity: card.down ? 0.1 : card.hovered ? 0.05 : 0
+        }
 
-            x: 0
-            y: 0
-            width: parent.width
-            height: body.implicitHeight + 2 * card.inner
-            radius: 12
-            color: AppTheme.colors.surface
-            border.width: card.twoPane && card.selected ? 1.5 : card.isOwner ? 1 : 0
-            border.color: card.twoPane && card.selected ? AppTheme.colors.primary
-                                                        : Qt.rgba(AppTheme.brand.gold.r, AppTheme.brand.gold.g,
-                                                                  AppTheme.brand.gold.b, 0.4)
+        FocusRing {
+            shown: card.visualFocus
+            shapeRadius: parent.radius
+        }
 
-            Rectangle {
-                anchors.fill: parent
-                radius: parent.radius
-                color: AppTheme.colors.onSurface
-                opacity: card.down ? 0.1 : card.hovered ? 0.05 : 0
-            }
+        ColumnLayout {
+            id: body
 
-            FocusRing {
-                shown: card.visualFocus
-                shapeRadius: parent.radius
-            }
+            x: card.inner
+            y: card.inner
+            width: parent.width - 2 * card.inner
+            spacing: 6
 
-            ColumnLayout {
-                id: body
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 8
 
-                x: card.inner
-                y: card.inner
-                width: parent.width - 2 * card.inner
-                spacing: 6
-
-                RowLayout {
+                Label {
+                    objectName: "groupCardName"
                     Layout.fillWidth: true
-                    spacing: 8
+                    text: card.name
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    font: AppTheme.bodyFont(16, Font.Bold)
+                    color: AppTheme.colors.onSurface
+                }
 
-                    Label {
-                        objectName: "groupCardName"
-                        Layout.fillWidth: true
-                        text: card.name
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        font: AppTheme.bodyFont(16, Font.Bold)
-                        color: AppTheme.colors.onSurface
-                    }
-
-                    Item {
-                        implicitWidth: 24
-                        implicitHeight: 24
-
-                        AppIcon {
-                            anchors.centerIn: parent
-                            name: "chat_bubble_outline"
-                            size: 20
-                            color: AppTheme.colors.onSurfaceVariant
-                        }
-
-                        Rectangle {
-                            objectName: "groupCardUnread"
-                            visible: card.unreadCount > 0
-                            x: parent.width - width / 2 - 2
-                            y: -6
-                            height: 18
-                            width: Math.max(18, unreadLabel.implicitWidth + 8)
-                            radius: 9
-                            color: AppTheme.colors.error
-
-                            Label {
-                                id: unreadLabel
-
-                                anchors.centerIn: parent
-                                text: card.unreadCount
-                                textFormat: Text.PlainText
-                                font: AppTheme.bodyFont(11, Font.Bold)
-                                color: AppTheme.colors.onError
-                            }
-                        }
-                    }
+                Item {
+                    implicitWidth: 24
+                    implicitHeight: 24
 
                     AppIcon {
-                        Layout.leftMargin: 4
-                        name: "menu_book"
+                        anchors.centerIn: parent
+                        name: "chat_bubble_outline"
                         size: 20
                         color: AppTheme.colors.onSurfaceVariant
                     }
-                }
 
-                Label {
-                    Layout.fillWidth: true
-                    text: card.description
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    elide: Text.ElideRight
-                    maximumLineCount: 2
-                    font: AppTheme.bodyFont(13)
-                    color: AppTheme.colors.onSurfaceVariant
-                }
-
-                Rectangle {
-                    Layout.fillWidth: true
-                    Layout.topMargin: 4
-                    implicitHeight: 1
-                    color: AppTheme.colors.outlineVariant
-                }
-
-                RowLayout {
-                    Layout.fillWidth: true
-                    Layout.bottomMargin: 10
-                    spacing: 4
-
-                    AppIcon {
-                        name: "people"
-                        size: 16
-                        color: AppTheme.colors.onSurfaceVariant
-                    }
-                    Label {
-                        text: card.memberCount + " Anggota"
-                        textFormat: Text.PlainText
-                        font: AppTheme.bodyFont(12)
-                        color: AppTheme.colors.onSurfaceVariant
-                    }
-                    AppIcon {
-                        Layout.leftMargin: 12
-                        name: "gavel"
-                        size: 16
-                        color: AppTheme.colors.onSurfaceVariant
-                    }
-                    Label {
-                        text: card.moderatorCount + " Moderator"
-                        textFormat: Text.PlainText
-                        font: AppTheme.bodyFont(12)
-                        color: AppTheme.colors.onSurfaceVariant
-                    }
-                    Item {
-                        Layout.fillWidth: true
-                    }
                     Rectangle {
-                        objectName: "groupCardOwnerTag"
-                        visible: card.isOwner
-                        implicitWidth: ownerRow.implicitWidth + 12
-                        implicitHeight: 22
-                        radius: 11
-                        color: AppTheme.brand.gold
+                        objectName: "groupCardUnread"
+                        visible: card.unreadCount > 0
+                        x: parent.width - width / 2 - 2
+                        y: -6
+                        height: 18
+                        width: Math.max(18, unreadLabel.implicitWidth + 8)
+                        radius: 9
+                        color: AppTheme.colors.error
 
-                        Row {
-                            id: ownerRow
+                        Label {
+                            id: unreadLabel
 
                             anchors.centerIn: parent
-                            spacing: 3
+                            text: card.unreadCount
+                            textFormat: Text.PlainText
+                            font: AppTheme.bodyFont(11, Font.Bold)
+                            color: AppTheme.colors.onError
+                        }
+                    }
+                }
 
-                            AppIcon {
-                                name: "star"
-                                size: 14
-                                color: "#1A2B4C"
-                            }
-                            Label {
-                                text: "Pembuat"
-                                textFormat: Text.PlainText
-                                font: AppTheme.bodyFont(11, Font.Bold)
-                                color: "#1A2B4C"
-                            }
+                AppIcon {
+                    Layout.leftMargin: 4
+                    name: "menu_book"
+                    size: 20
+                    color: AppTheme.colors.onSurfaceVariant
+                }
+            }
+
+            Label {
+                Layout.fillWidth: true
+                text: card.description
+                textFormat: Text.PlainText
+                wrapMode: Text.Wrap
+                elide: Text.ElideRight
+                maximumLineCount: 2
+                font: AppTheme.bodyFont(13)
+                color: AppTheme.colors.onSurfaceVariant
+            }
+
+            Rectangle {
+                Layout.fillWidth: true
+                Layout.topMargin: 4
+                implicitHeight: 1
+                color: AppTheme.colors.outlineVariant
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.bottomMargin: 10
+                spacing: 4
+
+                AppIcon {
+                    name: "people"
+                    size: 16
+                    color: AppTheme.colors.onSurfaceVariant
+                }
+                Label {
+                    text: card.memberCount + " Anggota"
+                    textFormat: Text.PlainText
+                    font: AppTheme.bodyFont(12)
+                    color: AppTheme.colors.onSurfaceVariant
+                }
+                AppIcon {
+                    Layout.leftMargin: 12
+                    name: "gavel"
+                    size: 16
+                    color: AppTheme.colors.onSurfaceVariant
+                }
+                Label {
+                    text: card.moderatorCount + " Moderator"
+                    textFormat: Text.PlainText
+                    font: AppTheme.bodyFont(12)
+                    color: AppTheme.colors.onSurfaceVariant
+                }
+                Item {
+                    Layout.fillWidth: true
+                }
+                Rectangle {
+                    objectName: "groupCardOwnerTag"
+                    visible: card.isOwner
+                    implicitWidth: ownerRow.implicitWidth + 12
+                    implicitHeight: 22
+                    radius: 11
+                    color: AppTheme.brand.gold
+
+                    Row {
+                        id: ownerRow
+
+                        anchors.centerIn: parent
+                        spacing: 3
+
+                        AppIcon {
+                            name: "star"
+                            size: 14
+                            color: "#1A2B4C"
+                        }
+                        Label {
+                            text: "Pembuat"
+                            textFormat: Text.PlainText
+                            font: AppTheme.bodyFont(11, Font.Bold)
+                            color: "#1A2B4C"
                         }
                     }
                 }
             }
         }
+    }
 
-        Rectangle {
-            objectName: "groupCardStatusTag"
-            visible: card.statusTag !== ""
-            x: card.inner
-            y: frame.height - height / 2
-            implicitWidth: statusRow.implicitWidth + 12
-            implicitHeight: 22
-            radius: 11
-            color: AppTheme.colors.error
+    Rectangle {
+        objectName: "groupCardStatusTag"
+        visible: card.statusTag !== ""
+        x: card.inner
+        y: frame.height - height / 2
+        implicitWidth: statusRow.implicitWidth + 12
+        implicitHeight: 22
+        radius: 11
+        color: AppTheme.colors.error
 
-            Row {
-                id: statusRow
+        Row {
+            id: statusRow
 
-                anchors.centerIn: parent
-                spacing: 3
+            anchors.centerIn: parent
+            spacing: 3
 
-                AppIcon {
-                    name: card.statusTag === "Sudah Keluar" ? "logout" : card.statusTag === "Arsip" ? "lock" : "pause"
-                    size: 14
-                    color: card.tagTextColor
-                }
-                Label {
-                    text: card.statusTag
-                    textFormat: Text.PlainText
-                    font: AppTheme.bodyFont(11, Font.Bold)
-                    color: card.tagTextColor
-                }
+            AppIcon {
+                name: card.statusTag === "Sudah Keluar" ? "logout" : card.statusTag === "Arsip" ? "lock" : "pause"
+                size: 14
+                color: card.tagTextColor
             }
-        }
-
-        Rectangle {
-            objectName: "groupCardDayTag"
-            visible: card.dayTag !== ""
-            x: frame.width - width - card.inner
-            y: frame.height - height / 2
-            implicitWidth: dayLabel.implicitWidth + 16
-            implicitHeight: 22
-            radius: 11
-            color: AppTheme.brand.navy
-
             Label {
-                id: dayLabel
-
-                anchors.centerIn: parent
-                text: card.dayTag
+                text: card.statusTag
                 textFormat: Text.PlainText
                 font: AppTheme.bodyFont(11, Font.Bold)
-                color: AppTheme.brand.onNavy
+                color: card.tagTextColor
             }
+        }
+    }
+
+    Rectangle {
+        objectName: "groupCardDayTag"
+        visible: card.dayTag !== ""
+        x: frame.width - width - card.inner
+        y: frame.height - height / 2
+        implicitWidth: dayLabel.implicitWidth + 16
+        implicitHeight: 22
+        radius: 11
+        color: AppTheme.brand.navy
+
+        Label {
+            id: dayLabel
+
+            anchors.centerIn: parent
+            text: card.dayTag
+            textFormat: Text.PlainText
+            font: AppTheme.bodyFont(11, Font.Bold)
+            color: AppTheme.brand.onNavy
         }
     }
 }

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QList>
 #include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
 
 /// The group cards the list pane shows: the visible entries of the group
 /// list, with what each card draws already worked out. Replacing the
@@ -12,6 +13,8 @@
 class GroupCardModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by GroupListScreenState")
 public:
     enum Role {
         GroupIdRole = Qt::UserRole + 1,

@@ -39,44 +39,44 @@ AbstractButton {
         }
     }
 
-    contentItem: Item {
-        AppIcon {
-            id: calendarIcon
+    contentItem: Item {}
 
-            anchors.left: parent.left
-            anchors.leftMargin: 12
-            anchors.verticalCenter: parent.verticalCenter
-            name: "calendar_today"
-            size: 20
-            color: AppTheme.colors.onSurfaceVariant
-        }
+    AppIcon {
+        id: calendarIcon
 
-        Label {
-            objectName: "dateFieldText"
-            anchors.left: calendarIcon.right
-            anchors.leftMargin: 8
-            anchors.right: clearButton.visible ? clearButton.left : parent.right
-            anchors.rightMargin: 8
-            anchors.verticalCenter: parent.verticalCenter
-            text: field.isoDate !== "" ? IndonesianDates.longDate(field.isoDate) : field.emptyText
-            textFormat: Text.PlainText
-            elide: Text.ElideRight
-            font: AppTheme.bodyFont(14)
-            color: field.isoDate !== "" ? AppTheme.colors.onSurface : AppTheme.colors.onSurfaceVariant
-        }
+        anchors.left: parent.left
+        anchors.leftMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        name: "calendar_today"
+        size: 20
+        color: AppTheme.colors.onSurfaceVariant
+    }
 
-        IconButton {
-            id: clearButton
+    Label {
+        objectName: "dateFieldText"
+        anchors.left: calendarIcon.right
+        anchors.leftMargin: 8
+        anchors.right: clearButton.visible ? clearButton.left : parent.right
+        anchors.rightMargin: 8
+        anchors.verticalCenter: parent.verticalCenter
+        text: field.isoDate !== "" ? IndonesianDates.longDate(field.isoDate) : field.emptyText
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font: AppTheme.bodyFont(14)
+        color: field.isoDate !== "" ? AppTheme.colors.onSurface : AppTheme.colors.onSurfaceVariant
+    }
 
-            objectName: "dateFieldClear"
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            width: 40
-            height: 40
-            visible: field.clearable && field.isoDate !== ""
-            iconName: "clear"
-            label: "Hapus " + field.placeholder
-            onClicked: field.cleared()
-        }
+    IconButton {
+        id: clearButton
+
+        objectName: "dateFieldClear"
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: 40
+        height: 40
+        visible: field.clearable && field.isoDate !== ""
+        iconName: "clear"
+        label: "Hapus " + field.placeholder
+        onClicked: field.cleared()
     }
 }

@@ -11,7 +11,7 @@ Page {
     // The group's id, as the list selected it.
     required property var item
     required property MasterDetailScope scope
-    readonly property bool embedded: MasterDetailScope.isTwoPaneOf(scope)
+    readonly property bool embedded: scope !== null && scope.isTwoPane
 
     objectName: "groupDetailScreen"
 

@@ -9,7 +9,7 @@ AbstractButton {
 
     property bool selected: false
 
-    implicitWidth: label.implicitWidth + 32
+    implicitWidth: implicitContentWidth + 32
     implicitHeight: 32
     checkable: false
 
@@ -39,8 +39,6 @@ AbstractButton {
     }
 
     contentItem: Label {
-        id: label
-
         text: chip.text
         textFormat: Text.PlainText
         horizontalAlignment: Text.AlignHCenter

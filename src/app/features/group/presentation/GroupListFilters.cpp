@@ -3,7 +3,9 @@
 #include "GroupListItem.h"
 #include "core/utils/IndonesianDates.h"
 
-bool MemberCountBucket::contains(Value bucket, qint64 memberCount)
+namespace MemberCountBucket {
+
+bool contains(Value bucket, qint64 memberCount)
 {
     switch (bucket) {
     case All:
@@ -17,6 +19,8 @@ bool MemberCountBucket::contains(Value bucket, qint64 memberCount)
     }
     return true;
 }
+
+} // namespace MemberCountBucket
 
 bool GroupListFilters::isDefault() const
 {

@@ -9,22 +9,23 @@
 
 #include <optional>
 
-/// How many members a group has, as the filter sheet offers it.
-class MemberCountBucket
-{
-    Q_GADGET
-    QML_VALUE_TYPE(memberCountBucket)
-public:
-    enum Value {
-        All,    ///< any count
-        Small,  ///< below 10
-        Medium, ///< 10 to 75, both included
-        Large,  ///< above 75
-    };
-    Q_ENUM(Value)
+/// How many members a group has, as the filter sheet offers it
+/// (`MemberCountBucket.Small` in QML).
+namespace MemberCountBucket {
+Q_NAMESPACE
+QML_ELEMENT
 
-    static bool contains(Value bucket, qint64 memberCount);
+enum Value {
+    All,    ///< any count
+    Small,  ///< below 10
+    Medium, ///< 10 to 75, both included
+    Large,  ///< above 75
 };
+Q_ENUM_NS(Value)
+
+bool contains(Value bucket, qint64 memberCount);
+
+} // namespace MemberCountBucket
 
 /// The filters of the group list. Status: "all", "active", "inactive";
 /// scope: "mine", "all" (which groups the service lists; the only filter the
