@@ -99,6 +99,11 @@ Dialog {
     padding: 16
     title: "Pilih tanggal"
 
+    background: Rectangle {
+        radius: 28
+        color: AppTheme.colors.surfaceContainerHigh
+    }
+
     header: Column {
         padding: 24
         bottomPadding: 8
