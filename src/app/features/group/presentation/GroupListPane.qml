@@ -22,6 +22,72 @@ Item {
         groupList: pane.groupList
     }
 
+    CreateGroupSheet {
+        id: createSheet
+
+        groupList: pane.groupList
+    }
+
+    Connections {
+        target: pane.groupList
+
+        function onCreateSheetReady(earliest, latest) {
+            createSheet.openFor(earliest, latest)
+        }
+    }
+
+    // "Buat Grup", over the list for those who may create groups.
+    Button {
+        id: createButton
+
+        objectName: "createGroupButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        z: 2
+        visible: pane.groupList.canCreateGroup
+        height: 56
+        leftPadding: 16
+        rightPadding: 20
+        Accessible.name: "Buat Grup"
+        Accessible.onPressAction: clicked()
+        onClicked: pane.groupList.openCreateSheet()
+
+        contentItem: Row {
+            spacing: 8
+
+            AppIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "add"
+                color: AppTheme.brand.gold
+            }
+            Label {
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Buat Grup"
+                textFormat: Text.PlainText
+                font: AppTheme.bodyFont(14, Font.Bold)
+                color: AppTheme.brand.onNavy
+            }
+        }
+
+        background: Rectangle {
+            radius: 16
+            color: AppTheme.brand.navy
+
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.radius
+                color: AppTheme.brand.onNavy
+                opacity: createButton.down ? 0.12 : createButton.hovered || createButton.visualFocus ? 0.08 : 0
+            }
+
+            FocusRing {
+                shown: createButton.visualFocus
+                shapeRadius: parent.radius
+            }
+        }
+    }
+
     Binding {
         target: pane.groupList
         property: "twoPane"

@@ -14,54 +14,6 @@ AdaptiveScaffold {
     currentRoute: "/groups"
     title: "Grup OVL"
     backgroundColor: AppTheme.colors.surfaceContainerLow
-    fabLocation: layout.scope.isTwoPane ? "startFloat" : "endFloat"
-
-    floatingActionButton: Button {
-        id: createButton
-
-        objectName: "createGroupButton"
-        visible: groupList.canCreateGroup
-        height: 56
-        leftPadding: 16
-        rightPadding: 20
-        Accessible.name: "Buat Grup"
-        Accessible.onPressAction: clicked()
-        onClicked: groupList.openCreateSheet()
-
-        contentItem: Row {
-            spacing: 8
-
-            AppIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: "add"
-                color: AppTheme.brand.gold
-            }
-            Label {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Buat Grup"
-                textFormat: Text.PlainText
-                font: AppTheme.bodyFont(14, Font.Bold)
-                color: AppTheme.brand.onNavy
-            }
-        }
-
-        background: Rectangle {
-            radius: 16
-            color: AppTheme.brand.navy
-
-            Rectangle {
-                anchors.fill: parent
-                radius: parent.radius
-                color: AppTheme.brand.onNavy
-                opacity: createButton.down ? 0.12 : createButton.hovered || createButton.visualFocus ? 0.08 : 0
-            }
-
-            FocusRing {
-                shown: createButton.visualFocus
-                shapeRadius: parent.radius
-            }
-        }
-    }
 
     MasterDetailController {
         id: selection
@@ -71,7 +23,6 @@ AdaptiveScaffold {
         id: groupList
 
         selection: selection
-        onCreateSheetReady: (earliest, latest) => createSheet.openFor(earliest, latest)
     }
 
     MasterDetailLayout {
@@ -109,11 +60,5 @@ AdaptiveScaffold {
             font: AppTheme.bodyFont(14)
             color: AppTheme.colors.onSurfaceVariant
         }
-    }
-
-    CreateGroupSheet {
-        id: createSheet
-
-        groupList: groupList
     }
 }
