@@ -1,6 +1,7 @@
 #include "DemoGroups.h"
 
 #include <QJsonDocument>
+#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 
@@ -24,6 +25,19 @@ bool DemoGroups::loadJson(const QJsonArray &list, QString *error)
             group.members.insert(entry.value(QLatin1String("user_id")).toInt(),
                                  entry.value(QLatin1String("role")).toString(QStringLiteral("member")));
         }
+        const QJsonValue start = object.value(QLatin1String("start_date"));
+        if (start.isString())
+            group.startDate = QDate::fromString(start.toString(), Qt::ISODate);
+        else if (object.contains(QLatin1String("start_offset_days")))
+            group.startDate = QDate::currentDate().addDays(object.value(QLatin1String("start_offset_days")).toInt());
+        group.active = object.value(QLatin1String("is_active")).toBool(true);
+        group.archived = object.value(QLatin1String("is_archived")).toBool(false);
+        for (const QJsonValue &left : object.value(QLatin1String("left_members")).toArray())
+            group.leftMembers.insert(left.toInt());
+        group.extraMembers = object.value(QLatin1String("extra_member_count")).toInt();
+        const QJsonObject unread = object.value(QLatin1String("unread_chat")).toObject();
+        for (auto it = unread.begin(); it != unread.end(); ++it)
+            group.unreadChat.insert(it.key().toInt(), it.value().toInt());
         const QJsonObject code = object.value(QLatin1String("join_code")).toObject();
         group.joinCode.code = code.value(QLatin1String("code")).toString();
         group.joinCode.singleUse = code.value(QLatin1String("single_use")).toBool();
@@ -97,6 +111,46 @@ QString DemoGroups::regenerateCode(int groupId)
     group->joinCode.usesCount = 0;
     group->joinCode.usedBy = 0;
     return code;
+}
+
+int DemoGroups::addGroup(const QString &name, const QString &description, const QDate &start, int ownerId)
+{
+    Group group;
+    group.id = m_groups.isEmpty() ? 1 : m_groups.lastKey() + 1;
+    group.name = name;
+    group.description = description;
+    group.ownerId = ownerId;
+    group.members.insert(ownerId, QStringLiteral("owner"));
+    group.startDate = start;
+    m_groups.insert(group.id, group);
+    regenerateCode(group.id);
+    return group.id;
+}
+
+QJsonObject DemoGroups::listEntry(const Group &group, int userId) const
+{
+    int moderators = 0;
+    for (const QString &role : group.members) {
+        if (role == QLatin1String("moderator"))
+            ++moderators;
+    }
+    QJsonObject entry {
+        { QStringLiteral("id"), group.id },
+        { QStringLiteral("name"), group.name },
+        { QStringLiteral("description"),
+          group.description.isNull() ? QJsonValue(QJsonValue::Null) : QJsonValue(group.description) },
+        { QStringLiteral("member_count"), int(group.members.size()) + group.extraMembers },
+        { QStringLiteral("moderator_count"), moderators },
+        { QStringLiteral("is_owner"), group.ownerId == userId },
+        { QStringLiteral("is_member"), group.members.contains(userId) },
+        { QStringLiteral("is_active"), group.active && !group.archived },
+        { QStringLiteral("has_left"), group.leftMembers.contains(userId) },
+        { QStringLiteral("is_archived"), group.archived },
+        { QStringLiteral("unread_chat_count"), group.unreadChat.value(userId) },
+    };
+    if (group.startDate.isValid())
+        entry.insert(QStringLiteral("start_date"), group.startDate.toString(Qt::ISODate));
+    return entry;
 }
 
 QString DemoGroups::displayCode(const QString &code)

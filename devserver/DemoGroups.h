@@ -4,6 +4,8 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QDate>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -31,8 +33,16 @@ public:
         bool joinOpen = true;  // whether join codes let people in
         QMap<int, QString> members; // user id -> group role; the owner too
         JoinCode joinCode;
+        QDate startDate;       // invalid: none
+        bool active = true;
+        bool archived = false;
+        QSet<int> leftMembers; // users who left; no longer in `members`
+        int extraMembers = 0;  // demo headcount beyond the listed accounts
+        QMap<int, int> unreadChat; // user id -> chat lines not read yet
     };
 
+    /// A group's "start_date" is a date ("2026-01-05") or, in the demo
+    /// file, "start_offset_days" from the day the data is loaded.
     bool loadJson(const QJsonArray &list, QString *error = nullptr);
 
     QList<Group> groups() const { return m_groups.values(); }
@@ -47,6 +57,12 @@ public:
 
     /// A fresh code no group uses, in place of the group's current one.
     QString regenerateCode(int groupId);
+
+    /// A new active group owned by `ownerId`, with a fresh join code; its id.
+    int addGroup(const QString &name, const QString &description, const QDate &start, int ownerId);
+
+    /// The group as an entry of GET /groups for one user.
+    QJsonObject listEntry(const Group &group, int userId) const;
 
     /// "XXXX-XXXX".
     static QString displayCode(const QString &code);

@@ -54,12 +54,43 @@ bool DemoStore::loadJson(const QJsonObject &root, QString *error)
     DemoGroups groups;
     if (!groups.loadJson(root.value(QLatin1String("groups")).toArray(), error))
         return false;
+    QList<QJsonObject> parameters;
+    for (const QJsonValue &value : root.value(QLatin1String("system_parameters")).toArray()) {
+        const QJsonObject parameter = value.toObject();
+        if (parameter.value(QLatin1String("key")).toString().isEmpty()) {
+            setError(error, QStringLiteral("system parameter without a key"));
+            return false;
+        }
+        parameters.append(parameter);
+    }
     m_users = users;
     m_groups = groups;
+    m_systemParameters = parameters;
     m_sessions.clear();
     m_devices = DemoDevices();
     seedDemoDevices(QDateTime::currentDateTimeUtc());
     return true;
+}
+
+std::optional<QJsonObject> DemoStore::systemParameter(const QString &key) const
+{
+    for (const QJsonObject &parameter : m_systemParameters) {
+        if (parameter.value(QLatin1String("key")).toString() == key)
+            return parameter;
+    }
+    return std::nullopt;
+}
+
+void DemoStore::setSystemParameter(const QString &key, const QJsonValue &value, const QString &updatedBy)
+{
+    for (QJsonObject &parameter : m_systemParameters) {
+        if (parameter.value(QLatin1String("key")).toString() != key)
+            continue;
+        parameter.insert(QStringLiteral("value"), value);
+        parameter.insert(QStringLiteral("updated_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
+        parameter.insert(QStringLiteral("updated_by"), updatedBy);
+        return;
+    }
 }
 
 std::optional<DemoUser> DemoStore::userById(int id) const

@@ -5,6 +5,8 @@
 #include "DemoUser.h"
 
 #include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
 #include <QHash>
 #include <QList>
 #include <QMap>
@@ -35,6 +37,14 @@ public:
     const DemoDevices &devices() const { return m_devices; }
     const DemoGroups &groups() const { return m_groups; }
     std::optional<DemoUser> userById(int id) const;
+
+    /// The system parameters, each as the service lists it ("key", "label",
+    /// "type", "value", "min", "max", "unit", "description", "updated_at",
+    /// "updated_by"), in the demo file's order.
+    QList<QJsonObject> systemParameters() const { return m_systemParameters; }
+    std::optional<QJsonObject> systemParameter(const QString &key) const;
+    /// Sets a parameter's value as given (the route checks type and bounds).
+    void setSystemParameter(const QString &key, const QJsonValue &value, const QString &updatedBy);
     // Accepts the forms people type: 0812..., +62 812-..., 812...
     std::optional<DemoUser> userByPhone(const QString &phone) const;
     // Later areas change accounts in place; null when there is no such user.
@@ -88,6 +98,7 @@ private:
     QMap<int, DemoUser> m_users;
     DemoGroups m_groups;
     DemoDevices m_devices;
+    QList<QJsonObject> m_systemParameters;
     QHash<QString, Session> m_sessions;
     QHash<QString, OtpChallenge> m_otps;
     QString m_fixedOtpCode;

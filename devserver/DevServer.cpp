@@ -108,6 +108,8 @@ DevServer::DevServer(QObject *parent)
     registerJoinCodeRoutes(*this);
     registerScriptureRoutes(*this);
     registerArchiveRoutes(*this);
+    registerGroupRoutes(*this);
+    registerSystemParameterRoutes(*this);
 }
 
 DevServer::~DevServer() = default;

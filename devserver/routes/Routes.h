@@ -14,3 +14,5 @@ void registerBroadcastRoutes(DevServer &server);
 void registerJoinCodeRoutes(DevServer &server);
 void registerScriptureRoutes(DevServer &server);
 void registerArchiveRoutes(DevServer &server);
+void registerGroupRoutes(DevServer &server);
+void registerSystemParameterRoutes(DevServer &server);

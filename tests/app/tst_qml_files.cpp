@@ -2,7 +2,9 @@
 
 #include "core/config/AppEnv.h"
 #include "core/utils/AppScope.h"
+#include "core/layout/MasterDetailScope.h"
 #include "features/auth/data/WaVerifyInfo.h"
+#include "features/group/presentation/GroupListScreenState.h"
 
 #include <Engine.h>
 
@@ -36,8 +38,27 @@ QStringList moduleFiles()
 
 /// The pages that cannot be built without their required properties, with
 /// values such as their callers give.
-QVariantMap requiredProperties(const QString &url)
+QVariantMap requiredProperties(const QString &url, QObject *owner)
 {
+    // The group list's pieces share one state and one master-detail scope.
+    auto *groupList = new GroupListScreenState(owner);
+    auto *scope = new MasterDetailScope(owner);
+    const QString group = QStringLiteral("qrc:/Orvelia/features/group/presentation/");
+    const QVariantMap card { { QStringLiteral("groupId"), QStringLiteral("10") },
+                             { QStringLiteral("name"), QStringLiteral("<b>Jemaat</b> Raya dengan nama yang sangat panjang sekali") },
+                             { QStringLiteral("description"), QStringLiteral("<img src=\"http://127.0.0.1:9/x.png\">") },
+                             { QStringLiteral("memberCount"), 120 },
+                             { QStringLiteral("moderatorCount"), 2 },
+                             { QStringLiteral("isOwner"), true },
+                             { QStringLiteral("isMember"), false },
+                             { QStringLiteral("statusTag"), QStringLiteral("Tidak Aktif") },
+                             { QStringLiteral("dayTag"), QStringLiteral("Hari ke-12") },
+                             { QStringLiteral("unreadCount"), 150 },
+                             { QStringLiteral("twoPane"), true },
+                             { QStringLiteral("selected"), true },
+                             { QStringLiteral("index"), 0 } };
+    const QVariantMap withState { { QStringLiteral("groupList"), QVariant::fromValue(groupList) } };
+
     WaVerifyInfo pending;
     pending.status = QStringLiteral("pending");
     pending.systemNumber = QStringLiteral("6281100005555");
@@ -68,6 +89,24 @@ QVariantMap requiredProperties(const QString &url)
         { screens + QStringLiteral("SetPasswordScreen.qml"), { { QStringLiteral("token"), QStringLiteral("t0k3n") } } },
         { screens + QStringLiteral("AdminUserCard.qml"), { { QStringLiteral("modelData"), userCard } } },
         { screens + QStringLiteral("AdminUserCardBody.qml"), { { QStringLiteral("account"), userCard } } },
+        { group + QStringLiteral("GroupCard.qml"), card },
+        { group + QStringLiteral("GroupListPane.qml"),
+          { { QStringLiteral("groupList"), QVariant::fromValue(groupList) },
+            { QStringLiteral("scope"), QVariant::fromValue(scope) } } },
+        { group + QStringLiteral("GroupFilterSheet.qml"), withState },
+        { group + QStringLiteral("CreateGroupSheet.qml"), withState },
+        { group + QStringLiteral("GroupSummaryChip.qml"),
+          { { QStringLiteral("modelData"), QVariantMap { { QStringLiteral("key"), QStringLiteral("from") },
+                                                         { QStringLiteral("label"), QStringLiteral("Dari 5 Jan 2026") } } },
+            { QStringLiteral("index"), 0 } } },
+        { group + QStringLiteral("GroupDetailScreen.qml"),
+          { { QStringLiteral("item"), QStringLiteral("5") }, { QStringLiteral("scope"), QVariant::fromValue(scope) } } },
+        { QStringLiteral("qrc:/Orvelia/core/widgets/DatePickerDay.qml"),
+          { { QStringLiteral("modelData"),
+              QVariantMap { { QStringLiteral("iso"), QStringLiteral("2026-01-05") }, { QStringLiteral("day"), 5 },
+                            { QStringLiteral("inMonth"), true }, { QStringLiteral("enabled"), true },
+                            { QStringLiteral("selected"), true }, { QStringLiteral("focused"), false },
+                            { QStringLiteral("today"), false } } } } },
         { QStringLiteral("qrc:/Orvelia/features/group/presentation/JoinCodeDetailScreen.qml"),
           { { QStringLiteral("code"), QStringLiteral("ABCD1234") } } },
         { QStringLiteral("qrc:/Orvelia/core/layout/RailDestinationButton.qml"),
@@ -144,10 +183,12 @@ void TestQmlFiles::loadsWithoutWarnings()
     QQmlComponent component(m_engine->qmlEngine(), QUrl(url));
     QVERIFY2(component.isReady(), qPrintable(component.errorString()));
 
+    // Outlives the page: it holds the objects the page's properties point to.
+    QObject owner;
     std::unique_ptr<QQuickWindow> host;
     std::unique_ptr<QObject> object(component.beginCreate(m_engine->qmlEngine()->rootContext()));
     QVERIFY2(object, qPrintable(component.errorString()));
-    if (const QVariantMap properties = requiredProperties(url); !properties.isEmpty())
+    if (const QVariantMap properties = requiredProperties(url, &owner); !properties.isEmpty())
         component.setInitialProperties(object.get(), properties);
     auto *window = qobject_cast<QQuickWindow *>(object.get());
     if (auto *item = qobject_cast<QQuickItem *>(object.get())) {

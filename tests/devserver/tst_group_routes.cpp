@@ -1,6 +1,8 @@
 #include "DevServer.h"
 
 #include <QCryptographicHash>
+#include <QDate>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
@@ -52,6 +54,13 @@ private slots:
     void regenerateRetiresTheOldCode();
     void broadcastingAuth_data();
     void broadcastingAuth();
+    void groupListByScope_data();
+    void groupListByScope();
+    void groupListShowsEveryCardState();
+    void createGroup_data();
+    void createGroup();
+    void systemParameters_data();
+    void systemParameters();
 
 private:
     Answer call(const QByteArray &method, const QString &path, int userId = 0, const QByteArray &body = {},
@@ -276,6 +285,168 @@ void TestGroupRoutes::broadcastingAuth()
                                         .toHex();
     QCOMPARE(answer.body.value(QLatin1String("auth")).toString(),
              settings.key + QLatin1Char(':') + QString::fromLatin1(expected));
+}
+
+
+void TestGroupRoutes::groupListByScope_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("scope");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QList<int>>("ids");
+
+    const QList<int> everyGroup { 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11 };
+    QTest::newRow("member, own groups and the one she left")
+            << int(Maria) << "mine" << 200 << QList<int> { 1, 2, 5, 6, 7, 8, 9, 10, 11 };
+    QTest::newRow("no scope means mine") << int(Lukas) << "" << 200 << QList<int> { 5, 9 };
+    QTest::newRow("member asking for all") << int(Maria) << "all" << 403 << QList<int> {};
+    QTest::newRow("moderator asking for all") << int(Yohanes) << "all" << 403 << QList<int> {};
+    QTest::newRow("admin, all") << int(Ruth) << "all" << 200 << everyGroup;
+    QTest::newRow("developer, all") << int(Daniel) << "all" << 200 << everyGroup;
+    QTest::newRow("unknown scope") << int(Ruth) << "everything" << 422 << QList<int> {};
+    QTest::newRow("not signed in") << 0 << "mine" << 401 << QList<int> {};
+}
+
+void TestGroupRoutes::groupListByScope()
+{
+    QFETCH(int, user);
+    QFETCH(QString, scope);
+    QFETCH(int, status);
+    QFETCH(QList<int>, ids);
+
+    const Answer answer = call("GET", QStringLiteral("/groups?scope=") + scope, user);
+    QCOMPARE(answer.status, status);
+    QList<int> listed;
+    for (const QJsonValue &entry : answer.body.value(QLatin1String("data")).toArray())
+        listed.append(entry.toObject().value(QLatin1String("id")).toInt());
+    QCOMPARE(listed, ids);
+}
+
+// Maria's list holds a group of every kind a card can show.
+void TestGroupRoutes::groupListShowsEveryCardState()
+{
+    const Answer answer = call("GET", QStringLiteral("/groups?scope=mine"), Maria);
+    QCOMPARE(answer.status, 200);
+    QHash<int, QJsonObject> byId;
+    for (const QJsonValue &entry : answer.body.value(QLatin1String("data")).toArray())
+        byId.insert(entry.toObject().value(QLatin1String("id")).toInt(), entry.toObject());
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+
+    QCOMPARE(byId[2].value(QLatin1String("is_owner")), QJsonValue(true));
+    QCOMPARE(byId[1].value(QLatin1String("is_owner")), QJsonValue(false));
+    QCOMPARE(byId[1].value(QLatin1String("is_member")), QJsonValue(true));
+    QCOMPARE(byId[7].value(QLatin1String("is_archived")), QJsonValue(true));
+    QCOMPARE(byId[8].value(QLatin1String("has_left")), QJsonValue(true));
+    QCOMPARE(byId[8].value(QLatin1String("is_member")), QJsonValue(false));
+    QCOMPARE(byId[9].value(QLatin1String("start_date")).toString(), tomorrow);
+    QCOMPARE(byId[5].value(QLatin1String("start_date")).toString(), today);
+    QCOMPARE(byId[11].value(QLatin1String("is_active")), QJsonValue(false));
+    QVERIFY(byId[10].value(QLatin1String("member_count")).toInt() > 75);
+    QVERIFY(byId[2].value(QLatin1String("member_count")).toInt() < 10);
+    QCOMPARE(byId[10].value(QLatin1String("moderator_count")).toInt(), 2);
+    QCOMPARE(byId[10].value(QLatin1String("unread_chat_count")).toInt(), 150);
+    QCOMPARE(byId[2].value(QLatin1String("unread_chat_count")).toInt(), 0);
+}
+
+void TestGroupRoutes::createGroup_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("field");
+
+    const auto body = [](const QString &name, int daysFromToday) {
+        return QJsonDocument(QJsonObject { { QStringLiteral("name"), name },
+                                           { QStringLiteral("description"), QString() },
+                                           { QStringLiteral("start_date"),
+                                             QDate::currentDate().addDays(daysFromToday).toString(Qt::ISODate) } })
+                .toJson(QJsonDocument::Compact);
+    };
+    // The demo minimum is one day.
+    QTest::newRow("moderator, tomorrow") << int(Yohanes) << body(QStringLiteral("Baru"), 1) << 201 << QString();
+    QTest::newRow("admin") << int(Ruth) << body(QStringLiteral("Baru"), 10) << 201 << QString();
+    QTest::newRow("member may not") << int(Maria) << body(QStringLiteral("Baru"), 1) << 403 << QString();
+    QTest::newRow("blank name") << int(Ruth) << body(QStringLiteral("   "), 1) << 422 << "name";
+    QTest::newRow("today is too early") << int(Ruth) << body(QStringLiteral("Baru"), 0) << 422 << "start_date";
+    QTest::newRow("two months ahead is too far") << int(Ruth) << body(QStringLiteral("Baru"), 70) << 422
+                                                  << "start_date";
+    QTest::newRow("no date") << int(Ruth) << QByteArray(R"({"name":"Baru"})") << 422 << "start_date";
+    QTest::newRow("not a date") << int(Ruth) << QByteArray(R"({"name":"Baru","start_date":"2026-02-30"})") << 422
+                                << "start_date";
+}
+
+void TestGroupRoutes::createGroup()
+{
+    QFETCH(int, user);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, field);
+
+    const Answer answer = call("POST", QStringLiteral("/groups"), user, body);
+    QCOMPARE(answer.status, status);
+    if (status == 422) {
+        const QJsonArray errors = answer.body.value(QLatin1String("errors")).toObject().value(field).toArray();
+        QVERIFY(!errors.isEmpty());
+        // The message names the first field error.
+        QCOMPARE(answer.message(), errors.first().toString());
+    }
+    if (status != 201)
+        return;
+    const int id = answer.data().value(QLatin1String("id")).toInt();
+    QCOMPARE(answer.data().value(QLatin1String("is_owner")), QJsonValue(true));
+    const Answer mine = call("GET", QStringLiteral("/groups?scope=mine"), user);
+    const QJsonArray listed = mine.body.value(QLatin1String("data")).toArray();
+    QVERIFY(std::any_of(listed.begin(), listed.end(),
+                        [id](const QJsonValue &entry) { return entry.toObject().value(QLatin1String("id")).toInt() == id; }));
+}
+
+void TestGroupRoutes::systemParameters_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+
+    const QString update = QStringLiteral("/developer/system-parameters/group_start_min_days");
+    QTest::newRow("values for any signed-in user") << int(Maria) << QByteArray("GET") << "/system-parameters"
+                                                   << QByteArray() << 200;
+    QTest::newRow("values need a session") << 0 << QByteArray("GET") << "/system-parameters" << QByteArray() << 401;
+    QTest::newRow("list for developers") << int(Daniel) << QByteArray("GET") << "/developer/system-parameters"
+                                         << QByteArray() << 200;
+    QTest::newRow("list refused to admins") << int(Ruth) << QByteArray("GET") << "/developer/system-parameters"
+                                            << QByteArray() << 403;
+    QTest::newRow("update") << int(Daniel) << QByteArray("PUT") << update << QByteArray(R"({"value":3})") << 200;
+    QTest::newRow("update refused to members") << int(Maria) << QByteArray("PUT") << update
+                                               << QByteArray(R"({"value":3})") << 403;
+    QTest::newRow("update out of bounds") << int(Daniel) << QByteArray("PUT") << update
+                                          << QByteArray(R"({"value":99})") << 422;
+    QTest::newRow("update with a fraction") << int(Daniel) << QByteArray("PUT") << update
+                                            << QByteArray(R"({"value":2.5})") << 422;
+    QTest::newRow("boolean takes only booleans")
+            << int(Daniel) << QByteArray("PUT") << "/developer/system-parameters/registration_open"
+            << QByteArray(R"({"value":"yes"})") << 422;
+    QTest::newRow("unknown key") << int(Daniel) << QByteArray("PUT") << "/developer/system-parameters/nope"
+                                 << QByteArray(R"({"value":1})") << 404;
+}
+
+void TestGroupRoutes::systemParameters()
+{
+    QFETCH(int, user);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, path);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+
+    const Answer answer = call(method, path, user, body);
+    QCOMPARE(answer.status, status);
+    const Answer values = call("GET", QStringLiteral("/system-parameters"), Maria);
+    const int minDays = values.data().value(QLatin1String("group_start_min_days")).toInt();
+    // Only an accepted update changes the value, and the reply lists every parameter.
+    QCOMPARE(minDays, method == "PUT" && status == 200 ? 3 : 1);
+    if (method == "PUT" && status == 200)
+        QCOMPARE(answer.body.value(QLatin1String("data")).toArray().size(), 5);
 }
 
 QTEST_MAIN(TestGroupRoutes)

@@ -201,6 +201,9 @@ void TestShellUi::init()
     m_server->on(
         "POST", QStringLiteral("/api/v1/devices/heartbeat"), 200, QJsonObject { { "meta", QJsonObject {} } });
     m_server->on("GET", QStringLiteral("/u/9.png"), 200, pngPicture(), { { "Content-Type", "image/png" } });
+    // The group list, a page these tests show, loads the user's groups.
+    m_server->on("GET", QStringLiteral("/api/v1/groups"), 200, QJsonObject { { "data", QJsonArray {} } });
+    m_server->on("GET", QStringLiteral("/api/v1/user"), 200, QJsonObject { { "id", 9 } });
     m_expectedWarning = QRegularExpression();
     m_launched.clear();
     m_launcherAccepts = true;
@@ -621,6 +624,15 @@ void TestShellUi::signOutLandsOnLogin()
     QFETCH(bool, keyringRefuses);
     signIn();
     StallingServer stalling(StallingServer::Mode::Silent);
+    m_scope->supply(NavRailExpandedNotifier::initialKey, control == QLatin1String("sidebar"));
+    QVERIFY(showRoot(QSize(control == QLatin1String("drawer") ? 480 : 1000, 900),
+        AppNavigator::pageUrl(QStringLiteral("features/group/presentation/GroupListScreen.qml")).toString()));
+    m_scope->get<AppNavigator>()->push(
+        AppNavigator::pageUrl(QStringLiteral("features/auth/presentation/screens/ProfileScreen.qml")));
+    QTRY_COMPARE(currentPage()->objectName(), QStringLiteral("profileScreen"));
+    QTRY_VERIFY(!item(QStringLiteral("appNavigator"))->property("busy").toBool());
+    // The pages have loaded; the server goes away for the sign-out.
+    QTRY_VERIFY(!m_server->requestsTo(QStringLiteral("/api/v1/user")).isEmpty());
     if (server != QLatin1String("up")) {
         const QString unreachable = server == QLatin1String("silent")
             ? stalling.baseUrl().toString()
@@ -629,13 +641,6 @@ void TestShellUi::signOutLandsOnLogin()
         // The sign-out's own clients wait 15 s and 5 s; here 150 ms and 50 ms.
         HttpClient::setTimeoutScaleForTesting(0.01);
     }
-    m_scope->supply(NavRailExpandedNotifier::initialKey, control == QLatin1String("sidebar"));
-    QVERIFY(showRoot(QSize(control == QLatin1String("drawer") ? 480 : 1000, 900),
-        AppNavigator::pageUrl(QStringLiteral("features/group/presentation/GroupListScreen.qml")).toString()));
-    m_scope->get<AppNavigator>()->push(
-        AppNavigator::pageUrl(QStringLiteral("features/auth/presentation/screens/ProfileScreen.qml")));
-    QTRY_COMPARE(currentPage()->objectName(), QStringLiteral("profileScreen"));
-    QTRY_VERIFY(!item(QStringLiteral("appNavigator"))->property("busy").toBool());
     m_store->clearLog();
     if (keyringRefuses)
         m_store->failOn(QStringLiteral("delete"), QStringLiteral("auth_token"));
@@ -678,7 +683,7 @@ void TestShellUi::signOutLandsOnLogin()
         QVERIFY(!QCoro::waitFor(storage.isSessionValid()));
         m_server->on("GET", QStringLiteral("/api/v1/groups"), 200, QJsonObject());
         QVERIFY(QCoro::waitFor(ApiClientProvider::shared().get(QStringLiteral("/groups"))).isReply());
-        QCOMPARE(m_server->requestsTo(QStringLiteral("/api/v1/groups")).first().header("Authorization"), QByteArray());
+        QCOMPARE(m_server->requestsTo(QStringLiteral("/api/v1/groups")).last().header("Authorization"), QByteArray());
     } else {
         QVERIFY(m_store->entries().isEmpty());
     }

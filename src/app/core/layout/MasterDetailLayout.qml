@@ -11,11 +11,15 @@ import Orvelia
 // calls `scope.select(item)`; `detail`'s root declares
 // `required property var item` and `required property MasterDetailScope scope`
 // (whose `isTwoPane` is false inside a detail page of its own, where
-// `scope.closeDetail(result)` closes the page).
+// `scope.closeDetail(result)` closes the page). `masterProperties` are
+// handed to the list when it is made (the screen's state object, say),
+// since a component cannot reach the screen's ids.
 Item {
     id: layout
 
     property Component master: null
+    // Initial properties of the list besides `scope`.
+    property var masterProperties: ({})
     property Component detail: null
     // Shown centred in the detail pane while nothing is selected.
     property Component emptyDetail: null
@@ -52,7 +56,9 @@ Item {
         function rebuild() {
             if (built)
                 built.destroy()
-            built = layout.master ? layout.master.createObject(masterPane, { scope: logic }) : null
+            built = layout.master ? layout.master.createObject(masterPane,
+                                                               Object.assign({ scope: logic }, layout.masterProperties))
+                                  : null
             if (built)
                 built.anchors.fill = masterPane
         }

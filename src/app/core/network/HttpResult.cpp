@@ -57,3 +57,24 @@ int HttpResult::status() const
     const HttpReply *reply = anyReply();
     return reply ? reply->status : 0;
 }
+
+QString HttpError::description() const
+{
+    switch (m_kind) {
+    case Kind::Timeout:
+        return QStringLiteral("waktu tunggu koneksi habis");
+    case Kind::NoConnection:
+        return QStringLiteral("tidak dapat terhubung ke server");
+    case Kind::BadCertificate:
+        return QStringLiteral("sertifikat server ditolak");
+    case Kind::BadStatus:
+        return QStringLiteral("server menjawab dengan status %1").arg(m_reply ? m_reply->status : 0);
+    case Kind::Cancelled:
+        return QStringLiteral("permintaan dibatalkan");
+    case Kind::TooLarge:
+        return QStringLiteral("respons server terlalu besar");
+    case Kind::Other:
+        break;
+    }
+    return m_message;
+}

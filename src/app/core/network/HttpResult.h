@@ -63,6 +63,10 @@ public:
 
     /// "<kind> (<METHOD> <path>): <message>" for the debug console.
     QString toString() const;
+    /// The failure in Indonesian words for the user ("tidak dapat terhubung
+    /// ke server", "server menjawab dengan status 503", ...), to follow an
+    /// operation's text or "Error: ".
+    QString description() const;
     static QString kindName(Kind kind);
 
 private:

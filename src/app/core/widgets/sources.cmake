@@ -13,3 +13,4 @@ list(APPEND APP_SOURCES
     core/widgets/DeviceActivityCardState.h core/widgets/DeviceActivityCardState.cpp
 )
 list(APPEND APP_QML_FILES core/widgets/DeviceActivityCard.qml)
+list(APPEND APP_QML_FILES core/widgets/BottomSheet.qml core/widgets/DatePickerDialog.qml core/widgets/DatePickerDay.qml)

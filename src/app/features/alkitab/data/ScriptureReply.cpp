@@ -72,23 +72,7 @@ QJsonObject judge(const HttpReply &reply, bool sessionCheck)
 
 QString describe(const HttpError &error)
 {
-    switch (error.kind()) {
-    case HttpError::Kind::Timeout:
-        return QStringLiteral("waktu tunggu koneksi habis");
-    case HttpError::Kind::NoConnection:
-        return QStringLiteral("tidak dapat terhubung ke server");
-    case HttpError::Kind::BadCertificate:
-        return QStringLiteral("sertifikat server ditolak");
-    case HttpError::Kind::BadStatus:
-        return QStringLiteral("server menjawab dengan status %1").arg(error.reply() ? error.reply()->status : 0);
-    case HttpError::Kind::Cancelled:
-        return QStringLiteral("permintaan dibatalkan");
-    case HttpError::Kind::TooLarge:
-        return QStringLiteral("respons server terlalu besar");
-    case HttpError::Kind::Other:
-        break;
-    }
-    return error.message();
+    return error.description();
 }
 
 } // namespace ScriptureReply

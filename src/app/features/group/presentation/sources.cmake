@@ -1,2 +1,20 @@
 list(APPEND APP_QML_FILES features/group/presentation/GroupListScreen.qml)
 list(APPEND APP_QML_FILES features/group/presentation/JoinCodeDetailScreen.qml)
+list(APPEND APP_SOURCES
+    features/group/presentation/GroupCardModel.h features/group/presentation/GroupCardModel.cpp
+    features/group/presentation/GroupColors.h features/group/presentation/GroupColors.cpp
+    features/group/presentation/GroupListFilters.h features/group/presentation/GroupListFilters.cpp
+    features/group/presentation/GroupListItem.h features/group/presentation/GroupListItem.cpp
+    features/group/presentation/GroupListScreenState.h features/group/presentation/GroupListScreenState.cpp
+    features/group/presentation/GroupDetailScreenState.h features/group/presentation/GroupDetailScreenState.cpp
+)
+list(APPEND APP_QML_FILES
+    features/group/presentation/GroupCard.qml
+    features/group/presentation/GroupListPane.qml
+    features/group/presentation/GroupFilterSheet.qml
+    features/group/presentation/CreateGroupSheet.qml
+    features/group/presentation/GroupDetailScreen.qml
+    features/group/presentation/GroupSummaryChip.qml
+    features/group/presentation/GroupFilterChip.qml
+    features/group/presentation/GroupDateField.qml
+)
