@@ -1,7 +1,6 @@
 #include "core/config/AppEnv.h"
 #include "core/services/AppNavigator.h"
 #include "core/theme/ThemeModeNotifier.h"
-#include "core/theme/AppFonts.h"
 #include "core/utils/AppScope.h"
 #include "core/widgets/SnackBarHost.h"
 #include "features/alkitab/presentation/ReaderText.h"
@@ -104,7 +103,6 @@ private:
 void TestReaderScreen::initTestCase()
 {
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    AppFonts::registerAll();
     QCoreApplication::setOrganizationName(QStringLiteral("OrveliaTests"));
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_preferences.path());
 }
