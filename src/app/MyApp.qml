@@ -56,6 +56,10 @@ ApplicationWindow {
         function onPopRequested() {
             navigator.pop()
         }
+
+        function onPopToFirstRequested() {
+            navigator.pop(null)
+        }
     }
 
     SnackBarView {

@@ -1,6 +1,7 @@
 #include "QmlMarkupCheck.h"
 
 #include "core/config/AppEnv.h"
+#include "core/layout/MasterDetailScope.h"
 #include "core/utils/AppScope.h"
 #include "features/auth/data/WaVerifyInfo.h"
 
@@ -42,6 +43,9 @@ QVariantMap requiredProperties(const QString &url)
     pending.messageText = QStringLiteral("*VERIFIKASI OVL* Kode: *AB12CD*");
     pending.waUrl = QStringLiteral("https://wa.me/6281100005555?text=VERIFIKASI");
     const QString screens = QStringLiteral("qrc:/Orvelia/features/auth/presentation/screens/");
+    const QString alkitabScreens = QStringLiteral("qrc:/Orvelia/features/alkitab/presentation/screens/");
+    // The layout that a list or detail pane of a master-detail layout belongs to.
+    static MasterDetailScope *const paneScope = new MasterDetailScope(QCoreApplication::instance());
     const QHash<QString, QVariantMap> table {
         { screens + QStringLiteral("WaVerifyScreen.qml"),
           { { QStringLiteral("phone"), QStringLiteral("6281234567890") },
@@ -50,6 +54,11 @@ QVariantMap requiredProperties(const QString &url)
           { { QStringLiteral("phone"), QStringLiteral("6281234567890") },
             { QStringLiteral("purpose"), QStringLiteral("register") } } },
         { screens + QStringLiteral("SetPasswordScreen.qml"), { { QStringLiteral("token"), QStringLiteral("t0k3n") } } },
+        { alkitabScreens + QStringLiteral("ArchiveNoteList.qml"),
+          { { QStringLiteral("scope"), QVariant::fromValue(paneScope) } } },
+        { alkitabScreens + QStringLiteral("ArchiveNoteDetail.qml"),
+          { { QStringLiteral("scope"), QVariant::fromValue(paneScope) },
+            { QStringLiteral("item"), QStringLiteral("12") } } },
         { QStringLiteral("qrc:/Orvelia/features/group/presentation/JoinCodeDetailScreen.qml"),
           { { QStringLiteral("code"), QStringLiteral("ABCD1234") } } },
         { QStringLiteral("qrc:/Orvelia/core/layout/RailDestinationButton.qml"),

@@ -12,3 +12,22 @@ list(APPEND APP_SOURCES
 list(APPEND APP_SOURCES
     features/alkitab/presentation/widgets/ReaderSettingsDialogState.h features/alkitab/presentation/widgets/ReaderSettingsDialogState.cpp
 )
+list(APPEND APP_SOURCES
+    features/alkitab/presentation/providers/ReaderJump.h features/alkitab/presentation/providers/ReaderJump.cpp
+    features/alkitab/presentation/providers/SearchState.h
+    features/alkitab/presentation/providers/SearchNotifier.h features/alkitab/presentation/providers/SearchNotifier.cpp
+    features/alkitab/presentation/screens/ArchiveLists.h features/alkitab/presentation/screens/ArchiveLists.cpp
+    features/alkitab/presentation/screens/ArchiveScreenState.h features/alkitab/presentation/screens/ArchiveScreenState.cpp
+    features/alkitab/presentation/screens/NoteEditorScreenState.h features/alkitab/presentation/screens/NoteEditorScreenState.cpp
+    features/alkitab/presentation/screens/SearchScreenState.h features/alkitab/presentation/screens/SearchScreenState.cpp
+)
+list(APPEND APP_QML_FILES
+    features/alkitab/presentation/screens/ArchiveNoteDetail.qml
+    features/alkitab/presentation/screens/ArchiveNoteList.qml
+    features/alkitab/presentation/screens/ArchiveRow.qml
+    features/alkitab/presentation/screens/ArchiveScreen.qml
+    features/alkitab/presentation/screens/ArchiveTabEmpty.qml
+    features/alkitab/presentation/screens/ConfirmDeleteDialog.qml
+    features/alkitab/presentation/screens/NoteEditorScreen.qml
+    features/alkitab/presentation/screens/SearchScreen.qml
+)
