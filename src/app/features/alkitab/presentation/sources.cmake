@@ -30,4 +30,5 @@ list(APPEND APP_QML_FILES
     features/alkitab/presentation/screens/ConfirmDeleteDialog.qml
     features/alkitab/presentation/screens/NoteEditorScreen.qml
     features/alkitab/presentation/screens/SearchScreen.qml
+    features/alkitab/presentation/screens/SolidButton.qml
 )

@@ -291,6 +291,7 @@ Page {
                 Accessible.name: text
                 Accessible.onPressAction: clicked()
                 Keys.onReturnPressed: clicked()
+                KeyNavigation.down: deleteHighlightItem
                 onClicked: highlightSheet.choose("open")
 
                 contentItem: Row {
@@ -312,6 +313,8 @@ Page {
             }
 
             ItemDelegate {
+                id: deleteHighlightItem
+
                 objectName: "deleteHighlightAction"
                 width: parent.width
                 text: "Hapus Stabilo"
@@ -320,6 +323,7 @@ Page {
                 Accessible.name: text
                 Accessible.onPressAction: clicked()
                 Keys.onReturnPressed: clicked()
+                KeyNavigation.up: openHighlightItem
                 onClicked: highlightSheet.choose("delete")
 
                 contentItem: Row {

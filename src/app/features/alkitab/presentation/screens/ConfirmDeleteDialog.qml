@@ -1,81 +1,85 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import Orvelia
 
 // A modal question before something is deleted: a title, a text, "Batal"
 // (no) and "Hapus" in the error colours (yes). Closing it any other way
 // (Escape, a tap outside) counts as no. `answered` comes exactly once per
 // opening.
-Dialog {
+Popup {
     id: dialog
 
+    property string title
     property string message
+    property bool chosen: false
 
     signal answered(bool confirmed)
 
-    property bool chosen: false
-
-    x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? (parent.height - height) / 2 : 0
-    width: Math.min(AppTheme.dialogMaxWidth, Math.max(AppTheme.dialogMinWidth, parent ? parent.width - 48 : 320))
+    anchors.centerIn: parent
+    // Chosen each time it opens, for the window of that moment.
+    width: AppTheme.dialogMinWidth
+    padding: 24
+    bottomPadding: 12
     modal: true
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-    onOpened: {
+    onAboutToShow: {
         chosen = false
-        cancelButton.forceActiveFocus()
+        width = Math.min(AppTheme.dialogMaxWidth, Math.max(AppTheme.dialogMinWidth, (parent ? parent.width : 0) - 48))
     }
     onClosed: answered(chosen)
 
-    header: Label {
-        text: dialog.title
-        textFormat: Text.PlainText
-        padding: 24
-        bottomPadding: 0
-        wrapMode: Text.Wrap
-        font: AppTheme.bodyFont(20, Font.Bold)
-        color: AppTheme.colors.onSurface
+    background: Rectangle {
+        radius: 28
+        color: AppTheme.colors.surfaceContainerHigh
     }
 
-    contentItem: Label {
-        text: dialog.message
-        textFormat: Text.PlainText
-        wrapMode: Text.Wrap
-        font: AppTheme.bodyFont(15)
-        color: AppTheme.colors.onSurfaceVariant
-    }
+    contentItem: Column {
+        spacing: 16
 
-    footer: RowLayout {
-        spacing: 8
-
-        Item {
-            Layout.fillWidth: true
+        Label {
+            width: parent.width
+            text: dialog.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: AppTheme.bodyFont(20, Font.Bold)
+            color: AppTheme.colors.onSurface
         }
 
-        TextButton {
-            id: cancelButton
-
-            objectName: "confirmCancel"
-            text: "Batal"
-            onClicked: dialog.close()
+        Label {
+            width: parent.width
+            text: dialog.message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: AppTheme.bodyFont(15)
+            color: AppTheme.colors.onSurfaceVariant
         }
 
-        Button {
-            objectName: "confirmDelete"
-            Layout.rightMargin: 16
-            Layout.bottomMargin: 8
-            text: "Hapus"
-            Material.background: AppTheme.colors.error
-            Material.foreground: AppTheme.colors.onError
-            Material.elevation: 0
-            Accessible.name: text
-            Accessible.onPressAction: clicked()
-            onClicked: {
-                dialog.chosen = true
-                dialog.close()
+        Row {
+            anchors.right: parent.right
+            spacing: 8
+
+            // The keyboard starts on "Batal".
+            TextButton {
+                objectName: "confirmCancel"
+                focus: true
+                text: "Batal"
+                onClicked: dialog.close()
+            }
+
+            SolidButton {
+                objectName: "confirmDelete"
+                anchors.verticalCenter: parent.verticalCenter
+                implicitHeight: 40
+                text: "Hapus"
+                fillColor: AppTheme.colors.error
+                labelColor: AppTheme.colors.onError
+                onClicked: {
+                    dialog.chosen = true
+                    dialog.close()
+                }
             }
         }
     }

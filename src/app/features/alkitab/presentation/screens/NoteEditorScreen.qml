@@ -231,20 +231,15 @@ Page {
                     onClicked: editor.save(titleField.text, contentField.text)
                 }
 
-                Button {
-                    id: openButton
-
+                SolidButton {
                     objectName: "noteOpenButton"
                     Layout.leftMargin: 20
                     Layout.rightMargin: 20
                     Layout.fillWidth: true
                     visible: editor.isExisting
                     text: "Buka Ayat"
-                    Material.background: AppTheme.successColor
-                    Material.foreground: AppTheme.onFill(AppTheme.successColor)
-                    Material.elevation: 0
-                    Accessible.name: text
-                    Accessible.onPressAction: clicked()
+                    fillColor: AppTheme.successColor
+                    labelColor: AppTheme.onFill(AppTheme.successColor)
                     onClicked: editor.openScripture()
                 }
 
@@ -270,18 +265,15 @@ Page {
                     }
                 }
 
-                Button {
+                SolidButton {
                     objectName: "noteDeleteButton"
                     Layout.leftMargin: 20
                     Layout.rightMargin: 20
                     Layout.fillWidth: true
                     visible: editor.isExisting
                     text: "Hapus Catatan"
-                    Material.background: AppTheme.colors.error
-                    Material.foreground: AppTheme.colors.onError
-                    Material.elevation: 0
-                    Accessible.name: text
-                    Accessible.onPressAction: clicked()
+                    fillColor: AppTheme.colors.error
+                    labelColor: AppTheme.colors.onError
                     onClicked: deleteDialog.open()
                 }
             }

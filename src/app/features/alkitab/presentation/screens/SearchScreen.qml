@@ -66,10 +66,11 @@ Page {
                     }
 
                     RoundButton {
+                        id: searchButton
+
                         objectName: "searchButton"
                         Layout.preferredWidth: 48
                         Layout.preferredHeight: 48
-                        Material.background: AppTheme.colors.primary
                         Accessible.name: "Cari ayat"
                         Accessible.onPressAction: search.search()
                         onClicked: search.search()
@@ -77,6 +78,25 @@ Page {
                         contentItem: AppIcon {
                             name: "search"
                             color: AppTheme.colors.onPrimary
+                        }
+
+                        background: Rectangle {
+                            radius: width / 2
+                            color: AppTheme.colors.primary
+
+                            // Hover, focus and press tints of the icon colour.
+                            Rectangle {
+                                anchors.fill: parent
+                                radius: parent.radius
+                                color: AppTheme.colors.onPrimary
+                                opacity: searchButton.down ? 0.12
+                                         : searchButton.hovered || searchButton.visualFocus ? 0.08 : 0
+                            }
+
+                            FocusRing {
+                                shown: searchButton.visualFocus
+                                shapeRadius: parent.radius
+                            }
                         }
                     }
                 }
