@@ -40,7 +40,7 @@ Popup {
         spacing: 16
 
         Label {
-            width: parent.width
+            width: dialog.availableWidth
             text: dialog.title
             textFormat: Text.PlainText
             elide: Text.ElideRight
@@ -49,7 +49,7 @@ Popup {
         }
 
         Label {
-            width: parent.width
+            width: dialog.availableWidth
             text: dialog.message
             textFormat: Text.PlainText
             wrapMode: Text.Wrap
