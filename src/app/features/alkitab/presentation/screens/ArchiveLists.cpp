@@ -11,6 +11,14 @@ ArchiveLists::ArchiveLists(QObject *parent)
     connect(m_archive, &ArchiveNotifier::stateChanged, this, &ArchiveLists::changed);
 }
 
+void ArchiveLists::setNoteId(const QString &id)
+{
+    if (id == m_noteId)
+        return;
+    m_noteId = id;
+    Q_EMIT changed();
+}
+
 bool ArchiveLists::showsOnlyProgress() const
 {
     if (!m_archive)
@@ -77,5 +85,5 @@ QVariant ArchiveLists::noteById(const QString &id) const
                 return NoteEditorScreenState::noteToVariant(note);
         }
     }
-    return QVariant::fromValue(nullptr);
+    return QVariant();
 }

@@ -21,6 +21,10 @@ class ArchiveLists : public QObject
     Q_PROPERTY(QVariantList highlights READ highlights NOTIFY changed)
     Q_PROPERTY(QVariantList notes READ notes NOTIFY changed)
     Q_PROPERTY(QVariantList history READ history NOTIFY changed)
+    /// The id of the note that `note` follows.
+    Q_PROPERTY(QString noteId READ noteId WRITE setNoteId NOTIFY changed)
+    /// The first note with `noteId`, as `noteById` gives it.
+    Q_PROPERTY(QVariant note READ note NOTIFY changed)
 public:
     /// The dot colour of a highlight whose colour is not a decimal ARGB value.
     static constexpr quint32 fallbackColor = 0xFFFFEB3B;
@@ -38,10 +42,14 @@ public:
     /// Per history entry, newest first: "title" ("<book> Pasal <chapter>").
     QVariantList history() const;
 
+    QString noteId() const { return m_noteId; }
+    void setNoteId(const QString &id);
+    QVariant note() const { return noteById(m_noteId); }
+
     /// A highlight's colour text read as a decimal ARGB value.
     static QColor highlightColor(const QString &color);
 
-    /// The first note with `id`, as the note editor takes it; null when none has it.
+    /// The first note with `id`, as the note editor takes it; undefined when none has it.
     Q_INVOKABLE QVariant noteById(const QString &id) const;
 
 Q_SIGNALS:
@@ -49,4 +57,5 @@ Q_SIGNALS:
 
 private:
     QPointer<ArchiveNotifier> m_archive;
+    QString m_noteId;
 };

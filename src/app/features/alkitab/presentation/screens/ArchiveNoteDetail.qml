@@ -13,17 +13,19 @@ Item {
     required property var item
     required property MasterDetailScope scope
 
-    readonly property var note: lists.notes, lists.noteById(detail.item)
+    readonly property var note: lists.note
 
     objectName: "archiveNoteDetail"
 
     ArchiveLists {
         id: lists
+
+        noteId: detail.item
     }
 
     Label {
         anchors.centerIn: parent
-        visible: detail.note === null
+        visible: !detail.note
         text: "Pilih catatan"
         textFormat: Text.PlainText
         font: AppTheme.bodyFont(16)
@@ -34,7 +36,7 @@ Item {
     // the texts typed so far.
     NoteEditorScreen {
         anchors.fill: parent
-        visible: detail.note !== null
+        visible: !!detail.note
         bookId: detail.note ? detail.note.bookId : 0
         chapter: detail.note ? detail.note.chapter : ""
         verses: detail.note ? detail.note.verses : []

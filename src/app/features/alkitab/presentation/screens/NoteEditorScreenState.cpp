@@ -53,7 +53,7 @@ std::optional<UserNote> NoteEditorScreenState::noteFromVariant(const QVariant &v
 
 QVariant NoteEditorScreenState::note() const
 {
-    return m_note ? QVariant(noteToVariant(*m_note)) : QVariant::fromValue(nullptr);
+    return m_note ? QVariant(noteToVariant(*m_note)) : QVariant();
 }
 
 void NoteEditorScreenState::setNote(const QVariant &value)
