@@ -58,6 +58,10 @@ ApplicationWindow {
         function onPopRequested() {
             navigator.pop()
         }
+
+        function onPopToFirstRequested() {
+            navigator.pop(null)
+        }
     }
 
     SnackBarView {

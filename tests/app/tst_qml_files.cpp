@@ -1,8 +1,8 @@
 #include "QmlMarkupCheck.h"
 
 #include "core/config/AppEnv.h"
-#include "core/utils/AppScope.h"
 #include "core/layout/MasterDetailScope.h"
+#include "core/utils/AppScope.h"
 #include "features/auth/data/WaVerifyInfo.h"
 #include "features/group/presentation/GroupListScreenState.h"
 
@@ -79,6 +79,9 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                             { QStringLiteral("deviceIcon"), QStringLiteral("phone_android") },
                             { QStringLiteral("blocked"), true },
                             { QStringLiteral("reasonLine"), QStringLiteral("Ket: <i>spam</i>") } };
+    const QString alkitabScreens = QStringLiteral("qrc:/Orvelia/features/alkitab/presentation/screens/");
+    // The layout that a list or detail pane of a master-detail layout belongs to.
+    static MasterDetailScope *const paneScope = new MasterDetailScope(QCoreApplication::instance());
     const QHash<QString, QVariantMap> table {
         { screens + QStringLiteral("WaVerifyScreen.qml"),
           { { QStringLiteral("phone"), QStringLiteral("6281234567890") },
@@ -107,6 +110,11 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                             { QStringLiteral("inMonth"), true }, { QStringLiteral("enabled"), true },
                             { QStringLiteral("selected"), true }, { QStringLiteral("focused"), false },
                             { QStringLiteral("today"), false } } } } },
+        { alkitabScreens + QStringLiteral("ArchiveNoteList.qml"),
+          { { QStringLiteral("scope"), QVariant::fromValue(paneScope) } } },
+        { alkitabScreens + QStringLiteral("ArchiveNoteDetail.qml"),
+          { { QStringLiteral("scope"), QVariant::fromValue(paneScope) },
+            { QStringLiteral("item"), QStringLiteral("12") } } },
         { QStringLiteral("qrc:/Orvelia/features/group/presentation/JoinCodeDetailScreen.qml"),
           { { QStringLiteral("code"), QStringLiteral("ABCD1234") } } },
         { QStringLiteral("qrc:/Orvelia/core/layout/RailDestinationButton.qml"),

@@ -195,9 +195,11 @@ void MasterDetailScope::popDetailPage(bool animated)
     if (!engine)
         return;
     QJSValue view = engine->toScriptValue(stack);
+    // An undefined item pops only the page on top; null would pop every
+    // page down to the first one.
     view.property(QStringLiteral("pop"))
         .callWithInstance(
-            view, { QJSValue(QJSValue::NullValue), QJSValue(animated ? stackTransition : stackImmediate) });
+            view, { QJSValue(QJSValue::UndefinedValue), QJSValue(animated ? stackTransition : stackImmediate) });
 }
 
 void MasterDetailScope::closeDetail(const QVariant& result)

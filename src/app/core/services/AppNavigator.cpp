@@ -104,6 +104,14 @@ bool AppNavigator::pop(const QVariant &result)
     return true;
 }
 
+bool AppNavigator::popToFirst()
+{
+    if (!hasCurrentState())
+        return false;
+    Q_EMIT popToFirstRequested();
+    return true;
+}
+
 QCoro::Task<QVariant> AppNavigator::pushForResult(const QUrl &page, const QVariantMap &properties)
 {
     auto exit = std::make_shared<PageExit>();

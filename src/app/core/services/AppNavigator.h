@@ -47,6 +47,8 @@ public:
     Q_INVOKABLE bool replaceAll(const QUrl &page, const QVariantMap &properties = {});
     /// Pops the page on top; `result` goes to whoever awaits that page.
     Q_INVOKABLE bool pop(const QVariant &result = {});
+    /// Pops every page above the first one; none of them has a result.
+    Q_INVOKABLE bool popToFirst();
 
     /// Pushes a page and completes when it has left the stack, with what
     /// `pop` was given for it (null when it left otherwise). Completes at
@@ -66,6 +68,7 @@ Q_SIGNALS:
     void replaceRequested(const QString &page, const QVariantMap &properties, bool immediate);
     void replaceAllRequested(const QString &page, const QVariantMap &properties);
     void popRequested();
+    void popToFirstRequested();
 
 public:
     /// How an awaited page's departure reaches its awaiter.

@@ -37,4 +37,19 @@ list(APPEND APP_QML_FILES
     features/alkitab/presentation/widgets/SelectionBar.qml
     features/alkitab/presentation/widgets/TextColorSwatch.qml
     features/alkitab/presentation/widgets/VerseTextView.qml
+    features/alkitab/presentation/providers/ReaderJump.h features/alkitab/presentation/providers/ReaderJump.cpp
+    features/alkitab/presentation/providers/SearchState.h
+    features/alkitab/presentation/providers/SearchNotifier.h features/alkitab/presentation/providers/SearchNotifier.cpp
+    features/alkitab/presentation/screens/ArchiveLists.h features/alkitab/presentation/screens/ArchiveLists.cpp
+    features/alkitab/presentation/screens/ArchiveScreenState.h features/alkitab/presentation/screens/ArchiveScreenState.cpp
+    features/alkitab/presentation/screens/NoteEditorScreenState.h features/alkitab/presentation/screens/NoteEditorScreenState.cpp
+    features/alkitab/presentation/screens/SearchScreenState.h features/alkitab/presentation/screens/SearchScreenState.cpp
+)
+list(APPEND APP_QML_FILES
+    features/alkitab/presentation/screens/ArchiveNoteDetail.qml
+    features/alkitab/presentation/screens/ArchiveNoteList.qml
+    features/alkitab/presentation/screens/ArchiveRow.qml
+    features/alkitab/presentation/screens/ArchiveTabEmpty.qml
+    features/alkitab/presentation/screens/ConfirmDeleteDialog.qml
+    features/alkitab/presentation/screens/SolidButton.qml
 )

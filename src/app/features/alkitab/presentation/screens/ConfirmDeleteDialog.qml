@@ -1,0 +1,86 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Orvelia
+
+// A modal question before something is deleted: a title, a text, "Batal"
+// (no) and "Hapus" in the error colours (yes). Closing it any other way
+// (Escape, a tap outside) counts as no. `answered` comes exactly once per
+// opening.
+Popup {
+    id: dialog
+
+    property string title
+    property string message
+    property bool chosen: false
+
+    signal answered(bool confirmed)
+
+    anchors.centerIn: parent
+    // Chosen each time it opens, for the window of that moment.
+    width: AppTheme.dialogMinWidth
+    padding: 24
+    bottomPadding: 12
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    onAboutToShow: {
+        chosen = false
+        width = Math.min(AppTheme.dialogMaxWidth, Math.max(AppTheme.dialogMinWidth, (parent ? parent.width : 0) - 48))
+    }
+    onClosed: answered(chosen)
+
+    background: Rectangle {
+        radius: 28
+        color: AppTheme.colors.surfaceContainerHigh
+    }
+
+    contentItem: Column {
+        spacing: 16
+
+        Label {
+            width: dialog.availableWidth
+            text: dialog.title
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            font: AppTheme.bodyFont(20, Font.Bold)
+            color: AppTheme.colors.onSurface
+        }
+
+        Label {
+            width: dialog.availableWidth
+            text: dialog.message
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: AppTheme.bodyFont(15)
+            color: AppTheme.colors.onSurfaceVariant
+        }
+
+        Row {
+            anchors.right: parent.right
+            spacing: 8
+
+            // The keyboard starts on "Batal".
+            TextButton {
+                objectName: "confirmCancel"
+                focus: true
+                text: "Batal"
+                onClicked: dialog.close()
+            }
+
+            SolidButton {
+                objectName: "confirmDelete"
+                anchors.verticalCenter: parent.verticalCenter
+                implicitHeight: 40
+                text: "Hapus"
+                fillColor: AppTheme.colors.error
+                labelColor: AppTheme.colors.onError
+                onClicked: {
+                    dialog.chosen = true
+                    dialog.close()
+                }
+            }
+        }
+    }
+}
