@@ -108,6 +108,7 @@ DevServer::DevServer(QObject *parent)
     registerJoinCodeRoutes(*this);
     registerScriptureRoutes(*this);
     registerArchiveRoutes(*this);
+    registerProfileRoutes(*this);
 }
 
 DevServer::~DevServer() = default;

@@ -14,3 +14,4 @@ void registerBroadcastRoutes(DevServer &server);
 void registerJoinCodeRoutes(DevServer &server);
 void registerScriptureRoutes(DevServer &server);
 void registerArchiveRoutes(DevServer &server);
+void registerProfileRoutes(DevServer &server);

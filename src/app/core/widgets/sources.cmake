@@ -7,3 +7,6 @@ list(APPEND APP_SOURCES
     core/widgets/PasswordFieldAccessible.h core/widgets/PasswordFieldAccessible.cpp
 )
 list(APPEND APP_QML_FILES core/widgets/AppDrawer.qml core/widgets/AppDrawerTile.qml core/widgets/UserAvatar.qml)
+# The shared 24-hour time picker.
+list(APPEND APP_SOURCES core/widgets/TimePickerState.h core/widgets/TimePickerState.cpp)
+list(APPEND APP_QML_FILES core/widgets/TimePickerDialog.qml)

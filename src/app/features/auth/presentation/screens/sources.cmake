@@ -36,3 +36,15 @@ list(APPEND APP_QML_FILES
     features/auth/presentation/screens/WaSendButton.qml
     features/auth/presentation/screens/WaVerifyScreen.qml
 )
+# The own account: profile, password change, verification by code.
+list(APPEND APP_SOURCES
+    features/auth/presentation/screens/ChangePasswordScreenState.h features/auth/presentation/screens/ChangePasswordScreenState.cpp
+    features/auth/presentation/screens/ProfileScreenState.h features/auth/presentation/screens/ProfileScreenState.cpp
+    features/auth/presentation/screens/VerificationOtpFlowScreenState.h features/auth/presentation/screens/VerificationOtpFlowScreenState.cpp
+)
+list(APPEND APP_QML_FILES
+    features/auth/presentation/screens/ChangePasswordScreen.qml
+    features/auth/presentation/screens/DeleteAccountDialog.qml
+    features/auth/presentation/screens/DeviceActivityScreen.qml
+    features/auth/presentation/screens/VerificationOtpFlowScreen.qml
+)
