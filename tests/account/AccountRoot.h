@@ -79,10 +79,42 @@ public:
         return currentPage() ? currentPage()->findChild<T *>() : nullptr;
     }
 
+    /// The shown item named `objectName` on the current page (a page may
+    /// hold hidden items of the same name, for another layout).
+    QQuickItem *shown(const QString &objectName) const
+    {
+        if (!currentPage())
+            return nullptr;
+        for (QQuickItem *candidate : currentPage()->findChildren<QQuickItem *>(objectName))
+            if (candidate->isVisible())
+                return candidate;
+        return nullptr;
+    }
+
+    /// Clicks a shown control of the current page once the keyboard focus
+    /// has scrolled it into view, as a user scrolls to it first.
+    bool press(const QString &objectName)
+    {
+        QQuickItem *target = shown(objectName);
+        if (!target || !target->isEnabled())
+            return false;
+        target->forceActiveFocus(Qt::TabFocusReason);
+        const QRectF inWindow(QPointF(0, 0), QSizeF(window->size()));
+        QPointF centre;
+        const bool inView = QTest::qWaitFor([&] {
+            centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+            return inWindow.contains(centre);
+        }, 3000);
+        if (!inView)
+            return false;
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        return true;
+    }
+
     /// Sets a text field of the current page as the user's typing does.
     bool edit(const QString &objectName, const QString &text)
     {
-        QQuickItem *field = item(objectName);
+        QQuickItem *field = shown(objectName);
         if (!field)
             return false;
         field->forceActiveFocus();

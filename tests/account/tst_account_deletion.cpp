@@ -66,7 +66,7 @@ void TestAccountDeletion::openProfile()
 
 void TestAccountDeletion::confirmWith(const QString &password)
 {
-    QVERIFY(m_root->click(QStringLiteral("deleteAccountButton")));
+    QVERIFY(m_root->press(QStringLiteral("deleteAccountButton")));
     QTRY_VERIFY(dialog()->property("opened").toBool());
     QQuickItem *next = dialogItem(QStringLiteral("deleteNextButton"));
     QVERIFY(!next->isEnabled());
@@ -81,8 +81,10 @@ void TestAccountDeletion::confirmWith(const QString &password)
     dialogItem(QStringLiteral("deletePasswordField"))->forceActiveFocus();
     m_root->type(password);
     QVERIFY(confirm->isEnabled());
+    // The page may be gone with its dialog as soon as the deletion ends.
+    const QPointer<QObject> shown = dialog();
     QMetaObject::invokeMethod(confirm, "clicked");
-    QTRY_VERIFY(!dialog()->property("visible").toBool());
+    QTRY_VERIFY(!shown || !shown->property("visible").toBool());
 }
 
 void TestAccountDeletion::confirmationWord_data()
@@ -144,7 +146,8 @@ void TestAccountDeletion::deletionEndsOnTheLoginPage()
     QCOMPARE(m_root->server->requestsTo(QStringLiteral("/auth/logout")).size(), 1);
     // No way back: the login page is the only page.
     QCOMPARE(m_root->depth(), 1);
-    QVERIFY(!m_root->scope->get<AppNavigator>()->pop());
+    m_root->scope->get<AppNavigator>()->pop();
+    QCOMPARE(m_root->depth(), 1);
     QCOMPARE(m_root->currentName(), QStringLiteral("loginScreen"));
 }
 

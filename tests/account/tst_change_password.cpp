@@ -57,7 +57,7 @@ void TestChangePassword::openFromProfile()
     QVERIFY(m_root->signInAs(1));
     QVERIFY(m_root->open(QStringLiteral("ProfileScreen.qml"), QStringLiteral("profileScreen")));
     QTRY_VERIFY(m_root->state<ProfileScreenState>() && !m_root->state<ProfileScreenState>()->busy());
-    QVERIFY(m_root->click(QStringLiteral("changePasswordButton")));
+    QVERIFY(m_root->press(QStringLiteral("changePasswordButton")));
     QVERIFY(m_root->waitForPage(QStringLiteral("changePasswordScreen")));
     QCOMPARE(changing()->phone(), QStringLiteral("6281200000001"));
 }
@@ -82,7 +82,7 @@ void TestChangePassword::currentPasswordStep()
 
     openFromProfile();
     QVERIFY(m_root->edit(QStringLiteral("currentPasswordField"), current));
-    QVERIFY(m_root->click(QStringLiteral("verifyPasswordButton")));
+    QVERIFY(m_root->press(QStringLiteral("verifyPasswordButton")));
     if (verified) {
         QTRY_VERIFY(changing()->verified());
         QVERIFY(m_root->item(QStringLiteral("newPasswordField"))->isVisible());
@@ -123,12 +123,12 @@ void TestChangePassword::newPasswordStep()
 
     openFromProfile();
     QVERIFY(m_root->edit(QStringLiteral("currentPasswordField"), kOldPassword));
-    QVERIFY(m_root->click(QStringLiteral("verifyPasswordButton")));
+    QVERIFY(m_root->press(QStringLiteral("verifyPasswordButton")));
     QTRY_VERIFY(changing()->verified());
 
     QVERIFY(m_root->edit(QStringLiteral("newPasswordField"), password));
     QVERIFY(m_root->edit(QStringLiteral("confirmationField"), confirmation));
-    QVERIFY(m_root->click(QStringLiteral("saveNewPasswordButton")));
+    QVERIFY(m_root->press(QStringLiteral("saveNewPasswordButton")));
     QTRY_COMPARE(m_root->snackBars()->text(), notice);
     if (changed) {
         // Closed with true: the profile awaited it and is on top again.
@@ -162,22 +162,23 @@ void TestChangePassword::forgottenPasswordRoad()
     QFETCH(bool, changed);
 
     openFromProfile();
-    QVERIFY(m_root->click(QStringLiteral("forgotPasswordButton")));
+    QVERIFY(m_root->press(QStringLiteral("forgotPasswordButton")));
     QVERIFY(m_root->waitForPage(QStringLiteral("verificationOtpFlowScreen")));
     auto *flow = m_root->state<VerificationOtpFlowScreenState>();
     QCOMPARE(flow->purpose(), QStringLiteral("passwordReset"));
     QCOMPARE(flow->phone(), QStringLiteral("6281200000001"));
 
-    QVERIFY(m_root->click(QStringLiteral("sendOtpButton")));
+    QVERIFY(m_root->press(QStringLiteral("sendOtpButton")));
     QTRY_COMPARE(flow->step(), 1);
     // A complete code moves on without a request.
     m_root->item(QStringLiteral("otpCodeInput"))->forceActiveFocus();
     m_root->type(code);
     QTRY_COMPARE(flow->step(), 2);
+    m_root->snackBars()->clear();
 
     QVERIFY(m_root->edit(QStringLiteral("newPasswordField"), password));
     QVERIFY(m_root->edit(QStringLiteral("confirmationField"), password));
-    QVERIFY(m_root->click(QStringLiteral("saveNewPasswordButton")));
+    QVERIFY(m_root->press(QStringLiteral("saveNewPasswordButton")));
     QTRY_COMPARE(m_root->snackBars()->text(), notice);
     if (changed) {
         // Both pages close with true, back to the profile.
@@ -193,9 +194,9 @@ void TestChangePassword::forgottenPasswordRoad()
 void TestChangePassword::leavingTheCodePageKeepsTheStep()
 {
     openFromProfile();
-    QVERIFY(m_root->click(QStringLiteral("forgotPasswordButton")));
+    QVERIFY(m_root->press(QStringLiteral("forgotPasswordButton")));
     QVERIFY(m_root->waitForPage(QStringLiteral("verificationOtpFlowScreen")));
-    QVERIFY(m_root->click(QStringLiteral("backButton")));
+    QVERIFY(m_root->press(QStringLiteral("backButton")));
     QVERIFY(m_root->waitForPage(QStringLiteral("changePasswordScreen")));
     QVERIFY(!changing()->verified());
 }

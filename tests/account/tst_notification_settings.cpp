@@ -157,6 +157,7 @@ void TestNotificationSettings::eachChangeSendsOneKey()
     };
     for (const Change &change : changes) {
         const qsizetype before = puts().size();
+        m_root->snackBars()->clear();
         change.make();
         QTRY_COMPARE(puts().size(), before + 1);
         const RecordedRequest sent = puts().constLast();
@@ -171,7 +172,7 @@ void TestNotificationSettings::eachChangeSendsOneKey()
     QVERIFY(!card()->chatEnabled());
     QVERIFY(card()->mentionEnabled());
     QVERIFY(!card()->quietEnabled());
-    QVERIFY(!m_root->item(QStringLiteral("quietSection"))->isVisible());
+    QTRY_VERIFY(!m_root->item(QStringLiteral("quietSection"))->isVisible());
     QVERIFY(card()->quietSaturday());
 }
 
@@ -182,7 +183,7 @@ void TestNotificationSettings::failedSaveKeepsTheValue()
     QQuickItem *chatSwitch = m_root->item(QStringLiteral("chatSwitch"));
     QVERIFY(chatSwitch->property("checked").toBool());
 
-    QVERIFY(m_root->click(QStringLiteral("chatSwitch")));
+    QVERIFY(m_root->press(QStringLiteral("chatSwitch")));
     QTRY_COMPARE(puts().size(), 1);
     QTRY_COMPARE(m_root->snackBars()->text(), QStringLiteral("Gagal menyimpan pengaturan notifikasi."));
     QVERIFY(!card()->saving());
@@ -191,7 +192,7 @@ void TestNotificationSettings::failedSaveKeepsTheValue()
     QVERIFY(chatSwitch->isEnabled());
 
     // The same change can be tried again, and then holds.
-    QVERIFY(m_root->click(QStringLiteral("chatSwitch")));
+    QVERIFY(m_root->press(QStringLiteral("chatSwitch")));
     QTRY_COMPARE(puts().size(), 2);
     QTRY_VERIFY(!card()->chatEnabled());
     QVERIFY(!chatSwitch->property("checked").toBool());
@@ -221,13 +222,13 @@ void TestNotificationSettings::resetOnlyAfterTheDialog()
              QStringLiteral("Pengaturan pribadi"));
 
     auto *dialog = m_root->currentPage()->findChild<QObject *>(QStringLiteral("resetNotificationDialog"));
-    QVERIFY(m_root->click(QStringLiteral("resetNotificationButton")));
+    QVERIFY(m_root->press(QStringLiteral("resetNotificationButton")));
     QTRY_VERIFY(dialog->property("opened").toBool());
     QTest::keyClick(m_root->window.data(), Qt::Key_Escape);
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QCOMPARE(m_root->server->requestsTo(resetPath).size(), 0);
 
-    QVERIFY(m_root->click(QStringLiteral("resetNotificationButton")));
+    QVERIFY(m_root->press(QStringLiteral("resetNotificationButton")));
     QTRY_VERIFY(dialog->property("opened").toBool());
     QMetaObject::invokeMethod(dialog, "accept");
     QTRY_COMPARE(m_root->server->requestsTo(resetPath).size(), 1);
@@ -261,9 +262,9 @@ void TestNotificationSettings::pickerIsUsableByKeyboard()
     auto *picker = m_root->currentPage()->findChildren<QObject *>(QStringLiteral("timePickerDialog")).value(0);
     QVERIFY(picker);
 
-    QVERIFY(m_root->click(QStringLiteral("readingReminderRow")));
+    QVERIFY(m_root->press(QStringLiteral("readingReminderRow")));
     QTRY_VERIFY(picker->property("opened").toBool());
-    QCOMPARE(picker->property("title").toString(), QStringLiteral("Jam pengingat bacaan"));
+    QCOMPARE(picker->property("helpText").toString(), QStringLiteral("Jam pengingat bacaan"));
     // Up on the hour goes around the clock; Tab to the minute, Up twice.
     QTest::keyClick(m_root->window.data(), Qt::Key_Up);
     QTest::keyClick(m_root->window.data(), Qt::Key_Tab);

@@ -107,7 +107,7 @@ void TestProfileScreen::nameSaveKeepsTheLoadedNumber()
     QVERIFY(profile()->hasChanges());
     QVERIFY(m_root->item(QStringLiteral("profileSaveRow"))->isVisible());
 
-    QVERIFY(m_root->click(QStringLiteral("saveProfileButton")));
+    QVERIFY(m_root->press(QStringLiteral("saveProfileButton")));
     QTRY_COMPARE(m_root->snackBars()->text(), QStringLiteral("Profil berhasil diperbarui."));
     const DemoUser saved = *m_root->standIn->store().userById(1);
     QCOMPARE(saved.name, QStringLiteral("Maria Simanjuntak Lubis"));
@@ -124,7 +124,7 @@ void TestProfileScreen::blankNameIsRefused()
 {
     openProfile();
     QVERIFY(m_root->edit(QStringLiteral("profileNameField"), QStringLiteral("   ")));
-    QVERIFY(m_root->click(QStringLiteral("saveProfileButton")));
+    QVERIFY(m_root->press(QStringLiteral("saveProfileButton")));
     QCOMPARE(m_root->snackBars()->text(), QStringLiteral("Nama lengkap tidak boleh kosong."));
     QCOMPARE(m_root->standIn->store().userById(1)->name, QStringLiteral("Maria Simanjuntak"));
 }
@@ -147,7 +147,7 @@ void TestProfileScreen::missingNumberAsksForOne()
     QCOMPARE(profile()->phoneText(), QStringLiteral("-"));
     // "-" is no number: the row shows at once and asks for one.
     QVERIFY(profile()->hasChanges());
-    QVERIFY(m_root->click(QStringLiteral("saveProfileButton")));
+    QVERIFY(m_root->press(QStringLiteral("saveProfileButton")));
     QCOMPARE(m_root->snackBars()->text(), QStringLiteral("Nomor WhatsApp tidak boleh kosong."));
 }
 
@@ -156,7 +156,7 @@ void TestProfileScreen::newNumberIsSavedOnlyThroughTheCode()
     openProfile();
     QVERIFY(m_root->edit(QStringLiteral("profileNameField"), QStringLiteral("Maria Lubis")));
     QVERIFY(m_root->edit(QStringLiteral("profilePhoneField"), QStringLiteral("0812 9999 0001")));
-    QVERIFY(m_root->click(QStringLiteral("saveProfileButton")));
+    QVERIFY(m_root->press(QStringLiteral("saveProfileButton")));
 
     QVERIFY(m_root->waitForPage(QStringLiteral("verificationOtpFlowScreen")));
     auto *flow = m_root->state<VerificationOtpFlowScreenState>();
@@ -166,8 +166,9 @@ void TestProfileScreen::newNumberIsSavedOnlyThroughTheCode()
     QCOMPARE(m_root->standIn->store().userById(1)->name, QStringLiteral("Maria Simanjuntak"));
     QCOMPARE(flow->step(), 0);
 
-    QVERIFY(m_root->click(QStringLiteral("sendOtpButton")));
+    QVERIFY(m_root->press(QStringLiteral("sendOtpButton")));
     QTRY_COMPARE(flow->step(), 1);
+    m_root->snackBars()->clear();
 
     // A wrong code is judged by the service with the save; the page stays.
     m_root->item(QStringLiteral("otpCodeInput"))->forceActiveFocus();
@@ -176,9 +177,12 @@ void TestProfileScreen::newNumberIsSavedOnlyThroughTheCode()
     QCOMPARE(flow->step(), 1);
     QCOMPARE(m_root->standIn->store().userById(1)->phone, QStringLiteral("6281200000001"));
 
-    m_root->item(QStringLiteral("otpCodeInput"))->forceActiveFocus();
-    QTest::keySequence(m_root->window.data(), QKeySequence::SelectAll);
-    QTest::keyClick(m_root->window.data(), Qt::Key_Backspace);
+    QQuickItem *codeInput = m_root->item(QStringLiteral("otpCodeInput"));
+    codeInput->forceActiveFocus();
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(m_root->window.data(), Qt::Key_Backspace);
+    QCOMPARE(codeInput->property("text").toString(), QString());
+    m_root->snackBars()->clear();
     m_root->type(QString::fromLatin1(AccountRoot::otpCode));
     QVERIFY(m_root->waitForPage(QStringLiteral("profileScreen")));
     QTRY_VERIFY(!profile()->busy());
@@ -196,9 +200,9 @@ void TestProfileScreen::leavingTheCodePageKeepsTheEdits()
 {
     openProfile();
     QVERIFY(m_root->edit(QStringLiteral("profilePhoneField"), QStringLiteral("081299990002")));
-    QVERIFY(m_root->click(QStringLiteral("saveProfileButton")));
+    QVERIFY(m_root->press(QStringLiteral("saveProfileButton")));
     QVERIFY(m_root->waitForPage(QStringLiteral("verificationOtpFlowScreen")));
-    QVERIFY(m_root->click(QStringLiteral("backButton")));
+    QVERIFY(m_root->press(QStringLiteral("backButton")));
     QVERIFY(m_root->waitForPage(QStringLiteral("profileScreen")));
     QCOMPARE(profile()->phoneText(), QStringLiteral("081299990002"));
     QVERIFY(profile()->hasChanges());

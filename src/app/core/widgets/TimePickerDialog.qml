@@ -35,17 +35,25 @@ Dialog {
     objectName: "timePickerDialog"
     modal: true
     focus: true
-    title: helpText
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 2) : 0
     closePolicy: Popup.CloseOnEscape
-    Accessible.name: helpText
 
     onOpened: hourBox.contentItem.forceActiveFocus()
     onAccepted: picked(time.hour, time.minute)
 
     TimePickerState {
         id: time
+    }
+
+    header: Label {
+        objectName: "timePickerTitle"
+        padding: 24
+        bottomPadding: 8
+        text: dialog.helpText
+        textFormat: Text.PlainText
+        font: AppTheme.titleFont(20)
+        color: AppTheme.colors.onSurface
     }
 
     component ClockPart: SpinBox {

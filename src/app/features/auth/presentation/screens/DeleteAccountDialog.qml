@@ -32,7 +32,6 @@ Dialog {
     x: parent ? Math.round((parent.width - width) / 2) : 0
     y: parent ? Math.round((parent.height - height) / 2) : 0
     width: parent ? Math.min(440, parent.width - 32) : 440
-    Accessible.name: passwordStep ? "Masukkan Password" : "Hapus Akun"
 
     onOpened: wordField.forceActiveFocus()
 
@@ -55,7 +54,7 @@ Dialog {
     }
 
     Column {
-        width: parent.width
+        width: dialog.availableWidth
         spacing: 12
 
         Label {

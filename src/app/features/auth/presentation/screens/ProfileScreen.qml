@@ -53,7 +53,6 @@ AdaptiveScaffold {
         topPadding: 12
         bottomPadding: 16
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-        Accessible.name: "Foto Profil"
 
         background: Rectangle {
             color: AppTheme.colors.surfaceContainerLow

@@ -53,12 +53,12 @@ Pane {
         title: "Kembalikan ke default?"
         x: parent ? Math.round((parent.width - width) / 2) : 0
         y: parent ? Math.round((parent.height - height) / 2) : 0
-        width: Math.min(400, card.width)
+        contentWidth: 320
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onAccepted: settings.resetToDefaults()
 
         Label {
-            width: parent.width
+            width: 320
             wrapMode: Text.Wrap
             text: "Notifikasi mention dan masa tenang akan mengikuti pengaturan default sistem, termasuk bila default itu diubah nanti."
             textFormat: Text.PlainText
@@ -88,6 +88,15 @@ Pane {
         text: label
         font: AppTheme.bodyFont(14, Font.Medium)
         Accessible.onPressAction: clicked()
+        contentItem: Label {
+            text: chip.text
+            textFormat: Text.PlainText
+            font: chip.font
+            color: AppTheme.colors.onSurface
+            opacity: chip.enabled ? 1 : 0.38
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
         background: Rectangle {
             implicitHeight: 32
             implicitWidth: 64
@@ -344,6 +353,15 @@ Pane {
                                 enabled: card.controlsEnabled
                                 text: (selected ? "✓ " : "") + modelData.name
                                 font: AppTheme.bodyFont(14, Font.Medium)
+                                contentItem: Label {
+                                    text: dayChip.text
+                                    textFormat: Text.PlainText
+                                    font: dayChip.font
+                                    color: AppTheme.colors.onSurface
+                                    opacity: dayChip.enabled ? 1 : 0.38
+                                    horizontalAlignment: Text.AlignHCenter
+                                    verticalAlignment: Text.AlignVCenter
+                                }
                                 Accessible.role: Accessible.CheckBox
                                 Accessible.name: modelData.name
                                 Accessible.checkable: true
