@@ -61,19 +61,22 @@ Dialog {
 
         property string partName
 
+        // Enter in the field: the time is confirmed.
+        signal confirmed()
+
         editable: true
         wrap: true
         font: AppTheme.titleFont(32)
         inputMethodHints: Qt.ImhDigitsOnly
         validator: IntValidator { bottom: part.from; top: part.to }
-        textFromValue: (value, locale) => time.twoDigits(value)
+        textFromValue: (value, locale) => (value < 10 ? "0" : "") + value
         valueFromText: (text, locale) => Math.max(part.from, Math.min(part.to, parseInt(text, 10) || 0))
         Accessible.name: partName
-        Keys.onReturnPressed: dialog.accept()
-        Keys.onEnterPressed: dialog.accept()
+        Keys.onReturnPressed: confirmed()
+        Keys.onEnterPressed: confirmed()
     }
 
-    contentItem: RowLayout {
+    RowLayout {
         spacing: 12
 
         ClockPart {
@@ -85,6 +88,7 @@ Dialog {
             to: 23
             value: time.hour
             onValueModified: time.hour = value
+            onConfirmed: dialog.accept()
             Layout.alignment: Qt.AlignVCenter
         }
 
@@ -106,20 +110,25 @@ Dialog {
             to: 59
             value: time.minute
             onValueModified: time.minute = value
+            onConfirmed: dialog.accept()
             Layout.alignment: Qt.AlignVCenter
         }
     }
 
-    footer: DialogButtonBox {
-        TextButton {
-            objectName: "timePickerCancel"
-            text: "Batal"
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-        }
+    footer: Row {
+        layoutDirection: Qt.RightToLeft
+        padding: 8
+        spacing: 8
+
         TextButton {
             objectName: "timePickerSave"
             text: "Simpan"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            onClicked: dialog.accept()
+        }
+        TextButton {
+            objectName: "timePickerCancel"
+            text: "Batal"
+            onClicked: dialog.reject()
         }
     }
 }

@@ -115,12 +115,11 @@ Dialog {
         }
     }
 
-    footer: DialogButtonBox {
-        TextButton {
-            objectName: "deleteCancelButton"
-            text: "Batal"
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-        }
+    footer: Row {
+        layoutDirection: Qt.RightToLeft
+        padding: 16
+        spacing: 8
+
         FilledButton {
             id: lanjutButton
 
@@ -154,6 +153,11 @@ Dialog {
                 dialog.close()
                 dialog.confirmed(password)
             }
+        }
+        TextButton {
+            objectName: "deleteCancelButton"
+            text: "Batal"
+            onClicked: dialog.reject()
         }
     }
 }

@@ -123,7 +123,10 @@ AdaptiveScaffold {
     }
 
     component SaveRow: RowLayout {
-        visible: profile.hasChanges
+        id: saveRow
+
+        property ProfileScreenState state
+
         spacing: 12
 
         Button {
@@ -135,14 +138,14 @@ AdaptiveScaffold {
             Material.background: "transparent"
             Accessible.name: text
             Accessible.onPressAction: clicked()
-            onClicked: profile.resetEdits()
+            onClicked: saveRow.state.resetEdits()
         }
         FilledButton {
             objectName: "saveProfileButton"
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             text: "Simpan"
-            onClicked: profile.save()
+            onClicked: saveRow.state.save()
         }
     }
 
@@ -305,6 +308,7 @@ AdaptiveScaffold {
                 }
 
                 SaveRow {
+                    state: profile
                     Layout.fillWidth: true
                     visible: screen.twoColumns && profile.hasChanges
                 }
@@ -344,6 +348,7 @@ AdaptiveScaffold {
 
                 SaveRow {
                     objectName: "profileSaveRow"
+                    state: profile
                     Layout.fillWidth: true
                     visible: !screen.twoColumns && profile.hasChanges
                 }

@@ -22,8 +22,6 @@ Pane {
         id: settings
     }
 
-    readonly property bool controlsEnabled: !settings.saving
-
     TimePickerDialog {
         id: readingPicker
 
@@ -65,15 +63,19 @@ Pane {
             font: AppTheme.bodyFont(14)
         }
 
-        footer: DialogButtonBox {
-            TextButton {
-                text: "Batal"
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
-            }
+        footer: Row {
+            layoutDirection: Qt.RightToLeft
+            padding: 8
+            spacing: 8
+
             TextButton {
                 objectName: "confirmResetButton"
                 text: "Reset"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                onClicked: resetDialog.accept()
+            }
+            TextButton {
+                text: "Batal"
+                onClicked: resetDialog.reject()
             }
         }
     }
@@ -84,7 +86,6 @@ Pane {
         property string label
 
         flat: true
-        enabled: card.controlsEnabled
         text: label
         font: AppTheme.bodyFont(14, Font.Medium)
         Accessible.onPressAction: clicked()
@@ -107,11 +108,44 @@ Pane {
         }
     }
 
+    component DayChip: Button {
+        id: dayChip
+
+        property string day
+        property bool selected
+
+        flat: true
+        text: (selected ? "✓ " : "") + day
+        font: AppTheme.bodyFont(14, Font.Medium)
+        Accessible.role: Accessible.CheckBox
+        Accessible.name: day
+        Accessible.checkable: true
+        Accessible.checked: selected
+        Accessible.onPressAction: clicked()
+        contentItem: Label {
+            text: dayChip.text
+            textFormat: Text.PlainText
+            font: dayChip.font
+            color: AppTheme.colors.onSurface
+            opacity: dayChip.enabled ? 1 : 0.38
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            implicitHeight: 32
+            radius: 8
+            color: dayChip.selected ? AppTheme.colors.secondaryContainer : "transparent"
+            border.width: 1
+            border.color: dayChip.visualFocus ? AppTheme.colors.primary : AppTheme.colors.outline
+        }
+    }
+
     component SettingSwitch: SwitchDelegate {
+        id: settingSwitch
+
         property string subtitle
 
         width: parent.width
-        enabled: card.controlsEnabled
         font: AppTheme.bodyFont(15, Font.Medium)
         Accessible.name: text
         Accessible.onPressAction: toggle()
@@ -119,7 +153,7 @@ Pane {
             rightPadding: 56
             Label {
                 width: parent.width - parent.rightPadding
-                text: parent.parent.text
+                text: settingSwitch.text
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: AppTheme.bodyFont(15, Font.Medium)
@@ -127,7 +161,7 @@ Pane {
             }
             Label {
                 width: parent.width - parent.rightPadding
-                text: parent.parent.subtitle
+                text: settingSwitch.subtitle
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
                 font: AppTheme.bodyFont(13)
@@ -182,7 +216,7 @@ Pane {
 
                 objectName: "readingReminderRow"
                 width: parent.width
-                enabled: card.controlsEnabled
+                enabled: !settings.saving
                 text: "Jam pengingat bacaan"
                 Accessible.name: "Jam pengingat bacaan, " + settings.readingTime
                 Accessible.onPressAction: clicked()
@@ -208,20 +242,19 @@ Pane {
                             color: AppTheme.colors.onSurfaceVariant
                         }
                     }
-                    Rectangle {
-                        implicitWidth: readingTimeLabel.implicitWidth + 20
-                        implicitHeight: 30
-                        radius: 8
-                        color: AppTheme.colors.secondaryContainer
-                        Label {
-                            id: readingTimeLabel
-
-                            objectName: "readingTimeLabel"
-                            anchors.centerIn: parent
-                            text: settings.readingTime
-                            textFormat: Text.PlainText
-                            font: AppTheme.bodyFont(14, Font.Bold)
-                            color: AppTheme.colors.onSecondaryContainer
+                    Label {
+                        objectName: "readingTimeLabel"
+                        leftPadding: 10
+                        rightPadding: 10
+                        topPadding: 5
+                        bottomPadding: 5
+                        text: settings.readingTime
+                        textFormat: Text.PlainText
+                        font: AppTheme.bodyFont(14, Font.Bold)
+                        color: AppTheme.colors.onSecondaryContainer
+                        background: Rectangle {
+                            radius: 8
+                            color: AppTheme.colors.secondaryContainer
                         }
                     }
                     AppIcon {
@@ -233,6 +266,7 @@ Pane {
             MenuSeparator { width: parent.width }
 
             SettingSwitch {
+                enabled: !settings.saving
                 objectName: "chatSwitch"
                 text: "Notifikasi chat"
                 subtitle: "Beri tahu saat ada chat baru di grup"
@@ -245,6 +279,7 @@ Pane {
             }
 
             SettingSwitch {
+                enabled: !settings.saving
                 objectName: "mentionSwitch"
                 text: "Notifikasi mention"
                 subtitle: "Beri tahu saat ada yang menyebut @nama Anda, walau notifikasi chat dimatikan"
@@ -259,6 +294,7 @@ Pane {
             MenuSeparator { width: parent.width }
 
             SettingSwitch {
+                enabled: !settings.saving
                 objectName: "quietSwitch"
                 text: "Masa tenang"
                 subtitle: "Tidak ada notifikasi chat & mention pada jam yang ditentukan"
@@ -303,6 +339,7 @@ Pane {
                             color: AppTheme.colors.onSurfaceVariant
                         }
                         TimeChip {
+                            enabled: !settings.saving
                             objectName: "quietStartChip"
                             label: settings.quietStart
                             Accessible.name: "Masa tenang mulai, " + settings.quietStart
@@ -317,6 +354,7 @@ Pane {
                             Accessible.ignored: true
                         }
                         TimeChip {
+                            enabled: !settings.saving
                             objectName: "quietEndChip"
                             label: settings.quietEnd
                             Accessible.name: "Masa tenang selesai, " + settings.quietEnd
@@ -336,51 +374,19 @@ Pane {
                             font: AppTheme.bodyFont(14)
                             color: AppTheme.colors.onSurfaceVariant
                         }
-                        Repeater {
-                            model: [
-                                { name: "Sabtu", key: "saturday" },
-                                { name: "Minggu", key: "sunday" }
-                            ]
-                            delegate: Button {
-                                id: dayChip
-
-                                required property var modelData
-                                readonly property bool selected: modelData.key === "saturday"
-                                                                 ? settings.quietSaturday : settings.quietSunday
-
-                                objectName: modelData.key + "Chip"
-                                flat: true
-                                enabled: card.controlsEnabled
-                                text: (selected ? "✓ " : "") + modelData.name
-                                font: AppTheme.bodyFont(14, Font.Medium)
-                                contentItem: Label {
-                                    text: dayChip.text
-                                    textFormat: Text.PlainText
-                                    font: dayChip.font
-                                    color: AppTheme.colors.onSurface
-                                    opacity: dayChip.enabled ? 1 : 0.38
-                                    horizontalAlignment: Text.AlignHCenter
-                                    verticalAlignment: Text.AlignVCenter
-                                }
-                                Accessible.role: Accessible.CheckBox
-                                Accessible.name: modelData.name
-                                Accessible.checkable: true
-                                Accessible.checked: selected
-                                Accessible.onPressAction: clicked()
-                                onClicked: {
-                                    if (modelData.key === "saturday")
-                                        settings.setQuietSaturday(!selected)
-                                    else
-                                        settings.setQuietSunday(!selected)
-                                }
-                                background: Rectangle {
-                                    implicitHeight: 32
-                                    radius: 8
-                                    color: dayChip.selected ? AppTheme.colors.secondaryContainer : "transparent"
-                                    border.width: 1
-                                    border.color: dayChip.visualFocus ? AppTheme.colors.primary : AppTheme.colors.outline
-                                }
-                            }
+                        DayChip {
+                            objectName: "saturdayChip"
+                            day: "Sabtu"
+                            selected: settings.quietSaturday
+                            enabled: !settings.saving
+                            onClicked: settings.setQuietSaturday(!selected)
+                        }
+                        DayChip {
+                            objectName: "sundayChip"
+                            day: "Minggu"
+                            selected: settings.quietSunday
+                            enabled: !settings.saving
+                            onClicked: settings.setQuietSunday(!selected)
                         }
                     }
 
@@ -419,7 +425,7 @@ Pane {
                 TextButton {
                     objectName: "resetNotificationButton"
                     visible: !settings.followsSystemDefaults
-                    enabled: card.controlsEnabled
+                    enabled: !settings.saving
                     text: "Reset ke default"
                     onClicked: resetDialog.open()
                 }
