@@ -39,6 +39,11 @@ Dialog {
     y: parent ? Math.round((parent.height - height) / 2) : 0
     closePolicy: Popup.CloseOnEscape
 
+    background: Rectangle {
+        radius: 28
+        color: AppTheme.colors.surfaceContainerHigh
+    }
+
     onOpened: hourBox.contentItem.forceActiveFocus()
     onAccepted: picked(time.hour, time.minute)
 

@@ -33,6 +33,11 @@ Dialog {
     y: parent ? Math.round((parent.height - height) / 2) : 0
     width: parent ? Math.min(440, parent.width - 32) : 440
 
+    background: Rectangle {
+        radius: 28
+        color: AppTheme.colors.surfaceContainerHigh
+    }
+
     onOpened: wordField.forceActiveFocus()
 
     header: Row {

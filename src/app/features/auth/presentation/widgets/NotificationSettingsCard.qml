@@ -55,6 +55,11 @@ Pane {
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
         onAccepted: settings.resetToDefaults()
 
+        background: Rectangle {
+            radius: 28
+            color: AppTheme.colors.surfaceContainerHigh
+        }
+
         Label {
             width: 320
             wrapMode: Text.Wrap
