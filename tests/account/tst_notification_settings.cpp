@@ -265,12 +265,14 @@ void TestNotificationSettings::pickerIsUsableByKeyboard()
     QVERIFY(m_root->press(QStringLiteral("readingReminderRow")));
     QTRY_VERIFY(picker->property("opened").toBool());
     QCOMPARE(picker->property("helpText").toString(), QStringLiteral("Jam pengingat bacaan"));
-    // Up on the hour goes around the clock; Tab to the minute, Up twice.
+    // Up on the hour goes around the clock; Tab to the minute, Up twice;
+    // Tab to "Simpan", Space presses it.
     QTest::keyClick(m_root->window.data(), Qt::Key_Up);
     QTest::keyClick(m_root->window.data(), Qt::Key_Tab);
     QTest::keyClick(m_root->window.data(), Qt::Key_Up);
     QTest::keyClick(m_root->window.data(), Qt::Key_Up);
-    QTest::keyClick(m_root->window.data(), Qt::Key_Return);
+    QTest::keyClick(m_root->window.data(), Qt::Key_Tab);
+    QTest::keyClick(m_root->window.data(), Qt::Key_Space);
     QTRY_COMPARE(puts().size(), 1);
     QCOMPARE(puts().constLast().json().toObject().value(QStringLiteral("reading_notification_time")),
              QJsonValue(QStringLiteral("00:00")));

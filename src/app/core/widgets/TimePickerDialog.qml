@@ -6,8 +6,8 @@ import Orvelia
 
 // The shared 24-hour time picker: a modal dialog with the hour and the
 // minute as two fields that take typed digits or the arrow keys (Up/Down
-// step around the clock, Tab moves from hour to minute, Enter confirms,
-// Escape cancels), with "Batal" and "Simpan".
+// step around the clock; Tab moves from hour to minute and on to "Simpan"
+// and "Batal", which Space presses; Escape cancels).
 //
 // Open it with `openAt(hour, minute)`; a start outside the clock is brought
 // into range. `picked(hour, minute)` reports a confirmed time; a cancelled
@@ -66,9 +66,6 @@ Dialog {
 
         property string partName
 
-        // Enter in the field: the time is confirmed.
-        signal confirmed()
-
         editable: true
         wrap: true
         font: AppTheme.titleFont(32)
@@ -77,8 +74,6 @@ Dialog {
         textFromValue: (value, locale) => (value < 10 ? "0" : "") + value
         valueFromText: (text, locale) => Math.max(part.from, Math.min(part.to, parseInt(text, 10) || 0))
         Accessible.name: partName
-        Keys.onReturnPressed: confirmed()
-        Keys.onEnterPressed: confirmed()
     }
 
     RowLayout {
@@ -93,7 +88,6 @@ Dialog {
             to: 23
             value: time.hour
             onValueModified: time.hour = value
-            onConfirmed: dialog.accept()
             Layout.alignment: Qt.AlignVCenter
         }
 
@@ -115,7 +109,6 @@ Dialog {
             to: 59
             value: time.minute
             onValueModified: time.minute = value
-            onConfirmed: dialog.accept()
             Layout.alignment: Qt.AlignVCenter
         }
     }

@@ -89,7 +89,6 @@ Page {
                 revealable: true
                 hidden: page.currentHidden
                 onRevealToggled: page.currentHidden = !page.currentHidden
-                onAccepted: changePassword.verifyCurrentPassword(text)
             }
             TextButton {
                 objectName: "forgotPasswordButton"
@@ -139,7 +138,6 @@ Page {
                 revealable: true
                 hidden: page.confirmationHidden
                 onRevealToggled: page.confirmationHidden = !page.confirmationHidden
-                onAccepted: changePassword.submitNewPassword(newField.text, text)
             }
             BrandButton {
                 objectName: "saveNewPasswordButton"

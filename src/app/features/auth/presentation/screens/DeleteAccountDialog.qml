@@ -100,8 +100,6 @@ Dialog {
             placeholderText: "HAPUS"
             inputMethodHints: Qt.ImhUppercaseOnly | Qt.ImhNoPredictiveText
             Accessible.name: "Kata konfirmasi"
-            Keys.onReturnPressed: lanjutButton.clicked()
-            Keys.onEnterPressed: lanjutButton.clicked()
         }
 
         AuthTextField {
@@ -115,8 +113,6 @@ Dialog {
             revealable: true
             hidden: dialog.passwordHidden
             onRevealToggled: dialog.passwordHidden = !dialog.passwordHidden
-            Keys.onReturnPressed: deleteButton.clicked()
-            Keys.onEnterPressed: deleteButton.clicked()
         }
     }
 

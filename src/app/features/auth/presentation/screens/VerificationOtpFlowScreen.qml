@@ -249,7 +249,6 @@ Page {
                 revealable: true
                 hidden: page.confirmationHidden
                 onRevealToggled: page.confirmationHidden = !page.confirmationHidden
-                onAccepted: otp.submitNewPassword(newField.text, text)
             }
             BrandButton {
                 objectName: "saveNewPasswordButton"
