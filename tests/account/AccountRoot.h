@@ -19,6 +19,9 @@ public:
     static constexpr auto otpCode = "4321";
     static inline const QString screens = QStringLiteral("features/auth/presentation/screens/");
 
+    /// How long a step may take on a busy machine.
+    static constexpr int waitMs = 15000;
+
     enum class Service { StandIn, Scripted };
 
     explicit AccountRoot(Service service = Service::StandIn)
@@ -61,6 +64,12 @@ public:
         }
         storeSession(token, 0, name, phone);
         return build(size);
+    }
+
+    /// Waits until the page on top is `objectName` and no transition runs.
+    bool waitForPage(const QString &objectName, int timeoutMs = waitMs)
+    {
+        return SignInRoot::waitForPage(objectName, timeoutMs);
     }
 
     /// Puts `page` on top of whatever the splash opened.

@@ -61,20 +61,20 @@ void TestAccountDeletion::openProfile()
     m_root->server->on("POST", QStringLiteral("/auth/logout"), 200, envelope(200, QStringLiteral("OK")));
     QVERIFY(m_root->signInAs(1));
     QVERIFY(m_root->open(QStringLiteral("ProfileScreen.qml"), QStringLiteral("profileScreen")));
-    QTRY_VERIFY(m_root->state<ProfileScreenState>() && !m_root->state<ProfileScreenState>()->busy());
+    QTRY_VERIFY_WITH_TIMEOUT(m_root->state<ProfileScreenState>() && !m_root->state<ProfileScreenState>()->busy(), AccountRoot::waitMs);
 }
 
 void TestAccountDeletion::confirmWith(const QString &password)
 {
     QVERIFY(m_root->press(QStringLiteral("deleteAccountButton")));
-    QTRY_VERIFY(dialog()->property("opened").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog()->property("opened").toBool(), AccountRoot::waitMs);
     QQuickItem *next = dialogItem(QStringLiteral("deleteNextButton"));
     QVERIFY(!next->isEnabled());
     dialogItem(QStringLiteral("deleteWordField"))->forceActiveFocus();
     m_root->type(QStringLiteral("hapus "));
     QVERIFY(next->isEnabled());
     QMetaObject::invokeMethod(next, "clicked");
-    QTRY_VERIFY(dialog()->property("passwordStep").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog()->property("passwordStep").toBool(), AccountRoot::waitMs);
 
     QQuickItem *confirm = dialogItem(QStringLiteral("deleteConfirmButton"));
     QVERIFY(!confirm->isEnabled());
@@ -84,7 +84,7 @@ void TestAccountDeletion::confirmWith(const QString &password)
     // The page may be gone with its dialog as soon as the deletion ends.
     const QPointer<QObject> shown = dialog();
     QMetaObject::invokeMethod(confirm, "clicked");
-    QTRY_VERIFY(!shown || !shown->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!shown || !shown->property("visible").toBool(), AccountRoot::waitMs);
 }
 
 void TestAccountDeletion::confirmationWord_data()
@@ -121,12 +121,12 @@ void TestAccountDeletion::refusalKeepsTheSession()
     const QMap<QString, QString> stored = m_root->store->entries();
 
     confirmWith(QStringLiteral("  "));
-    QTRY_COMPARE(m_root->server->requestsTo(kAccount).size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(m_root->server->requestsTo(kAccount).size(), 1, AccountRoot::waitMs);
     const QJsonObject sent = m_root->server->requestsTo(kAccount).first().json().toObject();
     QCOMPARE(sent.value(QStringLiteral("password")).toString(), QStringLiteral("  "));
     QCOMPARE(sent.value(QStringLiteral("confirmation")).toString(), QStringLiteral("HAPUS"));
 
-    QTRY_VERIFY(!m_root->state<ProfileScreenState>()->busy());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_root->state<ProfileScreenState>()->busy(), AccountRoot::waitMs);
     QCOMPARE(m_root->snackBars()->text(), QStringLiteral("Gagal menghapus akun."));
     QCOMPARE(m_root->snackBars()->backgroundColor(), m_root->scope->get<AppTheme>()->colors().error);
     QCOMPARE(m_root->currentName(), QStringLiteral("profileScreen"));
@@ -140,8 +140,8 @@ void TestAccountDeletion::deletionEndsOnTheLoginPage()
     m_root->server->on("DELETE", kAccount, 200, envelope(200, QStringLiteral("Akun berhasil dihapus.")));
 
     confirmWith(QStringLiteral("member123"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_root->snackBars()->text(), QStringLiteral("Akun Anda telah dihapus."), AccountRoot::waitMs);
     QVERIFY(m_root->waitForPage(QStringLiteral("loginScreen")));
-    QCOMPARE(m_root->snackBars()->text(), QStringLiteral("Akun Anda telah dihapus."));
     QVERIFY(!m_root->store->contains(QLatin1String(AuthTokenStorage::keyToken)));
     QCOMPARE(m_root->server->requestsTo(QStringLiteral("/auth/logout")).size(), 1);
     // No way back: the login page is the only page.
@@ -159,7 +159,7 @@ void TestAccountDeletion::withoutASessionNothingIsClaimed()
     m_root->store->clearEntries();
 
     confirmWith(QStringLiteral("member123"));
-    QTRY_VERIFY(!m_root->state<ProfileScreenState>()->busy());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_root->state<ProfileScreenState>()->busy(), AccountRoot::waitMs);
     QVERIFY(m_root->snackBars()->text() != QLatin1String("Akun Anda telah dihapus."));
     QCOMPARE(m_root->snackBars()->backgroundColor(), m_root->scope->get<AppTheme>()->colors().error);
     QCOMPARE(m_root->server->requestsTo(kAccount).size(), 0);

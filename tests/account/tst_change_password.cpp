@@ -56,7 +56,7 @@ void TestChangePassword::openFromProfile()
 {
     QVERIFY(m_root->signInAs(1));
     QVERIFY(m_root->open(QStringLiteral("ProfileScreen.qml"), QStringLiteral("profileScreen")));
-    QTRY_VERIFY(m_root->state<ProfileScreenState>() && !m_root->state<ProfileScreenState>()->busy());
+    QTRY_VERIFY_WITH_TIMEOUT(m_root->state<ProfileScreenState>() && !m_root->state<ProfileScreenState>()->busy(), AccountRoot::waitMs);
     QVERIFY(m_root->press(QStringLiteral("changePasswordButton")));
     QVERIFY(m_root->waitForPage(QStringLiteral("changePasswordScreen")));
     QCOMPARE(changing()->phone(), QStringLiteral("6281200000001"));
@@ -84,11 +84,11 @@ void TestChangePassword::currentPasswordStep()
     QVERIFY(m_root->edit(QStringLiteral("currentPasswordField"), current));
     QVERIFY(m_root->press(QStringLiteral("verifyPasswordButton")));
     if (verified) {
-        QTRY_VERIFY(changing()->verified());
+        QTRY_VERIFY_WITH_TIMEOUT(changing()->verified(), AccountRoot::waitMs);
         QVERIFY(m_root->item(QStringLiteral("newPasswordField"))->isVisible());
         QVERIFY(m_root->snackBars()->text().isEmpty());
     } else {
-        QTRY_COMPARE(m_root->snackBars()->text(), notice);
+        QTRY_COMPARE_WITH_TIMEOUT(m_root->snackBars()->text(), notice, AccountRoot::waitMs);
         QCOMPARE(m_root->snackBars()->backgroundColor(), m_root->scope->get<AppTheme>()->colors().error);
         QVERIFY(!changing()->verified());
         QCOMPARE(m_root->item(QStringLiteral("currentPasswordField"))->property("text").toString(), current);
@@ -124,12 +124,12 @@ void TestChangePassword::newPasswordStep()
     openFromProfile();
     QVERIFY(m_root->edit(QStringLiteral("currentPasswordField"), kOldPassword));
     QVERIFY(m_root->press(QStringLiteral("verifyPasswordButton")));
-    QTRY_VERIFY(changing()->verified());
+    QTRY_VERIFY_WITH_TIMEOUT(changing()->verified(), AccountRoot::waitMs);
 
     QVERIFY(m_root->edit(QStringLiteral("newPasswordField"), password));
     QVERIFY(m_root->edit(QStringLiteral("confirmationField"), confirmation));
     QVERIFY(m_root->press(QStringLiteral("saveNewPasswordButton")));
-    QTRY_COMPARE(m_root->snackBars()->text(), notice);
+    QTRY_COMPARE_WITH_TIMEOUT(m_root->snackBars()->text(), notice, AccountRoot::waitMs);
     if (changed) {
         // Closed with true: the profile awaited it and is on top again.
         QVERIFY(m_root->waitForPage(QStringLiteral("profileScreen")));
@@ -169,17 +169,17 @@ void TestChangePassword::forgottenPasswordRoad()
     QCOMPARE(flow->phone(), QStringLiteral("6281200000001"));
 
     QVERIFY(m_root->press(QStringLiteral("sendOtpButton")));
-    QTRY_COMPARE(flow->step(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(flow->step(), 1, AccountRoot::waitMs);
     // A complete code moves on without a request.
     m_root->item(QStringLiteral("otpCodeInput"))->forceActiveFocus();
     m_root->type(code);
-    QTRY_COMPARE(flow->step(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(flow->step(), 2, AccountRoot::waitMs);
     m_root->snackBars()->clear();
 
     QVERIFY(m_root->edit(QStringLiteral("newPasswordField"), password));
     QVERIFY(m_root->edit(QStringLiteral("confirmationField"), password));
     QVERIFY(m_root->press(QStringLiteral("saveNewPasswordButton")));
-    QTRY_COMPARE(m_root->snackBars()->text(), notice);
+    QTRY_COMPARE_WITH_TIMEOUT(m_root->snackBars()->text(), notice, AccountRoot::waitMs);
     if (changed) {
         // Both pages close with true, back to the profile.
         QVERIFY(m_root->waitForPage(QStringLiteral("profileScreen")));

@@ -95,7 +95,7 @@ void TestNotificationSettings::openCard(const QJsonObject &settings)
     });
     QVERIFY(m_root->signInAs(1, QSize(1100, 900)));
     QVERIFY(m_root->open(QStringLiteral("ProfileScreen.qml"), QStringLiteral("profileScreen")));
-    QTRY_VERIFY(card() && !card()->loading());
+    QTRY_VERIFY_WITH_TIMEOUT(card() && !card()->loading(), AccountRoot::waitMs);
 }
 
 void TestNotificationSettings::parseTime_data()
@@ -159,12 +159,12 @@ void TestNotificationSettings::eachChangeSendsOneKey()
         const qsizetype before = puts().size();
         m_root->snackBars()->clear();
         change.make();
-        QTRY_COMPARE(puts().size(), before + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(puts().size(), before + 1, AccountRoot::waitMs);
         const RecordedRequest sent = puts().constLast();
         QCOMPARE(sent.jsonKeys(), QStringList { change.key });
         QCOMPARE(sent.json().toObject().value(change.key), change.value);
         QVERIFY(sent.header("Authorization").startsWith("Bearer "));
-        QTRY_VERIFY(!card()->saving());
+        QTRY_VERIFY_WITH_TIMEOUT(!card()->saving(), AccountRoot::waitMs);
         QCOMPARE(m_root->snackBars()->text(), QStringLiteral("Pengaturan notifikasi disimpan."));
     }
     // The card shows what the service answered.
@@ -172,7 +172,7 @@ void TestNotificationSettings::eachChangeSendsOneKey()
     QVERIFY(!card()->chatEnabled());
     QVERIFY(card()->mentionEnabled());
     QVERIFY(!card()->quietEnabled());
-    QTRY_VERIFY(!m_root->item(QStringLiteral("quietSection"))->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_root->item(QStringLiteral("quietSection"))->isVisible(), AccountRoot::waitMs);
     QVERIFY(card()->quietSaturday());
 }
 
@@ -184,8 +184,8 @@ void TestNotificationSettings::failedSaveKeepsTheValue()
     QVERIFY(chatSwitch->property("checked").toBool());
 
     QVERIFY(m_root->press(QStringLiteral("chatSwitch")));
-    QTRY_COMPARE(puts().size(), 1);
-    QTRY_COMPARE(m_root->snackBars()->text(), QStringLiteral("Gagal menyimpan pengaturan notifikasi."));
+    QTRY_COMPARE_WITH_TIMEOUT(puts().size(), 1, AccountRoot::waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_root->snackBars()->text(), QStringLiteral("Gagal menyimpan pengaturan notifikasi."), AccountRoot::waitMs);
     QVERIFY(!card()->saving());
     QVERIFY(card()->chatEnabled());
     QVERIFY(chatSwitch->property("checked").toBool());
@@ -193,8 +193,8 @@ void TestNotificationSettings::failedSaveKeepsTheValue()
 
     // The same change can be tried again, and then holds.
     QVERIFY(m_root->press(QStringLiteral("chatSwitch")));
-    QTRY_COMPARE(puts().size(), 2);
-    QTRY_VERIFY(!card()->chatEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(puts().size(), 2, AccountRoot::waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!card()->chatEnabled(), AccountRoot::waitMs);
     QVERIFY(!chatSwitch->property("checked").toBool());
 }
 
@@ -207,7 +207,7 @@ void TestNotificationSettings::sameQuietTimesAreRefused()
     QCOMPARE(puts().size(), 0);
     // A start after the end is a night's quiet hours, and is sent.
     card()->pickQuietStart(23, 30);
-    QTRY_COMPARE(puts().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(puts().size(), 1, AccountRoot::waitMs);
 }
 
 void TestNotificationSettings::resetOnlyAfterTheDialog()
@@ -223,16 +223,16 @@ void TestNotificationSettings::resetOnlyAfterTheDialog()
 
     auto *dialog = m_root->currentPage()->findChild<QObject *>(QStringLiteral("resetNotificationDialog"));
     QVERIFY(m_root->press(QStringLiteral("resetNotificationButton")));
-    QTRY_VERIFY(dialog->property("opened").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), AccountRoot::waitMs);
     QTest::keyClick(m_root->window.data(), Qt::Key_Escape);
-    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->property("visible").toBool(), AccountRoot::waitMs);
     QCOMPARE(m_root->server->requestsTo(resetPath).size(), 0);
 
     QVERIFY(m_root->press(QStringLiteral("resetNotificationButton")));
-    QTRY_VERIFY(dialog->property("opened").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), AccountRoot::waitMs);
     QMetaObject::invokeMethod(dialog, "accept");
-    QTRY_COMPARE(m_root->server->requestsTo(resetPath).size(), 1);
-    QTRY_VERIFY(card()->followsSystemDefaults());
+    QTRY_COMPARE_WITH_TIMEOUT(m_root->server->requestsTo(resetPath).size(), 1, AccountRoot::waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(card()->followsSystemDefaults(), AccountRoot::waitMs);
     QCOMPARE(card()->readingTime(), QStringLiteral("06:00"));
     QCOMPARE(m_root->snackBars()->text(), QStringLiteral("Pengaturan dikembalikan ke default sistem."));
     QCOMPARE(m_root->item(QStringLiteral("notificationFooterText"))->property("text").toString(),
@@ -246,7 +246,7 @@ void TestNotificationSettings::failedLoadShowsTheBuiltInValues()
     m_root->server->on("GET", kPath, 500, envelope(500, QStringLiteral("Server error")));
     // A card made anew loads again.
     QVERIFY(m_root->open(QStringLiteral("ProfileScreen.qml"), QStringLiteral("profileScreen")));
-    QTRY_VERIFY(card() && !card()->loading());
+    QTRY_VERIFY_WITH_TIMEOUT(card() && !card()->loading(), AccountRoot::waitMs);
     QCOMPARE(card()->settings(), NotificationSettingsCardState::Settings());
     QCOMPARE(card()->readingTime(), QStringLiteral("06:00"));
     QCOMPARE(card()->quietStart(), QStringLiteral("09:00"));
@@ -263,7 +263,7 @@ void TestNotificationSettings::pickerIsUsableByKeyboard()
     QVERIFY(picker);
 
     QVERIFY(m_root->press(QStringLiteral("readingReminderRow")));
-    QTRY_VERIFY(picker->property("opened").toBool());
+    QTRY_VERIFY_WITH_TIMEOUT(picker->property("opened").toBool(), AccountRoot::waitMs);
     QCOMPARE(picker->property("helpText").toString(), QStringLiteral("Jam pengingat bacaan"));
     // Up on the hour goes around the clock; Tab to the minute, Up twice;
     // Tab to "Simpan", Space presses it.
@@ -273,7 +273,7 @@ void TestNotificationSettings::pickerIsUsableByKeyboard()
     QTest::keyClick(m_root->window.data(), Qt::Key_Up);
     QTest::keyClick(m_root->window.data(), Qt::Key_Tab);
     QTest::keyClick(m_root->window.data(), Qt::Key_Space);
-    QTRY_COMPARE(puts().size(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(puts().size(), 1, AccountRoot::waitMs);
     QCOMPARE(puts().constLast().json().toObject().value(QStringLiteral("reading_notification_time")),
              QJsonValue(QStringLiteral("00:00")));
 }

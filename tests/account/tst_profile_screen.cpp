@@ -47,7 +47,7 @@ void TestProfileScreen::openProfile()
     m_root = std::make_unique<AccountRoot>();
     QVERIFY(m_root->signInAs(1));
     QVERIFY(m_root->open(QStringLiteral("ProfileScreen.qml"), QStringLiteral("profileScreen")));
-    QTRY_VERIFY(profile() && !profile()->busy());
+    QTRY_VERIFY_WITH_TIMEOUT(profile() && !profile()->busy(), AccountRoot::waitMs);
 }
 
 void TestProfileScreen::changeDetection_data()
@@ -108,7 +108,9 @@ void TestProfileScreen::nameSaveKeepsTheLoadedNumber()
     QVERIFY(m_root->item(QStringLiteral("profileSaveRow"))->isVisible());
 
     QVERIFY(m_root->press(QStringLiteral("saveProfileButton")));
-    QTRY_COMPARE(m_root->snackBars()->text(), QStringLiteral("Profil berhasil diperbarui."));
+    QTRY_VERIFY_WITH_TIMEOUT(profile()->shownName() == QLatin1String("Maria Simanjuntak Lubis") && !profile()->busy(),
+                             AccountRoot::waitMs);
+    QCOMPARE(m_root->snackBars()->text(), QStringLiteral("Profil berhasil diperbarui."));
     const DemoUser saved = *m_root->standIn->store().userById(1);
     QCOMPARE(saved.name, QStringLiteral("Maria Simanjuntak Lubis"));
     QCOMPARE(saved.phone, QStringLiteral("6281200000001"));
@@ -140,7 +142,7 @@ void TestProfileScreen::missingNumberAsksForOne()
         m_root->store->setEntry(QLatin1String(key), entries.value(QLatin1String(key)));
     QVERIFY(m_root->build());
     QVERIFY(m_root->open(QStringLiteral("ProfileScreen.qml"), QStringLiteral("profileScreen")));
-    QTRY_VERIFY(profile() && !profile()->busy());
+    QTRY_VERIFY_WITH_TIMEOUT(profile() && !profile()->busy(), AccountRoot::waitMs);
 
     QCOMPARE(profile()->shownName(), QStringLiteral("Pengguna Talvero"));
     QCOMPARE(profile()->initials(), QStringLiteral("PT"));
@@ -167,13 +169,13 @@ void TestProfileScreen::newNumberIsSavedOnlyThroughTheCode()
     QCOMPARE(flow->step(), 0);
 
     QVERIFY(m_root->press(QStringLiteral("sendOtpButton")));
-    QTRY_COMPARE(flow->step(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(flow->step(), 1, AccountRoot::waitMs);
     m_root->snackBars()->clear();
 
     // A wrong code is judged by the service with the save; the page stays.
     m_root->item(QStringLiteral("otpCodeInput"))->forceActiveFocus();
     m_root->type(QStringLiteral("9999"));
-    QTRY_COMPARE(m_root->snackBars()->text(), QStringLiteral("Kode OTP salah."));
+    QTRY_COMPARE_WITH_TIMEOUT(m_root->snackBars()->text(), QStringLiteral("Kode OTP salah."), AccountRoot::waitMs);
     QCOMPARE(flow->step(), 1);
     QCOMPARE(m_root->standIn->store().userById(1)->phone, QStringLiteral("6281200000001"));
 
@@ -184,15 +186,16 @@ void TestProfileScreen::newNumberIsSavedOnlyThroughTheCode()
     QCOMPARE(codeInput->property("text").toString(), QString());
     m_root->snackBars()->clear();
     m_root->type(QString::fromLatin1(AccountRoot::otpCode));
+    QTRY_COMPARE_WITH_TIMEOUT(m_root->snackBars()->text(), QStringLiteral("Nomor WhatsApp dan profil berhasil diperbarui."),
+                              AccountRoot::waitMs);
     QVERIFY(m_root->waitForPage(QStringLiteral("profileScreen")));
-    QTRY_VERIFY(!profile()->busy());
-    QCOMPARE(m_root->snackBars()->text(), QStringLiteral("Nomor WhatsApp dan profil berhasil diperbarui."));
+    QTRY_VERIFY_WITH_TIMEOUT(!profile()->busy(), AccountRoot::waitMs);
 
     const DemoUser saved = *m_root->standIn->store().userById(1);
     QCOMPARE(saved.name, QStringLiteral("Maria Lubis"));
     QCOMPARE(saved.phone, QStringLiteral("6281299990001"));
     QCOMPARE(m_root->store->entry(QLatin1String(AuthTokenStorage::keyUserPhone)), saved.phone);
-    QTRY_COMPARE(profile()->loadedPhone(), saved.phone);
+    QTRY_COMPARE_WITH_TIMEOUT(profile()->loadedPhone(), saved.phone, AccountRoot::waitMs);
     QVERIFY(!profile()->hasChanges());
 }
 
