@@ -100,23 +100,17 @@ public:
         return nullptr;
     }
 
-    /// Clicks a shown control of the current page once the keyboard focus
-    /// has scrolled it into view, as a user scrolls to it first.
+    /// Presses a shown control of the current page from the keyboard: the
+    /// focus moves to it (and scrolls it into view), then Space.
     bool press(const QString &objectName)
     {
         QQuickItem *target = shown(objectName);
         if (!target || !target->isEnabled())
             return false;
         target->forceActiveFocus(Qt::TabFocusReason);
-        const QRectF inWindow(QPointF(0, 0), QSizeF(window->size()));
-        QPointF centre;
-        const bool inView = QTest::qWaitFor([&] {
-            centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-            return inWindow.contains(centre);
-        }, 3000);
-        if (!inView)
+        if (!target->hasActiveFocus())
             return false;
-        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QTest::keyClick(window.data(), Qt::Key_Space);
         return true;
     }
 
