@@ -110,6 +110,7 @@ DevServer::DevServer(QObject *parent)
     registerArchiveRoutes(*this);
     registerGroupRoutes(*this);
     registerSystemParameterRoutes(*this);
+    registerProfileRoutes(*this);
 }
 
 DevServer::~DevServer() = default;

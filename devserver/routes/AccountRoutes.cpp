@@ -121,7 +121,9 @@ void registerAccountRoutes(DevServer &server)
         const QString phone = DemoStore::normalisePhone(request.json().value(QLatin1String("phone")).toString());
         if (phone.isEmpty())
             return validationFailed(QStringLiteral("phone"), QStringLiteral("Nomor WhatsApp wajib diisi."));
-        if (!store.userByPhone(phone))
+        // A number nobody holds gets a code only for a signed-in user who
+        // proves it as the account's new number.
+        if (!store.userByPhone(phone) && !store.userForToken(request.bearerToken()))
             return notRegistered();
         if (auto refused = sendOtp(store, phone))
             return *refused;

@@ -16,3 +16,4 @@ void registerScriptureRoutes(DevServer &server);
 void registerArchiveRoutes(DevServer &server);
 void registerGroupRoutes(DevServer &server);
 void registerSystemParameterRoutes(DevServer &server);
+void registerProfileRoutes(DevServer &server);

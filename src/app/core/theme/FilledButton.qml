@@ -10,6 +10,11 @@ import Orvelia
 Button {
     id: control
 
+    // The fill and its label colour; a destructive action gives the
+    // scheme's error and on-error colours.
+    property color containerColor: AppTheme.colors.primary
+    property color labelColor: AppTheme.colors.onPrimary
+
     Material.elevation: 0
     topInset: 0
     bottomInset: 0
@@ -23,7 +28,7 @@ Button {
         text: control.text
         textFormat: Text.PlainText
         font: control.font
-        color: control.enabled ? AppTheme.colors.onPrimary : AppTheme.colors.onSurface
+        color: control.enabled ? control.labelColor : AppTheme.colors.onSurface
         opacity: control.enabled ? 1 : 0.38
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
@@ -34,7 +39,7 @@ Button {
         implicitWidth: 64
         implicitHeight: 40
         radius: height / 2
-        color: control.enabled ? AppTheme.colors.primary
+        color: control.enabled ? control.containerColor
                                : Qt.rgba(AppTheme.colors.onSurface.r, AppTheme.colors.onSurface.g,
                                          AppTheme.colors.onSurface.b, 0.12)
 
@@ -42,7 +47,7 @@ Button {
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: AppTheme.colors.onPrimary
+            color: control.labelColor
             opacity: control.down ? 0.12 : control.hovered || control.visualFocus ? 0.08 : 0
         }
 

@@ -63,6 +63,25 @@ QCoro::Task<> AppSessionActions::logout()
         }
     } release { this };
 
+    auto ending = endDeviceSession();
+    const bool cleared = co_await ending;
+
+    if (AppScope* current = AppScope::current()) {
+        SnackBarHost* snackBars = current->get<SnackBarHost>();
+        if (snackBars->hasCurrentState()) {
+            SnackBarHost::Message notice;
+            notice.text = QString::fromUtf8(cleared ? loggedOutNotice : sessionKeptNotice);
+            notice.durationMs = cleared ? 4000 : 10000;
+            snackBars->show(notice);
+        }
+        AppNavigator* navigator = current->get<AppNavigator>();
+        if (navigator->hasCurrentState())
+            navigator->replaceAll(SessionManager::loginPageUrl());
+    }
+}
+
+QCoro::Task<bool> AppSessionActions::endDeviceSession()
+{
     AppScope* scope = AppScope::current();
     QPointer<AuthTokenStorage> storage(scope ? scope->get<AuthTokenStorage>() : nullptr);
 
@@ -94,18 +113,8 @@ QCoro::Task<> AppSessionActions::logout()
         current->get<AuthNotifier>()->clear();
         // Nothing the previous user subscribed may stay live or be authorised again.
         GroupRealtimeService::endSession();
-
-        SnackBarHost* snackBars = current->get<SnackBarHost>();
-        if (snackBars->hasCurrentState()) {
-            SnackBarHost::Message notice;
-            notice.text = QString::fromUtf8(cleared ? loggedOutNotice : sessionKeptNotice);
-            notice.durationMs = cleared ? 4000 : 10000;
-            snackBars->show(notice);
-        }
-        AppNavigator* navigator = current->get<AppNavigator>();
-        if (navigator->hasCurrentState())
-            navigator->replaceAll(SessionManager::loginPageUrl());
     }
+    co_return cleared;
 }
 
 QCoro::Task<bool> AppSessionActions::launchPrivacyPolicy()

@@ -49,6 +49,12 @@ public:
     /// The sign-out; completes when the login page was asked for, or at
     /// once while another sign-out runs.
     QCoro::Task<> logout();
+    /// The device's half of every road that ends a session: logs the
+    /// device out and revokes the session on the server (failures only
+    /// logged), removes the stored session, forgets the signed-in user and
+    /// ends the realtime subscriptions. True when the secure storage let
+    /// the session go. Never fails toward the caller.
+    static QCoro::Task<bool> endDeviceSession();
     /// True when the desktop accepted the address.
     QCoro::Task<bool> launchPrivacyPolicy();
 

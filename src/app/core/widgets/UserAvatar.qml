@@ -13,6 +13,7 @@ Item {
     property string initials
     property color backdrop: AppTheme.brand.navy
     property real ring: 2
+    property int initialsPixelSize: 22
 
     readonly property bool showsPicture: picture.status === Image.Ready
 
@@ -35,7 +36,7 @@ Item {
             visible: !avatar.showsPicture
             text: avatar.initials
             textFormat: Text.PlainText
-            font: AppTheme.titleFont(22)
+            font: AppTheme.titleFont(avatar.initialsPixelSize)
             color: AppTheme.colors.primary
         }
 

@@ -14,3 +14,6 @@ list(APPEND APP_SOURCES
 )
 list(APPEND APP_QML_FILES core/widgets/DeviceActivityCard.qml)
 list(APPEND APP_QML_FILES core/widgets/BottomSheet.qml core/widgets/DatePickerDialog.qml core/widgets/DatePickerDay.qml)
+# The shared 24-hour time picker.
+list(APPEND APP_SOURCES core/widgets/TimePickerState.h core/widgets/TimePickerState.cpp)
+list(APPEND APP_QML_FILES core/widgets/TimePickerDialog.qml)

@@ -111,9 +111,11 @@ QCoro::Task<VerifyOtpResult> AuthRemoteDataSource::signInCall(HttpRequest reques
     co_return VerifyOtpResult::fromJson(*data);
 }
 
-QCoro::Task<> AuthRemoteDataSource::requestOtp(const QString &phone) const
+QCoro::Task<> AuthRemoteDataSource::requestOtp(const QString &phone, const QString &token) const
 {
     HttpRequest request = jsonRequest("POST", QStringLiteral("/auth/otp/request"), {{QStringLiteral("phone"), phone}});
+    if (!token.isEmpty())
+        request.headers.set("Authorization", bearer(token));
     auto guarding = guarded(call(std::move(request), true));
     co_await guarding;
 }

@@ -25,7 +25,9 @@ public:
     /// (false until the first); read by the splash screen.
     static bool lastMustChangePassword;
 
-    QCoro::Task<> requestOtp(const QString &phone) const;
+    /// Asks for a code for `phone`. A signed-in user who proves a new
+    /// number sends the session's `token` with it; before sign-in there is none.
+    QCoro::Task<> requestOtp(const QString &phone, const QString &token = {}) const;
     /// Registers a new account ("register" is a C++ keyword).
     QCoro::Task<> registerUser(const QString &name, const QString &phone) const;
     QCoro::Task<VerifyOtpResult> login(const QString &phone, const QString &password) const;

@@ -47,7 +47,12 @@ QCoro::Task<> AuthRepositoryImpl::registerUser(const QString &name, const QStrin
 
 QCoro::Task<> AuthRepositoryImpl::requestOtp(const QString &phone)
 {
-    auto calling = m_remote.requestOtp(phone);
+    // A stored session goes along: the service then also sends a code to a
+    // number that is not registered yet, the signed-in user's new number.
+    auto reading = m_storage->getToken();
+    const std::optional<QString> token = co_await reading;
+    const QString bearerToken = token.value_or(QString());
+    auto calling = m_remote.requestOtp(phone, bearerToken);
     co_await calling;
 }
 

@@ -14,3 +14,5 @@ list(APPEND APP_SOURCES
     features/auth/data/WaVerifyInfo.h features/auth/data/WaVerifyInfo.cpp
     features/auth/data/WaVerifyPurpose.h
 )
+# The account screens' own calls.
+list(APPEND APP_SOURCES features/auth/data/AccountCall.h features/auth/data/AccountCall.cpp)

@@ -49,7 +49,8 @@ public:
     /// The caller has just had a code sent: the page is in its code entry,
     /// and that request counts as this page's first. Only `true` acts, once.
     void setCodeAlreadySent(bool sent);
-    bool busy() const;
+    /// A request of the page runs.
+    virtual bool busy() const;
     bool codeSent() const { return m_codeSent; }
     QString heading() const;
     QString explanation() const;
@@ -79,7 +80,8 @@ public:
     Q_INVOKABLE bool goBack();
 
     QCoro::Task<> requestCode();
-    QCoro::Task<> verifyCode();
+    /// What a complete code leads to: here, the sign-in with it.
+    virtual QCoro::Task<> verifyCode();
     /// Starts or restarts the countdown at `seconds`.
     void startCooldown(qint64 seconds);
     /// One step of the countdown: the seconds left by the clock.

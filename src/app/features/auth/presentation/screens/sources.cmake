@@ -60,3 +60,14 @@ list(APPEND APP_QML_FILES
     features/auth/presentation/screens/FilterChipRow.qml
     features/auth/presentation/screens/IconLabelRow.qml
 )
+# The own account: profile, password change, verification by code.
+list(APPEND APP_SOURCES
+    features/auth/presentation/screens/ChangePasswordScreenState.h features/auth/presentation/screens/ChangePasswordScreenState.cpp
+    features/auth/presentation/screens/ProfileScreenState.h features/auth/presentation/screens/ProfileScreenState.cpp
+    features/auth/presentation/screens/VerificationOtpFlowScreenState.h features/auth/presentation/screens/VerificationOtpFlowScreenState.cpp
+)
+list(APPEND APP_QML_FILES
+    features/auth/presentation/screens/ChangePasswordScreen.qml
+    features/auth/presentation/screens/DeleteAccountDialog.qml
+    features/auth/presentation/screens/VerificationOtpFlowScreen.qml
+)
