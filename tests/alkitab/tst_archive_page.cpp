@@ -1,6 +1,5 @@
 #include "ArchiveFixture.h"
 
-#include "core/theme/AppFonts.h"
 #include "features/auth/presentation/screens/SplashScreenState.h"
 
 #include <QuickItems.h>
@@ -38,7 +37,6 @@ private:
 void TestArchivePage::initTestCase()
 {
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    AppFonts::registerAll();
     SplashScreenState::setMinimumDisplayForTesting(0);
 }
 

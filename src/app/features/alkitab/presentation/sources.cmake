@@ -37,6 +37,8 @@ list(APPEND APP_QML_FILES
     features/alkitab/presentation/widgets/SelectionBar.qml
     features/alkitab/presentation/widgets/TextColorSwatch.qml
     features/alkitab/presentation/widgets/VerseTextView.qml
+)
+list(APPEND APP_SOURCES
     features/alkitab/presentation/providers/ReaderJump.h features/alkitab/presentation/providers/ReaderJump.cpp
     features/alkitab/presentation/providers/SearchState.h
     features/alkitab/presentation/providers/SearchNotifier.h features/alkitab/presentation/providers/SearchNotifier.cpp

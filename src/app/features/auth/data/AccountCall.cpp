@@ -33,3 +33,12 @@ QString networkFailure(const HttpError &error)
 }
 
 } // namespace AccountCall
+
+QString AccountCall::failureText(const HttpResult &result, const QString &fallback)
+{
+    if (result.isError())
+        return networkFailure(result.error());
+    if (result.reply().status != 200)
+        return messageOr(result.reply(), fallback);
+    return {};
+}

@@ -22,4 +22,9 @@ QString messageOr(const HttpReply &reply, const QString &fallback);
 /// "Kesalahan jaringan: " followed by what went wrong.
 QString networkFailure(const HttpError &error);
 
+/// What a finished call shows when it failed: the transport failure, or
+/// for a status other than 200 the reply's message (`fallback` without
+/// one); empty when the call succeeded.
+QString failureText(const HttpResult &result, const QString &fallback);
+
 } // namespace AccountCall

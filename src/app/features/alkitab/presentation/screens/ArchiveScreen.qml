@@ -226,7 +226,7 @@ Page {
     }
 
     // The actions of one highlight, from the bottom edge.
-    Drawer {
+    BottomSheet {
         id: highlightSheet
 
         property int index: -1
@@ -245,24 +245,8 @@ Page {
         }
 
         objectName: "highlightSheet"
-        edge: Qt.BottomEdge
-        width: page.width
-        height: sheetColumn.implicitHeight + 24
-        modal: true
-        interactive: visible
-
-        background: Rectangle {
-            color: AppTheme.colors.surfaceContainerLow
-            radius: 16
-
-            Rectangle {
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                height: parent.radius
-                color: parent.color
-            }
-        }
+        accessibleName: "Aksi Stabilo"
+        contentPadding: 0
 
         onOpened: openHighlightItem.forceActiveFocus()
         onClosed: {
@@ -276,7 +260,6 @@ Page {
         Column {
             id: sheetColumn
 
-            y: 12
             width: parent.width
 
             ItemDelegate {

@@ -2,6 +2,7 @@
 
 #include "features/auth/data/AuthApiException.h"
 #include "features/auth/data/AuthRepository.h"
+#include "features/auth/data/PasswordRules.h"
 
 #include <QPointer>
 
@@ -154,10 +155,8 @@ QCoro::Task<bool> AuthNotifier::verifyOtp(QString code, QString phone)
 
 QCoro::Task<bool> AuthNotifier::setPassword(QString password, QString confirmation, QString token)
 {
-    if (password.size() < 6)
-        co_return refuse(QStringLiteral("Password minimal harus 6 karakter."), true);
-    if (password != confirmation)
-        co_return refuse(QStringLiteral("Password dan konfirmasi password tidak cocok."), true);
+    if (const QString problem = PasswordRules::problem(password, confirmation); !problem.isEmpty())
+        co_return refuse(problem, true);
     begin(true, false);
     auto settling = settle(withoutResult(m_repository->setPassword(password, confirmation, token)),
                                     {true, false, QStringLiteral("Terjadi kesalahan saat menyimpan password. Silakan coba lagi.")});

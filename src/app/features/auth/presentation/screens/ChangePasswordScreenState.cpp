@@ -4,6 +4,7 @@
 #include "core/utils/AppScope.h"
 #include "core/widgets/ScreenMessages.h"
 #include "features/auth/data/AccountCall.h"
+#include "features/auth/data/PasswordRules.h"
 
 #include <QPointer>
 
@@ -68,12 +69,8 @@ QCoro::Task<> ChangePasswordScreenState::verify(QString password)
     if (!self)
         co_return;
     setBusy(false);
-    if (result.isError()) {
-        ScreenMessages::error(AccountCall::networkFailure(result.error()));
-        co_return;
-    }
-    if (result.reply().status != 200) {
-        ScreenMessages::error(AccountCall::messageOr(result.reply(), QStringLiteral("Password saat ini salah.")));
+    if (const QString failure = AccountCall::failureText(result, QStringLiteral("Password saat ini salah.")); !failure.isEmpty()) {
+        ScreenMessages::error(failure);
         co_return;
     }
     m_currentPassword = password;
@@ -85,12 +82,8 @@ QCoro::Task<> ChangePasswordScreenState::change(QString password, QString confir
 {
     if (m_busy || !m_verified)
         co_return;
-    if (password.size() < minPasswordLength) {
-        ScreenMessages::error(QStringLiteral("Password minimal harus 6 karakter."));
-        co_return;
-    }
-    if (password != confirmation) {
-        ScreenMessages::error(QStringLiteral("Password dan konfirmasi password tidak cocok."));
+    if (const QString problem = PasswordRules::problem(password, confirmation); !problem.isEmpty()) {
+        ScreenMessages::error(problem);
         co_return;
     }
     QPointer<ChangePasswordScreenState> self(this);
@@ -106,12 +99,8 @@ QCoro::Task<> ChangePasswordScreenState::change(QString password, QString confir
     if (!self)
         co_return;
     setBusy(false);
-    if (result.isError()) {
-        ScreenMessages::error(AccountCall::networkFailure(result.error()));
-        co_return;
-    }
-    if (result.reply().status != 200) {
-        ScreenMessages::error(AccountCall::messageOr(result.reply(), QStringLiteral("Gagal mengubah password.")));
+    if (const QString failure = AccountCall::failureText(result, QStringLiteral("Gagal mengubah password.")); !failure.isEmpty()) {
+        ScreenMessages::error(failure);
         co_return;
     }
     ScreenMessages::success(QStringLiteral("Password berhasil diubah."));

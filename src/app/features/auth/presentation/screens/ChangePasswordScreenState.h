@@ -17,7 +17,6 @@ class ChangePasswordScreenState : public ScreenState
     Q_PROPERTY(bool verified READ verified NOTIFY verifiedChanged)
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
 public:
-    static constexpr int minPasswordLength = 6;
 
     explicit ChangePasswordScreenState(QObject *parent = nullptr);
 

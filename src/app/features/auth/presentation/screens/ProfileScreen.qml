@@ -39,34 +39,15 @@ AdaptiveScaffold {
     }
 
     // The photo sheet: rises from the bottom edge.
-    Popup {
+    BottomSheet {
         id: photoSheet
 
         objectName: "photoSheet"
-        parent: Overlay.overlay
-        modal: true
-        focus: true
-        width: parent ? Math.min(parent.width, 560) : 560
-        x: parent ? Math.round((parent.width - width) / 2) : 0
-        y: parent ? parent.height - height : 0
-        padding: 0
-        topPadding: 12
-        bottomPadding: 16
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-
-        background: Rectangle {
-            color: AppTheme.colors.surfaceContainerLow
-            radius: 24
-            Rectangle {
-                anchors.bottom: parent.bottom
-                width: parent.width
-                height: parent.radius
-                color: parent.color
-            }
-        }
+        accessibleName: "Foto Profil"
+        contentPadding: 0
 
         Column {
-            width: photoSheet.availableWidth
+            width: parent.width
 
             Label {
                 width: parent.width
@@ -320,30 +301,10 @@ AdaptiveScaffold {
                 Layout.preferredWidth: 6
                 spacing: 16
 
-                Card {
-                    objectName: "deviceCard"
+                DeviceActivityCard {
                     Layout.fillWidth: true
-
-                    ItemDelegate {
-                        objectName: "deviceActivityEntry"
-                        width: parent.width
-                        text: "Perangkat & Riwayat"
-                        Accessible.name: text
-                        Accessible.onPressAction: clicked()
-                        onClicked: profile.openDeviceActivity()
-                        contentItem: RowLayout {
-                            spacing: 12
-                            AppIcon { name: "devices" }
-                            Label {
-                                Layout.fillWidth: true
-                                text: "Perangkat & Riwayat"
-                                textFormat: Text.PlainText
-                                font: AppTheme.titleFont(18)
-                                color: AppTheme.colors.onSurface
-                            }
-                            AppIcon { name: "chevron_right" }
-                        }
-                    }
+                    endpoint: "/user/devices"
+                    title: "Perangkat & Riwayat"
                 }
 
                 SaveRow {

@@ -307,14 +307,6 @@ QCoro::Task<> ProfileScreenState::changePassword()
         reload();
 }
 
-void ProfileScreenState::openDeviceActivity()
-{
-    if (AppNavigator *pages = navigator())
-        pages->push(AppNavigator::pageUrl(kScreens + QStringLiteral("DeviceActivityScreen.qml")),
-                    { { QStringLiteral("endpoint"), QStringLiteral("/user/devices") },
-                      { QStringLiteral("heading"), QStringLiteral("Perangkat & Riwayat") } });
-}
-
 void ProfileScreenState::deleteAccount(const QString &password)
 {
     removeAccount(password);

@@ -71,8 +71,6 @@ public:
     Q_INVOKABLE void deletePicture();
     /// "Ubah Password".
     Q_INVOKABLE void openChangePassword();
-    /// "Perangkat & Riwayat": the user's own devices and sessions.
-    Q_INVOKABLE void openDeviceActivity();
     /// The deletion dialog closed with the password.
     Q_INVOKABLE void deleteAccount(const QString &password);
 

@@ -4,6 +4,7 @@
 #include "core/utils/AppScope.h"
 #include "core/widgets/ScreenMessages.h"
 #include "features/auth/data/AccountCall.h"
+#include "features/auth/data/PasswordRules.h"
 #include "features/auth/data/AuthTokenStorage.h"
 #include "features/auth/data/UserInfo.h"
 #include "features/auth/presentation/providers/AuthNotifier.h"
@@ -123,12 +124,8 @@ QCoro::Task<> VerificationOtpFlowScreenState::changePassword(QString password, Q
 {
     if (busy() || !m_passwordStep)
         co_return;
-    if (password.size() < minPasswordLength) {
-        ScreenMessages::error(QStringLiteral("Password minimal harus 6 karakter."));
-        co_return;
-    }
-    if (password != confirmation) {
-        ScreenMessages::error(QStringLiteral("Password dan konfirmasi password tidak cocok."));
+    if (const QString problem = PasswordRules::problem(password, confirmation); !problem.isEmpty()) {
+        ScreenMessages::error(problem);
         co_return;
     }
     QPointer<VerificationOtpFlowScreenState> self(this);
@@ -144,12 +141,8 @@ QCoro::Task<> VerificationOtpFlowScreenState::changePassword(QString password, Q
     if (!self)
         co_return;
     setRequestRunning(false);
-    if (result.isError()) {
-        ScreenMessages::error(AccountCall::networkFailure(result.error()));
-        co_return;
-    }
-    if (result.reply().status != 200) {
-        ScreenMessages::error(AccountCall::messageOr(result.reply(), QStringLiteral("Gagal mengubah password.")));
+    if (const QString failure = AccountCall::failureText(result, QStringLiteral("Gagal mengubah password.")); !failure.isEmpty()) {
+        ScreenMessages::error(failure);
         co_return;
     }
     ScreenMessages::success(QStringLiteral("Password berhasil diubah."));

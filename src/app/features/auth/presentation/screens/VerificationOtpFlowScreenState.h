@@ -24,7 +24,6 @@ class VerificationOtpFlowScreenState : public OtpScreenState
 public:
     static constexpr auto phoneUpdate = "phoneUpdate";
     static constexpr auto passwordReset = "passwordReset";
-    static constexpr int minPasswordLength = 6;
 
     explicit VerificationOtpFlowScreenState(QObject *parent = nullptr);
 
