@@ -409,7 +409,7 @@ void TestReaderScreen::noteEditorGetsTheSelectionAndClearsItOnReturn()
     QCOMPARE(editor->property("embedded").toBool(), false);
 
     // Back without saving: the selection ends and the archive is read again.
-    QVERIFY(click("noteEditorBackButton"));
+    QVERIFY(click("backButton"));
     QVERIFY(waitForPage(QStringLiteral("alkitabScreen")));
     QTRY_VERIFY(m_reader->selectedVerses().isEmpty());
     QTRY_COMPARE(requestLines(QStringLiteral("GET /api/v1/user/archives")).size(), 1);
@@ -603,13 +603,13 @@ void TestReaderScreen::searchAndArchiveOpenFromTheReader()
     QVERIFY(m_window->activeFocusItem());
     QTest::keyClick(m_window, Qt::Key_F, Qt::ControlModifier);
     QVERIFY(waitForPage(QStringLiteral("searchScreen")));
-    QVERIFY(click("searchBackButton"));
+    QVERIFY(click("backButton"));
     QVERIFY(waitForPage(QStringLiteral("alkitabScreen")));
 
     m_log.clear();
     m_reader->openArchive();
     QVERIFY(waitForPage(QStringLiteral("archiveScreen")));
-    QVERIFY(click("archiveBackButton"));
+    QVERIFY(click("backButton"));
     QVERIFY(waitForPage(QStringLiteral("alkitabScreen")));
     QTRY_COMPARE(requestLines(QStringLiteral("GET /api/v1/user/archives")).size(), 1);
 }
