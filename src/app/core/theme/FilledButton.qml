@@ -14,6 +14,8 @@ Button {
     // scheme's error and on-error colours.
     property color containerColor: AppTheme.colors.primary
     property color labelColor: AppTheme.colors.onPrimary
+    // Fully rounded unless a screen asks for squarer corners.
+    property real cornerRadius: height / 2
 
     Material.elevation: 0
     topInset: 0
@@ -38,7 +40,7 @@ Button {
     background: Rectangle {
         implicitWidth: 64
         implicitHeight: 40
-        radius: height / 2
+        radius: control.cornerRadius
         color: control.enabled ? control.containerColor
                                : Qt.rgba(AppTheme.colors.onSurface.r, AppTheme.colors.onSurface.g,
                                          AppTheme.colors.onSurface.b, 0.12)

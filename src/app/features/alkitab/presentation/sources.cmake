@@ -53,5 +53,4 @@ list(APPEND APP_QML_FILES
     features/alkitab/presentation/screens/ArchiveRow.qml
     features/alkitab/presentation/screens/ArchiveTabEmpty.qml
     features/alkitab/presentation/screens/ConfirmDeleteDialog.qml
-    features/alkitab/presentation/screens/SolidButton.qml
 )

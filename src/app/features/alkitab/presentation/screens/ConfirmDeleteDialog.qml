@@ -69,12 +69,14 @@ Popup {
                 onClicked: dialog.close()
             }
 
-            SolidButton {
+            FilledButton {
                 objectName: "confirmDelete"
+                cornerRadius: 12
+                font: AppTheme.bodyFont(15, Font.Bold)
                 anchors.verticalCenter: parent.verticalCenter
                 implicitHeight: 40
                 text: "Hapus"
-                fillColor: AppTheme.colors.error
+                containerColor: AppTheme.colors.error
                 labelColor: AppTheme.colors.onError
                 onClicked: {
                     dialog.chosen = true

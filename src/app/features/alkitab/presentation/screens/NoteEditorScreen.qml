@@ -231,14 +231,17 @@ Page {
                     onClicked: editor.save(titleField.text, contentField.text)
                 }
 
-                SolidButton {
+                FilledButton {
                     objectName: "noteOpenButton"
+                    cornerRadius: 12
+                    font: AppTheme.bodyFont(15, Font.Bold)
+                    implicitHeight: 48
                     Layout.leftMargin: 20
                     Layout.rightMargin: 20
                     Layout.fillWidth: true
                     visible: editor.isExisting
                     text: "Buka Ayat"
-                    fillColor: AppTheme.successColor
+                    containerColor: AppTheme.successColor
                     labelColor: AppTheme.onFill(AppTheme.successColor)
                     onClicked: editor.openScripture()
                 }
@@ -265,14 +268,17 @@ Page {
                     }
                 }
 
-                SolidButton {
+                FilledButton {
                     objectName: "noteDeleteButton"
+                    cornerRadius: 12
+                    font: AppTheme.bodyFont(15, Font.Bold)
+                    implicitHeight: 48
                     Layout.leftMargin: 20
                     Layout.rightMargin: 20
                     Layout.fillWidth: true
                     visible: editor.isExisting
                     text: "Hapus Catatan"
-                    fillColor: AppTheme.colors.error
+                    containerColor: AppTheme.colors.error
                     labelColor: AppTheme.colors.onError
                     onClicked: deleteDialog.open()
                 }
