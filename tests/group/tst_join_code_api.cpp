@@ -1,5 +1,4 @@
-#include "InMemorySecureStorage.h"
-#include "LoopbackServer.h"
+#include "ScriptedApiScope.h"
 
 #include "core/config/AppEnv.h"
 #include "core/network/ApiClientProvider.h"
@@ -75,10 +74,7 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_preferences;
-    std::unique_ptr<Engine> m_engine;
-    std::unique_ptr<AppScope> m_scope;
-    std::unique_ptr<InMemorySecureStorage> m_storage;
-    std::unique_ptr<LoopbackServer> m_server;
+    std::unique_ptr<ScriptedApiScope> m_api;
 };
 
 void TestJoinCodeApi::initTestCase()
@@ -90,22 +86,12 @@ void TestJoinCodeApi::initTestCase()
 void TestJoinCodeApi::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    m_engine = std::make_unique<Engine>(EngineProject(QStringLiteral("data")));
-    m_scope = std::make_unique<AppScope>(m_engine.get());
-    m_storage = std::make_unique<InMemorySecureStorage>(m_engine.get());
-    m_storage->setEntry(QStringLiteral("auth_token"), QStringLiteral("tok"));
-    m_server = std::make_unique<LoopbackServer>();
-    AppEnv::loadFromText(QStringLiteral("API_BASE_URL=%1/api/v1\n").arg(m_server->baseUrl().toString()));
+    m_api = std::make_unique<ScriptedApiScope>();
 }
 
 void TestJoinCodeApi::cleanup()
 {
-    // A sign-out still in its hold-off ends with the scope.
-    m_server.reset();
-    m_storage.reset();
-    m_scope.reset();
-    m_engine.reset();
-    AppEnv::reset();
+    m_api.reset();
 }
 
 void TestJoinCodeApi::replies_data()
@@ -189,11 +175,11 @@ void TestJoinCodeApi::replies()
     QFETCH(QString, expected);
     QFETCH(bool, signsOut);
 
-    m_server->on(method, path, status, body, { { "Content-Type", "application/json" } });
+    m_api->server->on(method, path, status, body, { { "Content-Type", "application/json" } });
     const JoinCodeApi api(ApiClientProvider::shared());
     QCOMPARE(QCoro::waitFor(run(api, call, argument)), expected);
 
-    const QList<RecordedRequest> requests = m_server->requestsTo(path);
+    const QList<RecordedRequest> requests = m_api->server->requestsTo(path);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().method, method);
     QVERIFY(requests.first().body.isEmpty());
@@ -201,11 +187,11 @@ void TestJoinCodeApi::replies()
 
     SessionManager *sessions = SessionManager::instance();
     if (signsOut) {
-        QTRY_VERIFY_WITH_TIMEOUT(m_storage->entry(QStringLiteral("auth_token")).isEmpty(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(m_api->storage->entry(QStringLiteral("auth_token")).isEmpty(), kWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!sessions->isBusy(), kWaitMs);
     } else {
         QVERIFY(!sessions->isBusy());
-        QCOMPARE(m_storage->entry(QStringLiteral("auth_token")), QStringLiteral("tok"));
+        QCOMPARE(m_api->storage->entry(QStringLiteral("auth_token")), QStringLiteral("tok"));
     }
 }
 
@@ -216,7 +202,7 @@ void TestJoinCodeApi::unusableIdSendsNothing()
         QCOMPARE(QCoro::waitFor(run(api, QStringLiteral("myCode"), id)), QStringLiteral("error: Permintaan gagal."));
         QCOMPARE(QCoro::waitFor(run(api, QStringLiteral("preview"), id)), QStringLiteral("error: Permintaan gagal."));
     }
-    QVERIFY(m_server->requests().isEmpty());
+    QVERIFY(m_api->server->requests().isEmpty());
 }
 
 QTEST_MAIN(TestJoinCodeApi)

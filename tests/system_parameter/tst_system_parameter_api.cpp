@@ -1,5 +1,4 @@
-#include "InMemorySecureStorage.h"
-#include "LoopbackServer.h"
+#include "ScriptedApiScope.h"
 
 #include "core/config/AppEnv.h"
 #include "core/utils/AppScope.h"
@@ -63,10 +62,7 @@ private Q_SLOTS:
 
 private:
     QTemporaryDir m_preferences;
-    std::unique_ptr<Engine> m_engine;
-    std::unique_ptr<AppScope> m_scope;
-    std::unique_ptr<InMemorySecureStorage> m_storage;
-    std::unique_ptr<LoopbackServer> m_server;
+    std::unique_ptr<ScriptedApiScope> m_api;
 };
 
 void TestSystemParameterApi::initTestCase()
@@ -78,21 +74,12 @@ void TestSystemParameterApi::initTestCase()
 void TestSystemParameterApi::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    m_engine = std::make_unique<Engine>(EngineProject(QStringLiteral("data")));
-    m_scope = std::make_unique<AppScope>(m_engine.get());
-    m_storage = std::make_unique<InMemorySecureStorage>(m_engine.get());
-    m_storage->setEntry(QStringLiteral("auth_token"), QStringLiteral("tok"));
-    m_server = std::make_unique<LoopbackServer>();
-    AppEnv::loadFromText(QStringLiteral("API_BASE_URL=%1/api/v1\n").arg(m_server->baseUrl().toString()));
+    m_api = std::make_unique<ScriptedApiScope>();
 }
 
 void TestSystemParameterApi::cleanup()
 {
-    m_server.reset();
-    m_storage.reset();
-    m_scope.reset();
-    m_engine.reset();
-    AppEnv::reset();
+    m_api.reset();
 }
 
 void TestSystemParameterApi::intValue_data()
@@ -126,7 +113,7 @@ void TestSystemParameterApi::intValue()
     QFETCH(QByteArray, body);
     QFETCH(int, expected);
 
-    m_server->on("GET", QStringLiteral("/api/v1/system-parameters"), status, body,
+    m_api->server->on("GET", QStringLiteral("/api/v1/system-parameters"), status, body,
                  { { "Content-Type", "application/json" } });
     SystemParameterApi *api = SystemParameterApi::instance();
     auto reading = api->intValue();
@@ -134,7 +121,7 @@ void TestSystemParameterApi::intValue()
     // Nothing is cached: every call asks again.
     auto again = api->intValue();
     QCOMPARE(QCoro::waitFor(std::move(again)), expected);
-    QCOMPARE(m_server->requestsTo(QStringLiteral("/api/v1/system-parameters")).size(), 2);
+    QCOMPARE(m_api->server->requestsTo(QStringLiteral("/api/v1/system-parameters")).size(), 2);
 }
 
 void TestSystemParameterApi::replies_data()
@@ -199,10 +186,10 @@ void TestSystemParameterApi::replies()
     QFETCH(QByteArray, body);
     QFETCH(QString, expected);
 
-    m_server->on(method, path, status, body, { { "Content-Type", "application/json" } });
+    m_api->server->on(method, path, status, body, { { "Content-Type", "application/json" } });
     QCOMPARE(QCoro::waitFor(run(SystemParameterApi::instance(), call)), expected);
 
-    const QList<RecordedRequest> requests = m_server->requestsTo(path);
+    const QList<RecordedRequest> requests = m_api->server->requestsTo(path);
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().method, method);
     QCOMPARE(requests.first().header("Accept"), QByteArray("application/json"));
@@ -228,14 +215,14 @@ void TestSystemParameterApi::tokenIsSentOnlyWhenStored()
     QFETCH(QByteArray, authorization);
 
     if (token.isNull())
-        m_storage->clearEntries();
+        m_api->storage->clearEntries();
     else
-        m_storage->setEntry(QStringLiteral("auth_token"), token);
-    m_server->on("GET", QStringLiteral("/api/v1/system-parameters"), 200,
+        m_api->storage->setEntry(QStringLiteral("auth_token"), token);
+    m_api->server->on("GET", QStringLiteral("/api/v1/system-parameters"), 200,
                  QByteArray(R"({"data":{"group_start_min_days":4}})"), { { "Content-Type", "application/json" } });
     auto reading = SystemParameterApi::instance()->intValue();
     QCOMPARE(QCoro::waitFor(std::move(reading)), 4);
-    const QList<RecordedRequest> requests = m_server->requestsTo(QStringLiteral("/api/v1/system-parameters"));
+    const QList<RecordedRequest> requests = m_api->server->requestsTo(QStringLiteral("/api/v1/system-parameters"));
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().header("Authorization"), authorization);
 }
