@@ -20,6 +20,7 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QFont>
 #include <QImage>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -486,6 +487,9 @@ void TestReaderScreen::coverScreenBelow400()
     QCOMPARE(item("floatingNextButton")->isVisible(), !cover);
     QCOMPARE(item("appBarTitle")->property("text").toString(),
              cover ? QStringLiteral("Genesis 1") : QStringLiteral("Alkitab"));
+    // A cover screen has the lower bar with the smaller title.
+    QCOMPARE(item("adaptiveAppBar")->height(), cover ? 44.0 : 64.0);
+    QCOMPARE(item("appBarTitle")->property("font").value<QFont>().pixelSize(), cover ? 17 : 22);
     if (cover) {
         // The first chapter of the first book: previous is shown but disabled.
         QVERIFY(!item("coverPreviousButton")->isEnabled());

@@ -31,6 +31,10 @@ Page {
     // A bar below the body, across the whole width.
     property Item bottomBar: null
     property color backgroundColor: AppTheme.colors.surface
+    // The top bar's height and its title's size; a page on a small screen
+    // may ask for a lower bar.
+    property int appBarHeight: 64
+    property int titleSize: 22
 
     default property alias body: bodyHost.data
     readonly property Item bodyItem: bodyHost
@@ -82,7 +86,7 @@ Page {
         id: standardAppBar
 
         objectName: "adaptiveAppBar"
-        height: 64
+        height: scaffold.appBarHeight
         // Material 3 top bars are flat and take the page's surface.
         Material.elevation: 0
         Material.background: scaffold.backgroundColor
@@ -109,7 +113,7 @@ Page {
                 text: scaffold.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font: AppTheme.titleFont(22)
+                font: AppTheme.titleFont(scaffold.titleSize)
                 color: AppTheme.displayTextColor
             }
 

@@ -14,6 +14,9 @@ AdaptiveScaffold {
     objectName: "alkitabScreen"
     currentRoute: "/alkitab"
     title: readerState.title
+    // A lower bar with a smaller title on a cover screen.
+    appBarHeight: readerState.cover ? 44 : 64
+    titleSize: readerState.cover ? 17 : 22
     actions: [
         IconButton {
             id: menuButton
@@ -45,18 +48,24 @@ AdaptiveScaffold {
 
         objectName: "readerMenu"
 
-        MenuItem {
+        IconMenuItem {
             objectName: "menuArchive"
+            iconName: "bookmarks"
+            iconColor: AppTheme.colors.primary
             text: "Arsip"
             onTriggered: readerState.openArchive()
         }
-        MenuItem {
+        IconMenuItem {
             objectName: "menuSearch"
+            iconName: "search"
+            iconColor: AppTheme.colors.primary
             text: "Pencarian Ayat"
             onTriggered: readerState.openSearch()
         }
-        MenuItem {
+        IconMenuItem {
             objectName: "menuSettings"
+            iconName: "settings"
+            iconColor: AppTheme.colors.primary
             text: "Pengaturan"
             onTriggered: settingsDialog.open()
         }
