@@ -17,6 +17,7 @@
 #include <Engine.h>
 #include <InMemorySecureStorage.h>
 #include <QuickItems.h>
+#include <QtQuickTest/quicktest.h>
 
 #include <QClipboard>
 #include <QDir>
@@ -164,6 +165,10 @@ bool TestReaderScreen::click(const QString &name) const
 {
     QQuickItem *target = item(name);
     if (!target || !target->isVisible() || !target->isEnabled())
+        return false;
+    // Rows and flows place their children in the next polish; a click before
+    // that lands on whatever still sits at the origin.
+    if (!QQuickTest::qWaitForPolish(m_window))
         return false;
     const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
     QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
