@@ -64,6 +64,7 @@ private Q_SLOTS:
 
     void tapsSelectAndNameTheVerses();
     void copyAndShareKeepTheSelection();
+    void keyboardWalksAndSelectsVerses();
     void highlightWithoutSignInAsksForIt();
     void highlightSignedInSendsItAndClears();
     void noteEditorGetsTheSelectionAndClearsItOnReturn();
@@ -307,6 +308,65 @@ void TestReaderScreen::tapsSelectAndNameTheVerses()
     QTRY_COMPARE(m_reader->selectedVerses(), QStringList({ "4" }));
     QVERIFY(goTo(QStringLiteral("4")));
     QVERIFY(m_reader->selectedVerses().isEmpty());
+}
+
+void TestReaderScreen::keyboardWalksAndSelectsVerses()
+{
+    QVERIFY(openReader(QSize(900, 500)));
+    QVERIFY(goTo(QStringLiteral("3")));
+    auto *flow = item(QStringLiteral("verseFlow"));
+    auto *text = item(QStringLiteral("verseText"));
+    QQuickItem *mark = item(QStringLiteral("focusVerseMark"));
+    text->forceActiveFocus();
+    QTRY_VERIFY(text->hasActiveFocus());
+    QVERIFY(!mark->isVisible());
+
+    // The first step lands on the first verse in view, then walks on.
+    const QList<ScriptureVerse> verses = m_scope->get<AlkitabNotifier>()->state().verses;
+    QVERIFY(verses.size() > 20);
+    QTest::keyClick(m_window, Qt::Key_Down);
+    QCOMPARE(m_reader->focusVerse(), QStringLiteral("1"));
+    QTRY_VERIFY(mark->isVisible());
+    QTest::keyClick(m_window, Qt::Key_Down);
+    QTest::keyClick(m_window, Qt::Key_Down);
+    QCOMPARE(m_reader->focusVerse(), QStringLiteral("3"));
+    QVERIFY(m_reader->focusVerseLabel().startsWith(QStringLiteral("Ayat 3: ")));
+    QTest::keyClick(m_window, Qt::Key_Space);
+    QTest::keyClick(m_window, Qt::Key_Up);
+    QTest::keyClick(m_window, Qt::Key_Return);
+    QTRY_COMPARE(m_reader->selectedVerses(), QStringList({ "3", "2" }));
+    QVERIFY(m_reader->focusVerseLabel().startsWith(QStringLiteral("Ayat 2, dipilih: ")));
+    QVERIFY(item("selectionBar")->isVisible());
+
+    // The mark covers the verse's band, and walking far down scrolls it into view.
+    const QRectF band = m_reader->verseBounds(QStringLiteral("2"));
+    QVERIFY(band.height() > 0);
+    QTRY_COMPARE(mark->y(), band.y() + 8 - 4);
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(m_window, Qt::Key_Down);
+    QCOMPARE(m_reader->focusVerse(), verses[21].verse);
+    const QPointF markTop = mark->mapToItem(flow, QPointF(0, 0));
+    QVERIFY(markTop.y() >= 0);
+    QVERIFY(markTop.y() + mark->height() <= flow->height());
+
+    // The ends hold; Escape ends the selection.
+    for (int i = 0; i < verses.size(); ++i)
+        QTest::keyClick(m_window, Qt::Key_Down);
+    QCOMPARE(m_reader->focusVerse(), verses.last().verse);
+    QTest::keyClick(m_window, Qt::Key_Escape);
+    QTRY_VERIFY(m_reader->selectedVerses().isEmpty());
+
+    // Another chapter starts without a keyboard verse; the first step takes
+    // the verse at the top of the text.
+    QVERIFY(goTo(QStringLiteral("4")));
+    QVERIFY(m_reader->focusVerse().isEmpty());
+    QTRY_VERIFY(!mark->isVisible());
+    flow->setProperty("contentY", m_reader->itemTop(1) + 8 + 2);
+    QTRY_VERIFY(m_reader->anchorIndex() >= 1);
+    text->forceActiveFocus();
+    QTest::keyClick(m_window, Qt::Key_Down);
+    QVERIFY(m_reader->focusVerse() != QStringLiteral("1"));
+    QVERIFY(!m_reader->focusVerse().isEmpty());
 }
 
 void TestReaderScreen::copyAndShareKeepTheSelection()

@@ -19,6 +19,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTimer>
 #include <QAbstractTextDocumentLayout>
@@ -325,7 +326,123 @@ void AlkitabScreenState::rebuildDocument()
             m_itemBlocks.resize(input.listMode ? verses.size() : groupParagraphs(verses).size());
         }
     }
+    const bool focusShown = std::any_of(verses.cbegin(), verses.cend(),
+                                        [this](const ScriptureVerse &v) { return v.verse == m_focusVerse; });
+    if (!focusShown)
+        setFocusVerse(QString());
     Q_EMIT documentChanged();
+    // The selection mark is part of what is said of the keyboard's verse.
+    Q_EMIT focusVerseChanged();
+}
+
+// ---- the keyboard's verse ----------------------------------------------------
+
+void AlkitabScreenState::setFocusVerse(const QString &verse)
+{
+    if (m_focusVerse == verse)
+        return;
+    m_focusVerse = verse;
+    Q_EMIT focusVerseChanged();
+}
+
+void AlkitabScreenState::moveFocusVerse(int step)
+{
+    if (contentState() != QLatin1String("text"))
+        return;
+    const QList<ScriptureVerse> &verses = m_reader->state().verses;
+    if (verses.isEmpty())
+        return;
+    qsizetype current = -1;
+    for (qsizetype i = 0; i < verses.size(); ++i) {
+        if (verses[i].verse == m_focusVerse) {
+            current = i;
+            break;
+        }
+    }
+    qsizetype next = 0;
+    if (current < 0) {
+        // The first verse in the item at the top of the text.
+        for (qsizetype i = 0; i < verses.size(); ++i) {
+            const std::optional<std::pair<int, int>> range = verseRange(verses[i].verse);
+            if (range && m_document && m_document->findBlock(range->first).userState() >= m_anchorIndex) {
+                next = i;
+                break;
+            }
+        }
+    } else {
+        next = std::clamp<qsizetype>(current + step, 0, verses.size() - 1);
+    }
+    setFocusVerse(verses[next].verse);
+}
+
+void AlkitabScreenState::toggleFocusVerse()
+{
+    if (!m_focusVerse.isEmpty())
+        toggleSelection(m_focusVerse);
+}
+
+QString AlkitabScreenState::focusVerseLabel() const
+{
+    if (m_focusVerse.isEmpty())
+        return QString();
+    for (const ScriptureVerse &v : m_reader->state().verses) {
+        if (v.verse != m_focusVerse)
+            continue;
+        QString label = QStringLiteral("Ayat ") + v.verse;
+        if (m_selected.contains(v.verse))
+            label += QStringLiteral(", dipilih");
+        return label + QStringLiteral(": ") + v.text.trimmed();
+    }
+    return QString();
+}
+
+std::optional<std::pair<int, int>> AlkitabScreenState::verseRange(const QString &verse) const
+{
+    if (!m_document || verse.isEmpty())
+        return std::nullopt;
+    const QString link = VerseDocument::verseLink(verse);
+    std::optional<std::pair<int, int>> range;
+    for (QTextBlock block = m_document->begin(); block.isValid(); block = block.next()) {
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || fragment.charFormat().anchorHref() != link)
+                continue;
+            const int start = fragment.position();
+            const int end = start + fragment.length();
+            if (!range)
+                range = std::make_pair(start, end);
+            else
+                range->second = end;
+        }
+        // A verse's text runs in one place; once it has ended, it is whole.
+        if (range && block.position() + block.length() > range->second)
+            break;
+    }
+    return range;
+}
+
+QRectF AlkitabScreenState::verseBounds(const QString &verse) const
+{
+    const std::optional<std::pair<int, int>> range = verseRange(verse);
+    if (!range)
+        return QRectF();
+    QAbstractTextDocumentLayout *layout = m_document->documentLayout();
+    const auto lineEdge = [&](int position, bool bottom) -> std::optional<double> {
+        const QTextBlock block = m_document->findBlock(position);
+        const QTextLayout *text = block.layout();
+        if (!text)
+            return std::nullopt;
+        const QTextLine line = text->lineForTextPosition(position - block.position());
+        if (!line.isValid())
+            return std::nullopt;
+        const double top = layout->blockBoundingRect(block).top() + line.y();
+        return bottom ? top + line.height() : top;
+    };
+    const std::optional<double> top = lineEdge(range->first, false);
+    const std::optional<double> bottom = lineEdge(std::max(range->first, range->second - 1), true);
+    if (!top || !bottom)
+        return QRectF();
+    return QRectF(0, *top, m_document->textWidth(), *bottom - *top);
 }
 
 QString AlkitabScreenState::linkAt(double x, double y) const

@@ -66,6 +66,9 @@ class AlkitabScreenState : public ScreenState
     Q_PROPERTY(double fontSliderValue READ fontSliderValue NOTIFY fontChanged)
     Q_PROPERTY(QString fontSizeLabel READ fontSizeLabel NOTIFY fontChanged)
     Q_PROPERTY(QColor fontColor READ fontColor NOTIFY documentChanged)
+    // The verse the keyboard stands on and what a screen reader says of it.
+    Q_PROPERTY(QString focusVerse READ focusVerse NOTIFY focusVerseChanged)
+    Q_PROPERTY(QString focusVerseLabel READ focusVerseLabel NOTIFY focusVerseChanged)
 public:
     static constexpr double minimumSliderSize = 12;
     static constexpr double maximumSliderSize = 32;
@@ -115,6 +118,8 @@ public:
     double fontSliderValue() const;
     QString fontSizeLabel() const;
     QColor fontColor() const;
+    QString focusVerse() const { return m_focusVerse; }
+    QString focusVerseLabel() const;
 
     /// The text element's document: the chapter is laid out in it.
     Q_INVOKABLE void attachDocument(QQuickTextDocument *document);
@@ -144,6 +149,15 @@ public:
     Q_INVOKABLE void openSearch();
     Q_INVOKABLE void setFontSize(double size);
 
+    /// Moves the keyboard's verse `step` verses on; the first move starts at
+    /// the first verse of the item at the top of the text.
+    Q_INVOKABLE void moveFocusVerse(int step);
+    /// Selects or unselects the keyboard's verse.
+    Q_INVOKABLE void toggleFocusVerse();
+    /// The band a verse's text covers, in text coordinates, across the
+    /// text's width; empty when the verse is not shown.
+    Q_INVOKABLE QRectF verseBounds(const QString &verse) const;
+
     /// Top of an item in text coordinates; -1 when there is no such item.
     Q_INVOKABLE double itemTop(int index) const;
     /// The text's visible band moved: the first item in view becomes the anchor.
@@ -170,6 +184,7 @@ Q_SIGNALS:
     void documentChanged();
     void anchorChanged();
     void fontChanged();
+    void focusVerseChanged();
     /// The view is asked to bring an item to the top.
     void scrollRequested(int index, bool animated);
     /// The cross-reference dialog is asked for.
@@ -182,6 +197,9 @@ private:
     void onReaderChanged();
     void onSettingsChanged();
     void rebuildDocument();
+    void setFocusVerse(const QString &verse);
+    /// Start and end positions of a verse's text in the document.
+    std::optional<std::pair<int, int>> verseRange(const QString &verse) const;
     void setAnchorIndex(int index);
     void windowSituationChanged();
     /// Runs `work` once the window has drawn its next frame.
@@ -208,6 +226,7 @@ private:
     TextShareTarget *m_shareTarget = nullptr;
 
     QStringList m_selected;
+    QString m_focusVerse;
     int m_anchorIndex = 0;
     std::optional<int> m_lastBookId;
     std::optional<QString> m_lastChapter;

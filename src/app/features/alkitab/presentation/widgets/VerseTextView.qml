@@ -10,6 +10,26 @@ Flickable {
 
     property AlkitabScreenState reader: null
 
+    // Brings the keyboard's verse into view and marks it.
+    function showFocusVerse() {
+        if (!reader || reader.focusVerse.length === 0) {
+            focusMark.height = 0
+            return
+        }
+        const band = reader.verseBounds(reader.focusVerse)
+        focusMark.y = band.y + verseText.topPadding - 4
+        focusMark.height = band.height > 0 ? band.height + 8 : 0
+        if (focusMark.height === 0)
+            return
+        const top = focusMark.y - 8
+        const bottom = focusMark.y + focusMark.height + 8
+        scroller.stop()
+        if (top < contentY)
+            contentY = Math.max(0, top)
+        else if (bottom > contentY + height)
+            contentY = Math.min(Math.max(0, contentHeight - height), bottom - height)
+    }
+
     function scrollToItem(index, animated) {
         if (!reader)
             return
@@ -42,7 +62,20 @@ Flickable {
 
         function onDocumentChanged() {
             verseText.deselect()
+            focusRefresh.restart()
         }
+
+        function onFocusVerseChanged() {
+            view.showFocusVerse()
+        }
+    }
+
+    // The mark is placed again once the text has been laid out anew.
+    Timer {
+        id: focusRefresh
+
+        interval: 0
+        onTriggered: view.showFocusVerse()
     }
 
     NumberAnimation {
@@ -72,8 +105,45 @@ Flickable {
         selectionColor: AppTheme.colors.primary
         selectedTextColor: AppTheme.colors.onPrimary
         activeFocusOnTab: true
-        Accessible.name: "Teks pasal"
+        Accessible.name: view.reader && view.reader.focusVerseLabel.length > 0
+                         ? view.reader.focusVerseLabel : "Teks pasal"
+        Accessible.description: "Panah atas dan bawah berpindah ayat; Spasi atau Enter memilih ayat."
         Accessible.role: Accessible.StaticText
+
+        onWidthChanged: focusRefresh.restart()
+
+        // The keyboard walks the verses and selects them as a tap does.
+        Keys.onPressed: event => {
+            if (!view.reader)
+                return
+            if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
+                view.reader.moveFocusVerse(event.key === Qt.Key_Down ? 1 : -1)
+                event.accepted = true
+            } else if ((event.key === Qt.Key_Space || event.key === Qt.Key_Return
+                        || event.key === Qt.Key_Enter) && view.reader.focusVerse.length > 0) {
+                view.reader.toggleFocusVerse()
+                event.accepted = true
+            } else if (event.key === Qt.Key_Escape && view.reader.selectedVerses.length > 0) {
+                view.reader.clearSelection()
+                event.accepted = true
+            }
+        }
+
+        // The keyboard's verse, while the text has focus.
+        Rectangle {
+            id: focusMark
+
+            objectName: "focusVerseMark"
+            x: verseText.leftPadding - 8
+            width: verseText.width - verseText.leftPadding - verseText.rightPadding + 16
+            height: 0
+            radius: 6
+            color: "transparent"
+            border.width: 2
+            border.color: AppTheme.colors.primary
+            visible: verseText.activeFocus && height > 0
+            Accessible.ignored: true
+        }
 
         Component.onCompleted: {
             if (view.reader)
