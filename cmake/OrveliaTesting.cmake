@@ -42,6 +42,12 @@ function(orvelia_add_test name)
     endif()
     qt_add_executable(${name} ${ARG_SOURCES})
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
+    # The program loads the shared libraries it links (the app library above
+    # all) when it starts: a change inside one of them rebuilds that library
+    # only, and the program runs against the new build. The program is
+    # relinked, and its functions listed again, when its own sources, a header
+    # it includes or a static library it links change.
+    set_target_properties(${name} PROPERTIES LINK_DEPENDS_NO_SHARED ON)
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES})
 
     set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}.functions)

@@ -5,7 +5,11 @@
 // the time to the login page, and resident (RSS) and private memory at the
 // login page and at the dashboard after the demo member has signed in.
 //
-//     bench_startup [--runs N]         (N at least 7, 7 by default)
+//     bench_startup [--runs N] [--app-data DIR]
+//
+// N is at least 7 (7 by default). DIR is the folder of the app library to
+// measure (the build's own by default), so that two builds of the library
+// can be compared under the same conditions.
 //
 // It runs itself again under its own Xvfb display and a throw-away keyring
 // on a private session bus, starts the stand-in service, and signs in
@@ -20,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMap>
 #include <QProcess>
 #include <QQuickItem>
@@ -27,8 +32,9 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QTest>
 #include <QTimer>
+#include <QtCore/qtestsupport_core.h>
+#include <QtGui/qtestsupport_gui.h>
 
 #include <algorithm>
 #include <csignal>
@@ -39,6 +45,16 @@ namespace {
 constexpr auto kInside = "ORVELIA_BENCH_INSIDE";
 constexpr auto kKeyringPassword = "ORVELIA_BENCH_KEYRING_PASSWORD";
 using Values = QMap<QString, double>;
+
+/// Presses and releases `key` in `window`, as its keyboard would. The app's
+/// side loads no test library: it stands for the program a user starts.
+void press(QWindow *window, int key, const QString &text = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(window, &up);
+}
 
 // ---- the app's side: one start of the app, measured -----------------------
 
@@ -70,8 +86,9 @@ int runApp(const QStringList &arguments)
         return current && current->objectName() == QLatin1String(page) && !navigator->property("busy").toBool();
     };
     auto type = [window](const QString &text) {
+        // Digits and lower-case letters: the key is the upper-case character.
         for (const QChar c : text)
-            QTest::keyClick(window, c.toLatin1());
+            press(window, c.toUpper().unicode(), QString(c));
     };
 
     enum class Step { Login, SigningIn, Dashboard, Done } step = Step::Login;
@@ -91,11 +108,11 @@ int runApp(const QStringList &arguments)
                 // The phone field has the focus; the button follows the
                 // password field, its eye button and "Lupa Password?".
                 type(QStringLiteral("6281200000001"));
-                QTest::keyClick(window, Qt::Key_Tab);
+                press(window, Qt::Key_Tab);
                 type(QStringLiteral("member123"));
                 for (int i = 0; i < 3; ++i)
-                    QTest::keyClick(window, Qt::Key_Tab);
-                QTest::keyClick(window, Qt::Key_Space);
+                    press(window, Qt::Key_Tab);
+                press(window, Qt::Key_Space, QStringLiteral(" "));
                 step = Step::Dashboard;
             });
         } else if (step == Step::Dashboard && shown("dashboardScreen")) {
@@ -167,7 +184,7 @@ void forgetSession()
                       { QStringLiteral("clear"), QStringLiteral("user"), QStringLiteral("auth_token") });
 }
 
-int drive(int runs)
+int drive(int runs, const QString &built)
 {
     // The stand-in service, on a free port.
     QProcess service;
@@ -193,7 +210,6 @@ int drive(int runs)
     // An installation of the built app whose configuration names the service.
     QTemporaryDir install;
     const QString data = install.filePath(QStringLiteral("data"));
-    const QString built = QStringLiteral(APP_DATA_DIR);
     QDir().mkpath(data + QStringLiteral("/assets"));
     QFile::link(built + QStringLiteral("/app.so"), data + QStringLiteral("/app.so"));
     QFile::link(built + QStringLiteral("/fonts"), data + QStringLiteral("/fonts"));
@@ -324,5 +340,9 @@ int main(int argc, char **argv)
         return runInsideDisplayAndKeyring(arguments);
     const qsizetype runsAt = arguments.indexOf(QStringLiteral("--runs"));
     const int runs = runsAt >= 0 && runsAt + 1 < arguments.size() ? std::max(7, arguments.at(runsAt + 1).toInt()) : 7;
-    return drive(runs);
+    const qsizetype dataAt = arguments.indexOf(QStringLiteral("--app-data"));
+    const QString built = dataAt >= 0 && dataAt + 1 < arguments.size()
+        ? QFileInfo(arguments.at(dataAt + 1)).absoluteFilePath()
+        : QStringLiteral(APP_DATA_DIR);
+    return drive(runs, built);
 }

@@ -51,7 +51,7 @@ Page {
                         height: 100
                         width: status === Image.Ready && sourceSize.height > 0
                                ? 100 * sourceSize.width / sourceSize.height : 100
-                        source: AppAssets.url("images/logo.png")
+                        source: AppAssets.picture("images/logo.png")
                         fillMode: Image.PreserveAspectFit
                         visible: status === Image.Ready
                         Accessible.ignored: true

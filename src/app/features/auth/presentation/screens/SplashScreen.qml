@@ -44,7 +44,7 @@ Page {
                 id: logo
 
                 anchors.fill: parent
-                source: AppAssets.url("images/logo.png")
+                source: AppAssets.picture("images/logo.png")
                 sourceSize.width: 300
                 sourceSize.height: 300
                 fillMode: Image.PreserveAspectFit
