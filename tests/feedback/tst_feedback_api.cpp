@@ -46,6 +46,18 @@ QCoro::Task<QString> run(QString call)
     }
 }
 
+/// The failure's message, or empty when the call went through.
+template<typename T>
+QCoro::Task<QString> failureOf(QCoro::Task<T> task)
+{
+    try {
+        co_await task;
+    } catch (const FeedbackException &error) {
+        co_return error.message();
+    }
+    co_return QString();
+}
+
 QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArray &bytes)
 {
     const QString path = dir.filePath(name);
@@ -253,12 +265,7 @@ void TestFeedbackApi::createRefusedUploadsNothing()
     m_api->server->on("POST", QStringLiteral("/api/v1/feedbacks"), 422,
                       QByteArray(R"({"meta":{"message":"Judul wajib diisi."}})"), kJson);
     auto creating = FeedbackApi::instance()->create(QString(), QStringLiteral("I"), { picture });
-    try {
-        QCoro::waitFor(std::move(creating));
-        QFAIL("the refused thread did not fail");
-    } catch (const FeedbackException &error) {
-        QCOMPARE(error.message(), QStringLiteral("Judul wajib diisi."));
-    }
+    QCOMPARE(QCoro::waitFor(failureOf(std::move(creating))), QStringLiteral("Judul wajib diisi."));
     QCOMPARE(m_api->server->requests().size(), 1);
 }
 
@@ -303,7 +310,7 @@ void TestFeedbackApi::unreadablePictureFailsBeforeSending()
 {
     QTemporaryDir dir;
     auto sending = FeedbackApi::instance()->sendMessage(7, QStringLiteral("Halo"), dir.filePath(QStringLiteral("x.png")));
-    QVERIFY_THROWS_EXCEPTION(FeedbackException, QCoro::waitFor(std::move(sending)));
+    QCOMPARE(QCoro::waitFor(failureOf(std::move(sending))), QStringLiteral("Gambar tidak bisa dibaca."));
     QVERIFY(m_api->server->requests().isEmpty());
 }
 

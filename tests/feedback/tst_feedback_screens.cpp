@@ -32,6 +32,18 @@ namespace {
 
 constexpr int kWaitMs = 15000;
 
+/// The failure's message, or empty when the call went through.
+template<typename T>
+QCoro::Task<QString> failureOf(QCoro::Task<T> task)
+{
+    try {
+        co_await task;
+    } catch (const FeedbackException &error) {
+        co_return error.message();
+    }
+    co_return QString();
+}
+
 // Demo users: 1 Maria (member), 3 Ruth (admin), 5 Lukas (member).
 // Demo threads: 1 Maria's, waiting for an answer, two screenshots; 2 Maria's,
 // answered by an admin; 3 Lukas's, closed with messages; 4 Natanael's,
@@ -280,9 +292,12 @@ void TestFeedbackScreens::startServer()
     m_snackView = std::make_unique<QObject>();
     SnackBarHost *host = m_scope->get<SnackBarHost>();
     host->attachView(m_snackView.get());
+    // Each message is put away once read, so that the next one shows.
     connect(host, &SnackBarHost::currentChanged, this, [this, host] {
-        if (host->showing())
-            m_messages.append(host->text());
+        if (!host->showing())
+            return;
+        m_messages.append(host->text());
+        QMetaObject::invokeMethod(host, &SnackBarHost::hideCurrent, Qt::QueuedConnection);
     });
 }
 
@@ -353,12 +368,11 @@ void TestFeedbackScreens::memberAskingForEveryThreadIsRefused()
 {
     startServer();
     signIn(kMaria, QStringLiteral("member"));
-    auto listing = FeedbackApi::instance()->list(QStringLiteral("all"));
-    QVERIFY_THROWS_EXCEPTION(FeedbackException, QCoro::waitFor(std::move(listing)));
+    QCOMPARE(QCoro::waitFor(failureOf(FeedbackApi::instance()->list(QStringLiteral("all")))), QStringLiteral("Forbidden"));
     QCOMPARE(m_answers.last(), std::make_pair(QStringLiteral("GET /feedbacks"), 403));
     // Another member's thread is not found either.
-    auto reading = FeedbackApi::instance()->detail(3);
-    QVERIFY_THROWS_EXCEPTION(FeedbackException, QCoro::waitFor(std::move(reading)));
+    QCOMPARE(QCoro::waitFor(failureOf(FeedbackApi::instance()->detail(3))),
+             QStringLiteral("Kritik & saran tidak ditemukan."));
     QCOMPARE(m_answers.last(), std::make_pair(QStringLiteral("GET /feedbacks/3"), 404));
 }
 
@@ -602,7 +616,8 @@ void TestFeedbackScreens::formChecksTextsAndLimitsScreenshots()
     form.setTitle(QStringLiteral("Judul"));
     form.setDescription(QStringLiteral(" \n "));
     form.submit();
-    QCOMPARE(m_messages.size(), 2);
+    QTRY_COMPARE(m_messages.size(), 2);
+    QCOMPARE(lastMessage(), QStringLiteral("Judul dan penjelasan wajib diisi."));
     QVERIFY(!form.sending());
     QVERIFY(m_answers.isEmpty());
 
@@ -610,15 +625,16 @@ void TestFeedbackScreens::formChecksTextsAndLimitsScreenshots()
     QCOMPARE(form.room(), 2);
     form.addScreenshots({ "/b/4.jpg", "/b/5.jpg", "/b/6.jpg", "/b/7.jpg" });
     QCOMPARE(form.screenshots(), QStringList({ "/a/1.jpg", "/a/2.jpg", "/a/3.jpg", "/b/4.jpg", "/b/5.jpg" }));
-    QCOMPARE(lastMessage(), QStringLiteral("Maksimal 5 gambar."));
+    QTRY_COMPARE(lastMessage(), QStringLiteral("Maksimal 5 gambar."));
     QCOMPARE(form.room(), 0);
     form.removeScreenshot(1);
     QCOMPARE(form.room(), 1);
     QCOMPARE(form.screenshots().at(1), QStringLiteral("/a/3.jpg"));
     // A cancelled picker hands over nothing: nothing changes, nothing shows.
+    const qsizetype shown = m_messages.size();
     form.addScreenshots({});
     QCOMPARE(form.room(), 1);
-    QCOMPARE(m_messages.size(), 3);
+    QCOMPARE(m_messages.size(), shown);
 }
 
 void TestFeedbackScreens::formSendsWithSecondOfThreeScreenshotsTooLarge()

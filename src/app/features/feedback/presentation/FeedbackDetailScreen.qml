@@ -239,12 +239,15 @@ Page {
 
                     Repeater {
                         model: detail.imageUrls
+                        onItemAdded: (index, item) => item.opened.connect(detail.openImage)
 
                         delegate: AbstractButton {
                             id: shot
 
                             required property string modelData
                             required property int index
+
+                            signal opened(string url)
 
                             objectName: "feedbackScreenshot:" + index
                             Layout.fillWidth: true
@@ -254,10 +257,13 @@ Page {
                             Accessible.role: Accessible.Button
                             Accessible.name: "Screenshot " + (index + 1)
                             Accessible.onPressAction: clicked()
-                            onClicked: detail.openImage(modelData)
+                            onClicked: opened(modelData)
 
                             contentItem: Item {}
-                            background: Rectangle {
+                            background: null
+
+                            Rectangle {
+                                anchors.fill: parent
                                 radius: 12
                                 color: AppTheme.colors.surfaceContainerLow
                                 clip: true
@@ -345,7 +351,6 @@ Page {
                             ScrollBar.vertical: ScrollBar {}
 
                             delegate: FeedbackMessageBubble {
-                                screenWidth: page.Window.width
                                 onImageTapped: (url) => detail.openImage(url)
                             }
                         }

@@ -16,7 +16,7 @@ FeedbackDetailScreenState::FeedbackDetailScreenState(QObject *parent)
 {
 }
 
-void FeedbackDetailScreenState::setFeedbackId(qint64 id)
+void FeedbackDetailScreenState::setFeedbackId(int id)
 {
     if (id == m_feedbackId)
         return;
@@ -205,7 +205,7 @@ QCoro::Task<> FeedbackDetailScreenState::runSend()
     QPointer<FeedbackDetailScreenState> self(this);
     setSending(true);
     const bool embedded = m_embedded;
-    const qint64 id = m_feedbackId;
+    const int id = m_feedbackId;
     try {
         auto sending = FeedbackApi::instance()->sendMessage(m_feedbackId, content, picture);
         co_await sending;

@@ -23,7 +23,7 @@ class FeedbackDetailScreenState : public ScreenState
 {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(qint64 feedbackId READ feedbackId WRITE setFeedbackId NOTIFY feedbackIdChanged)
+    Q_PROPERTY(int feedbackId READ feedbackId WRITE setFeedbackId NOTIFY feedbackIdChanged)
     /// Set while the view stands beside the list; only then are changes
     /// reported through `changed`.
     Q_PROPERTY(bool embedded READ embedded WRITE setEmbedded NOTIFY embeddedChanged)
@@ -58,8 +58,8 @@ public:
 
     explicit FeedbackDetailScreenState(QObject *parent = nullptr);
 
-    qint64 feedbackId() const { return m_feedbackId; }
-    void setFeedbackId(qint64 id);
+    int feedbackId() const { return m_feedbackId; }
+    void setFeedbackId(int id);
     bool embedded() const { return m_embedded; }
     void setEmbedded(bool embedded);
     bool hasDetail() const { return m_detail.has_value(); }
@@ -119,7 +119,7 @@ private:
     void setToggling(bool toggling);
     void reportChange();
 
-    qint64 m_feedbackId = 0;
+    int m_feedbackId = 0;
     bool m_embedded = false;
     bool m_complete = false;
     std::optional<FeedbackItem> m_detail;

@@ -181,12 +181,15 @@ Page {
 
                     Repeater {
                         model: form.screenshotUrls
+                        onItemAdded: (index, item) => item.removeRequested.connect(form.removeScreenshot)
 
                         delegate: Item {
                             id: thumb
 
                             required property url modelData
                             required property int index
+
+                            signal removeRequested(int index)
 
                             objectName: "feedbackScreenshotThumb:" + index
                             width: 96
@@ -216,7 +219,7 @@ Page {
                                 Material.background: Qt.rgba(0, 0, 0, 0.7)
                                 Accessible.name: "Hapus screenshot " + (thumb.index + 1)
                                 Accessible.onPressAction: clicked()
-                                onClicked: form.removeScreenshot(thumb.index)
+                                onClicked: thumb.removeRequested(thumb.index)
 
                                 contentItem: AppIcon {
                                     name: "close"

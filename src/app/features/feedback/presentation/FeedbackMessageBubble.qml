@@ -11,8 +11,6 @@ Item {
 
     required property var modelData
     required property int index
-    // Width of the screen the bubble may take up to 78 per cent of.
-    required property real screenWidth
 
     signal imageTapped(string url)
 
@@ -25,7 +23,8 @@ Item {
     Rectangle {
         id: frame
 
-        readonly property real maxWidth: bubble.screenWidth * 0.78
+        // At most 78 per cent of the window's width.
+        readonly property real maxWidth: bubble.Window.width * 0.78
 
         x: bubble.mine ? bubble.width - width - 12 : 12
         y: 4
@@ -68,7 +67,10 @@ Item {
                 onClicked: bubble.imageTapped(bubble.modelData.imageUrl)
 
                 contentItem: Item {}
-                background: Rectangle {
+                background: null
+
+                Rectangle {
+                    anchors.fill: parent
                     radius: 10
                     color: AppTheme.colors.surfaceContainerHighest
                     clip: true
