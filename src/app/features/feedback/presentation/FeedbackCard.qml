@@ -13,6 +13,9 @@ ItemDelegate {
     required property var modelData
     required property int index
 
+    // The thread was chosen.
+    signal picked(var id)
+
     readonly property bool closed: modelData.closed
     readonly property color statusBase: closed ? AppTheme.colors.onSurfaceVariant : AppTheme.successColor
 
@@ -25,8 +28,7 @@ ItemDelegate {
     Accessible.role: Accessible.Button
     Accessible.name: modelData.title + ", " + (closed ? "Ditutup" : "Terbuka")
     Accessible.onPressAction: clicked()
-    // The list picks the card up through its current index.
-    onClicked: ListView.view.currentIndex = index
+    onClicked: picked(modelData.id)
 
     background: null
     contentItem: Item {}

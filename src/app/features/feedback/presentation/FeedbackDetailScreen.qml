@@ -115,8 +115,19 @@ Page {
                 currentIndex: swipe.currentIndex
 
                 TabButton {
+                    id: threadTabButton
+
                     objectName: "feedbackTabThread"
                     text: "Kritik & Saran"
+                    // Drawn as plain text: the style reads "&" as a shortcut mark.
+                    contentItem: Label {
+                        text: threadTabButton.text
+                        textFormat: Text.PlainText
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        font: threadTabButton.font
+                        color: threadTabButton.checked ? AppTheme.colors.primary : AppTheme.colors.onSurfaceVariant
+                    }
                 }
                 TabButton {
                     id: chatTabButton

@@ -235,21 +235,17 @@ Item {
                 model: pane.feedbackList.cards
                 ScrollBar.vertical: ScrollBar {}
 
-                onCurrentIndexChanged: {
-                    if (currentIndex < 0)
-                        return
-                    const id = pane.feedbackList.cards[currentIndex].id
-                    currentIndex = -1
-                    pane.scope.select(id)
-                }
                 // Pull to refresh.
                 onDragEnded: {
                     if (contentY < originY - topMargin - 72)
                         pane.feedbackList.reload()
                 }
 
+                // The list is given anew when it changes: a choice goes by the
+                // thread's id, never by the list's current row.
                 delegate: FeedbackCard {
                     width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+                    onPicked: (id) => pane.scope.select(id)
                 }
             }
 
