@@ -91,6 +91,8 @@ Page {
                     Layout.rightMargin: 16
                     placeholderText: "Contoh: Tombol absen tidak berfungsi"
                     maximumLength: 150
+                    leftPadding: 14
+                    rightPadding: 14
                     text: form.title
                     Accessible.name: "Judul"
                     onTextChanged: form.title = text
@@ -137,6 +139,9 @@ Page {
                         placeholderText: "Ceritakan kritik atau saran Anda"
                         wrapMode: TextArea.Wrap
                         textFormat: TextEdit.PlainText
+                        leftPadding: 14
+                        rightPadding: 14
+                        topPadding: 12
                         text: form.description
                         Accessible.name: "Penjelasan"
                         onTextChanged: {
