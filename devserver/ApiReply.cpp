@@ -32,6 +32,14 @@ ApiReply ApiReply::plain(const QJsonObject &body, int status)
     return ApiReply { status, body, {} };
 }
 
+ApiReply ApiReply::file(const QByteArray &bytes, const QByteArray &contentType)
+{
+    ApiReply reply;
+    reply.fileBytes = bytes;
+    reply.fileType = contentType;
+    return reply;
+}
+
 ApiReply ApiReply::unauthenticated()
 {
     return plain({ { QLatin1String("message"), QStringLiteral("Unauthenticated.") } }, 401);

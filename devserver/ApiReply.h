@@ -20,12 +20,17 @@ struct ApiReply
     int status = 200;
     QJsonObject body;
     QList<std::pair<QByteArray, QByteArray>> headers;
+    // When set, these bytes are sent as they are, with this content type,
+    // in place of the JSON body (pictures and other files).
+    QByteArray fileBytes;
+    QByteArray fileType;
 
     static ApiReply ok(const QJsonValue &data = QJsonValue(QJsonValue::Null),
                        const QString &message = QStringLiteral("OK"), int status = 200);
     static ApiReply error(int status, const QString &message, const QString &errorCode = {},
                           const QJsonObject &errors = {});
     static ApiReply plain(const QJsonObject &body, int status = 200);
+    static ApiReply file(const QByteArray &bytes, const QByteArray &contentType);
 
     // The framework-style bare answers of the session guard.
     static ApiReply unauthenticated();

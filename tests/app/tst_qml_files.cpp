@@ -4,6 +4,7 @@
 #include "core/layout/MasterDetailScope.h"
 #include "core/utils/AppScope.h"
 #include "features/auth/data/WaVerifyInfo.h"
+#include "features/feedback/presentation/FeedbackListScreenState.h"
 #include "features/group/presentation/GroupListScreenState.h"
 
 #include <Engine.h>
@@ -58,6 +59,18 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                              { QStringLiteral("selected"), true },
                              { QStringLiteral("index"), 0 } };
     const QVariantMap withState { { QStringLiteral("groupList"), QVariant::fromValue(groupList) } };
+    // The feedback list's pieces, with a card whose texts must not be read as markup.
+    auto *feedbackList = new FeedbackListScreenState(owner);
+    const QString feedback = QStringLiteral("qrc:/Orvelia/features/feedback/presentation/");
+    const QVariantMap feedbackCard { { QStringLiteral("id"), 3 },
+                                     { QStringLiteral("title"), QStringLiteral("<b>Tombol</b> absen tidak berfungsi sama sekali") },
+                                     { QStringLiteral("description"), QStringLiteral("<img src=\"http://127.0.0.1:9/x.png\">") },
+                                     { QStringLiteral("closed"), false },
+                                     { QStringLiteral("sender"), QStringLiteral("Natanael Christian Hasiholan Simatupang") },
+                                     { QStringLiteral("imagesCount"), 2 },
+                                     { QStringLiteral("messagesCount"), 14 },
+                                     { QStringLiteral("lastActivity"), QStringLiteral("5 Jan 2026, 08.00") },
+                                     { QStringLiteral("selected"), true } };
 
     WaVerifyInfo pending;
     pending.status = QStringLiteral("pending");
@@ -115,6 +128,23 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
         { alkitabScreens + QStringLiteral("ArchiveNoteDetail.qml"),
           { { QStringLiteral("scope"), QVariant::fromValue(paneScope) },
             { QStringLiteral("item"), QStringLiteral("12") } } },
+        { feedback + QStringLiteral("FeedbackListPane.qml"),
+          { { QStringLiteral("feedbackList"), QVariant::fromValue(feedbackList) },
+            { QStringLiteral("scope"), QVariant::fromValue(scope) } } },
+        { feedback + QStringLiteral("FeedbackFilterSheet.qml"),
+          { { QStringLiteral("feedbackList"), QVariant::fromValue(feedbackList) } } },
+        { feedback + QStringLiteral("FeedbackCard.qml"),
+          { { QStringLiteral("modelData"), feedbackCard }, { QStringLiteral("index"), 0 } } },
+        { feedback + QStringLiteral("FeedbackDetailScreen.qml"),
+          { { QStringLiteral("item"), 5 }, { QStringLiteral("scope"), QVariant::fromValue(scope) } } },
+        { feedback + QStringLiteral("FeedbackMessageBubble.qml"),
+          { { QStringLiteral("modelData"),
+              QVariantMap { { QStringLiteral("name"), QStringLiteral("<b>Ruth</b> (Admin)") },
+                            { QStringLiteral("isMe"), true },
+                            { QStringLiteral("imageUrl"), QStringLiteral("http://127.0.0.1:9/x.png") },
+                            { QStringLiteral("content"), QStringLiteral("<img src=\"http://127.0.0.1:9/y.png\">") },
+                            { QStringLiteral("time"), QStringLiteral("5 Jan 2026, 08.00") } } },
+            { QStringLiteral("index"), 0 } } },
         { QStringLiteral("qrc:/Orvelia/features/group/presentation/JoinCodeDetailScreen.qml"),
           { { QStringLiteral("code"), QStringLiteral("ABCD1234") } } },
         { QStringLiteral("qrc:/Orvelia/core/layout/RailDestinationButton.qml"),

@@ -17,3 +17,7 @@ list(APPEND APP_QML_FILES core/widgets/BottomSheet.qml core/widgets/DatePickerDi
 # The shared 24-hour time picker.
 list(APPEND APP_SOURCES core/widgets/TimePickerState.h core/widgets/TimePickerState.cpp)
 list(APPEND APP_QML_FILES core/widgets/TimePickerDialog.qml)
+# Pictures: picking from the system's file dialog (scaled and re-encoded
+# before they are sent) and the zoomable full-screen view.
+list(APPEND APP_SOURCES core/widgets/ImagePicker.h core/widgets/ImagePicker.cpp)
+list(APPEND APP_QML_FILES core/widgets/ImagePickerDialog.qml core/widgets/PictureViewer.qml)

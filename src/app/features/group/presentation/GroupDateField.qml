@@ -15,6 +15,8 @@ AbstractButton {
     // "yyyy-MM-dd", or empty.
     property string isoDate: ""
     property bool clearable: false
+    // "5 Jan 2026" instead of the date in full.
+    property bool shortFormat: false
 
     signal cleared()
 
@@ -59,7 +61,9 @@ AbstractButton {
         anchors.right: clearButton.visible ? clearButton.left : parent.right
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
-        text: field.isoDate !== "" ? IndonesianDates.longDate(field.isoDate) : field.emptyText
+        text: field.isoDate === "" ? field.emptyText
+                                   : field.shortFormat ? IndonesianDates.shortDate(field.isoDate)
+                                                       : IndonesianDates.longDate(field.isoDate)
         textFormat: Text.PlainText
         elide: Text.ElideRight
         font: AppTheme.bodyFont(14)
