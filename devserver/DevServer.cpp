@@ -111,6 +111,8 @@ DevServer::DevServer(QObject *parent)
     registerGroupRoutes(*this);
     registerSystemParameterRoutes(*this);
     registerProfileRoutes(*this);
+    registerGroupHistoryRoutes(*this);
+    registerReadingRoutes(*this);
 }
 
 DevServer::~DevServer() = default;

@@ -17,3 +17,5 @@ void registerArchiveRoutes(DevServer &server);
 void registerGroupRoutes(DevServer &server);
 void registerSystemParameterRoutes(DevServer &server);
 void registerProfileRoutes(DevServer &server);
+void registerGroupHistoryRoutes(DevServer &server);
+void registerReadingRoutes(DevServer &server);
