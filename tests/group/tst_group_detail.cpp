@@ -464,6 +464,11 @@ void TestGroupDetail::againstTheStandIn()
         QVERIFY(lines.first().value("id").toInt() > lines.last().value("id").toInt());
         QVERIFY(m_state->totalHistories() >= int(lines.size()));
     }
+    if (bottom == QLatin1String("left")) {
+        // Nothing written after the member left (three days ago in the demo).
+        const QDateTime newest = QDateTime::fromString(m_state->histories().first().value("created_at").toString(), Qt::ISODate);
+        QVERIFY(newest.isValid() && newest < QDateTime::currentDateTimeUtc().addDays(-3).addSecs(60));
+    }
     m_state.reset();
 }
 

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Orvelia
 
 // One page of the group detail's page view, at most 720 wide: the
@@ -34,11 +33,16 @@ Item {
 
         Loader {
             id: content
+        }
+    }
 
-            onLoaded: {
-                if (page.tab === 2)
-                    content.item.left.connect(page.screen.settingsLeft)
-            }
+    // The settings page tells when the user left the group.
+    Connections {
+        target: page.tab === 2 ? content.item : null
+        ignoreUnknownSignals: true
+
+        function onLeft() {
+            page.screen.settingsLeft()
         }
     }
 

@@ -26,7 +26,7 @@ Page {
     function goToTab(tab) {
         if (!pager.visible)
             return
-        const target = GroupDetailScreenState.targetPage(pager.currentIndex, tab)
+        const target = groupDetail.targetPage(pager.currentIndex, tab)
         if (target !== pager.currentIndex)
             pager.currentIndex = target
     }
@@ -195,13 +195,5 @@ Page {
 
         onCurrentIndexChanged: groupDetail.onPageChanged(currentIndex)
         Component.onCompleted: positionViewAtIndex(currentIndex, ListView.Beginning)
-    }
-
-    // A press anywhere takes the keyboard focus from the field that holds it.
-    TapHandler {
-        onPressedChanged: {
-            if (pressed && detail.Window.activeFocusItem instanceof TextInput)
-                detail.forceActiveFocus()
-        }
     }
 }

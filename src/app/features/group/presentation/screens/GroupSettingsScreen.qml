@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Orvelia
 
 // A group's settings and people.
 Item {
