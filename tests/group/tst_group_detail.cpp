@@ -380,7 +380,8 @@ void TestGroupDetail::openingAReading()
     QVERIFY(shown.value("reading").toMap().value("parts").toList().first().toMap().contains("opened_at"));
     QCOMPARE(m_state->readingCards().at(0).toMap().value("isNew").toBool(), false);
     QCOMPARE(m_state->unopenedReadingsCount(), 1);
-    const QVariantList waiting = m_state->readings().at(3).value("pending_before").toList();
+    const QVariantList waiting = m_state->readings().at(4).value("pending_before").toList();
+    QCOMPARE(waiting.size(), 2);
     QCOMPARE(waiting.at(0).toMap().value("has_opened").toBool(), true);
 
     // Going back changes nothing more.
@@ -440,6 +441,8 @@ void TestGroupDetail::againstTheStandIn()
     QFETCH(bool, readings);
     QFETCH(QString, bottom);
 
+    // The stand-in's groups start relative to today.
+    Clock::setSourceForTesting({});
     DevServer server;
     server.setRequestLog([](const QString &) {});
     QString error;
@@ -472,5 +475,5 @@ void TestGroupDetail::againstTheStandIn()
     m_state.reset();
 }
 
-QTEST_GUILESS_MAIN(TestGroupDetail)
+QTEST_MAIN(TestGroupDetail)
 #include "tst_group_detail.moc"

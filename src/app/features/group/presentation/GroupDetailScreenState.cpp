@@ -452,9 +452,10 @@ QCoro::Task<> GroupDetailScreenState::subscribeRealtime()
     if (m_realtimeSubscribed || !m_realtime)
         co_return;
     QPointer<GroupDetailScreenState> self(this);
+    const QPointer<GroupRealtimeService> service = m_realtime;
     const QString groupId = m_groupId;
     try {
-        auto subscribing = m_realtime->subscribeGroup(
+        auto subscribing = service->subscribeGroup(
                 groupId,
                 [self](const QVariantMap &payload) {
                     if (self)
@@ -465,8 +466,12 @@ QCoro::Task<> GroupDetailScreenState::subscribeRealtime()
                         self->handleReactionEvent(payload);
                 });
         co_await subscribing;
-        if (self)
+        if (self) {
             self->m_realtimeSubscribed = true;
+        } else if (service) {
+            // The screen closed while the channel was being joined.
+            service->unsubscribeGroup(groupId);
+        }
     } catch (const std::exception &error) {
         qCInfo(lcGroupDetail).noquote() << "[GroupDetail] failed to subscribe realtime:"
                                         << QString::fromUtf8(error.what());
