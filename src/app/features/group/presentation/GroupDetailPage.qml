@@ -41,7 +41,7 @@ Item {
         target: page.tab === 2 ? content.item : null
         ignoreUnknownSignals: true
 
-        function onLeft() {
+        function onLeftGroup() {
             page.screen.settingsLeft()
         }
     }

@@ -10,8 +10,8 @@ Page {
     id: reading
 
     property var reading
+    // "title" is the page's own.
     property string dateText
-    property string title
     property string groupId
     property bool overdue: false
     property string emoji

@@ -7,7 +7,8 @@ Item {
     property bool previewOnly: false
     property bool standalone: true
 
-    signal left()
+    // The user left the group (Item's own "left" is its anchor line).
+    signal leftGroup()
 
     objectName: "groupSettingsScreen"
 
