@@ -62,6 +62,7 @@ Page {
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: detail.embedded ? 8 : 0
+            anchors.rightMargin: 8
             spacing: 0
 
             IconButton {
