@@ -112,6 +112,8 @@ DevServer::DevServer(QObject *parent)
     registerSystemParameterRoutes(*this);
     registerProfileRoutes(*this);
     registerFeedbackRoutes(*this);
+    registerGroupHistoryRoutes(*this);
+    registerReadingRoutes(*this);
 }
 
 DevServer::~DevServer() = default;

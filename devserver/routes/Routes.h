@@ -18,3 +18,5 @@ void registerGroupRoutes(DevServer &server);
 void registerSystemParameterRoutes(DevServer &server);
 void registerProfileRoutes(DevServer &server);
 void registerFeedbackRoutes(DevServer &server);
+void registerGroupHistoryRoutes(DevServer &server);
+void registerReadingRoutes(DevServer &server);

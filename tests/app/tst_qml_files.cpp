@@ -5,6 +5,7 @@
 #include "core/utils/AppScope.h"
 #include "features/auth/data/WaVerifyInfo.h"
 #include "features/feedback/presentation/FeedbackListScreenState.h"
+#include "features/group/presentation/GroupDetailScreenState.h"
 #include "features/group/presentation/GroupListScreenState.h"
 
 #include <Engine.h>
@@ -117,6 +118,24 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
             { QStringLiteral("index"), 0 } } },
         { group + QStringLiteral("GroupDetailScreen.qml"),
           { { QStringLiteral("item"), QStringLiteral("5") }, { QStringLiteral("scope"), QVariant::fromValue(scope) } } },
+        { group + QStringLiteral("GroupDetailPage.qml"),
+          { { QStringLiteral("tab"), 0 },
+            { QStringLiteral("screen"), QVariant::fromValue(new GroupDetailScreenState(owner)) },
+            { QStringLiteral("index"), 3000 } } },
+        { group + QStringLiteral("ReadingCard.qml"),
+          { { QStringLiteral("modelData"),
+              QVariantMap { { QStringLiteral("entryIndex"), 0 }, { QStringLiteral("emoji"), QStringLiteral("📖") },
+                            { QStringLiteral("text"), QStringLiteral("<b>Matius</b> 5:1-12\nMazmur 1:1-6") },
+                            { QStringLiteral("label"), QStringLiteral("Hari ke-1 : Senin, 5 Januari 2026") },
+                            { QStringLiteral("isNew"), true }, { QStringLiteral("attended"), false },
+                            { QStringLiteral("hasPrologue"), true } } },
+            { QStringLiteral("index"), 0 } } },
+        { group + QStringLiteral("GroupChatLine.qml"),
+          { { QStringLiteral("modelData"),
+              QVariantMap { { QStringLiteral("id"), QStringLiteral("7") }, { QStringLiteral("isChat"), true },
+                            { QStringLiteral("mine"), false }, { QStringLiteral("name"), QStringLiteral("<i>Ani</i>") },
+                            { QStringLiteral("initial"), QStringLiteral("<") }, { QStringLiteral("picture"), QString() },
+                            { QStringLiteral("content"), QStringLiteral("<img src=\"http://127.0.0.1:9/x.png\">") } } } } },
         { QStringLiteral("qrc:/Orvelia/core/widgets/DatePickerDay.qml"),
           { { QStringLiteral("modelData"),
               QVariantMap { { QStringLiteral("iso"), QStringLiteral("2026-01-05") }, { QStringLiteral("day"), 5 },

@@ -1,5 +1,7 @@
 list(APPEND APP_SOURCES
     features/group/data/GroupRealtimeService.h features/group/data/GroupRealtimeService.cpp
+    features/group/data/GroupDetailRecords.h features/group/data/GroupDetailRecords.cpp
+    features/group/data/ReadingDayEmoji.h features/group/data/ReadingDayEmoji.cpp
     features/group/data/JoinCodeApi.h features/group/data/JoinCodeApi.cpp
     features/group/data/JoinCodeException.h
     features/group/data/JoinCodeRecords.h features/group/data/JoinCodeRecords.cpp

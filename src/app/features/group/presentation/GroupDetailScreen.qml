@@ -1,17 +1,42 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Orvelia
 
-// A group's detail, shown beside the group list or as a page of its own.
-// For now it carries the group's name.
+// One group on four pages in an endless horizontal page view: readings,
+// settings, recap and chat. The app bar's title (name and day number)
+// leads to the settings, its three tabs to the recap, the chat and the
+// readings, each the shorter way round. Shown beside the group list on
+// wide windows (no back button) or as a page of its own.
 Page {
     id: detail
 
-    // The group's id, as the list selected it.
-    required property var item
-    required property MasterDetailScope scope
+    // The group's id: from the group list's selection, or given directly.
+    property var item
+    property MasterDetailScope scope: null
+    property string groupId: item !== undefined && item !== null ? String(item) : ""
     readonly property bool embedded: scope !== null && scope.isTwoPane
+    readonly property GroupDetailScreenState screenState: groupDetail
+
+    // The user left the group from the settings page while the screen
+    // stands beside the group list.
+    signal groupLeft()
+
+    function goToTab(tab) {
+        if (!pager.visible)
+            return
+        const target = groupDetail.targetPage(pager.currentIndex, tab)
+        if (target !== pager.currentIndex)
+            pager.currentIndex = target
+    }
+
+    function close() {
+        if (detail.scope !== null)
+            detail.scope.closeDetail()
+        else
+            AppNavigator.pop()
+    }
 
     objectName: "groupDetailScreen"
 
@@ -22,48 +47,154 @@ Page {
     GroupDetailScreenState {
         id: groupDetail
 
-        groupId: String(detail.item)
+        groupId: detail.groupId
+
+        onLeftGroup: {
+            if (detail.embedded)
+                detail.groupLeft()
+        }
     }
 
     header: ToolBar {
         Material.background: AppTheme.colors.surface
         Material.elevation: 0
 
-        Row {
+        RowLayout {
             anchors.fill: parent
-            spacing: 4
+            anchors.leftMargin: detail.embedded ? 8 : 0
+            anchors.rightMargin: 8
+            spacing: 0
 
             IconButton {
                 objectName: "groupDetailBack"
                 visible: !detail.embedded
                 iconName: "arrow_back"
                 label: "Kembali"
-                onClicked: detail.scope.closeDetail()
+                onClicked: detail.close()
             }
 
-            Label {
+            AbstractButton {
+                id: titleButton
+
                 objectName: "groupDetailTitle"
-                width: parent.width - 64
-                height: parent.height
-                leftPadding: detail.embedded ? 16 : 0
-                verticalAlignment: Text.AlignVCenter
-                text: groupDetail.title
-                textFormat: Text.PlainText
-                elide: Text.ElideRight
-                font: AppTheme.titleFont(20)
-                color: AppTheme.displayTextColor
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                visible: !groupDetail.loading
+                leftPadding: 8
+                rightPadding: 8
+                Accessible.role: Accessible.Button
+                Accessible.name: groupDetail.title + (groupDetail.dayLabel !== "" ? ", " + groupDetail.dayLabel : "")
+                                 + ", pengaturan grup"
+                Accessible.onPressAction: clicked()
+                onClicked: detail.goToTab(2)
+
+                contentItem: Column {
+                    spacing: 0
+
+                    Label {
+                        objectName: "groupDetailName"
+                        width: parent.width
+                        text: groupDetail.title
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font.family: AppTheme.titleFontFamily
+                        font.pixelSize: 20
+                        font.bold: true
+                        font.underline: groupDetail.currentTab === 2
+                        color: AppTheme.displayTextColor
+                    }
+                    Label {
+                        objectName: "groupDetailDay"
+                        visible: text !== ""
+                        text: groupDetail.dayLabel
+                        textFormat: Text.PlainText
+                        font: AppTheme.bodyFont(12, Font.DemiBold)
+                        color: AppTheme.colors.onSurfaceVariant
+                    }
+                }
+
+                background: Rectangle {
+                    radius: 8
+                    color: AppTheme.colors.onSurface
+                    opacity: titleButton.down ? 0.12 : titleButton.hovered ? 0.06 : 0
+
+                    FocusRing {
+                        shown: titleButton.visualFocus
+                        shapeRadius: parent.radius
+                    }
+                }
+            }
+
+            Item {
+                Layout.fillWidth: true
+                visible: groupDetail.loading
+            }
+
+            GroupHeaderTab {
+                objectName: "recapTab"
+                visible: !groupDetail.loading
+                iconName: "checklist"
+                label: "Rekap"
+                active: groupDetail.currentTab === 3
+                badgeColor: "transparent"
+                count: 0
+                onClicked: detail.goToTab(3)
+            }
+            GroupHeaderTab {
+                objectName: "chatTab"
+                visible: !groupDetail.loading
+                iconName: "chat"
+                label: "Chat"
+                active: groupDetail.currentTab === 1
+                badgeColor: AppTheme.colors.error
+                count: groupDetail.unreadChatCount
+                onClicked: detail.goToTab(1)
+            }
+            GroupHeaderTab {
+                objectName: "readingsTab"
+                visible: !groupDetail.loading
+                iconName: "menu_book"
+                label: "Bacaan"
+                active: groupDetail.currentTab === 0
+                badgeColor: AppTheme.successColor
+                count: groupDetail.unopenedReadingsCount
+                onClicked: detail.goToTab(0)
             }
         }
     }
 
-    Label {
+    BusyIndicator {
+        objectName: "groupDetailBusy"
         anchors.centerIn: parent
-        width: parent.width - 48
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-        visible: groupDetail.errorMessage !== ""
-        text: groupDetail.errorMessage
-        textFormat: Text.PlainText
-        color: AppTheme.colors.error
+        running: groupDetail.loading
+        visible: running
+    }
+
+    ListView {
+        id: pager
+
+        objectName: "groupDetailPager"
+        anchors.fill: parent
+        visible: !groupDetail.loading
+        orientation: ListView.Horizontal
+        snapMode: ListView.SnapOneItem
+        highlightRangeMode: ListView.StrictlyEnforceRange
+        highlightMoveDuration: 300
+        highlightMoveVelocity: -1
+        boundsBehavior: Flickable.StopAtBounds
+        keyNavigationEnabled: false
+        cacheBuffer: 0
+        clip: true
+        model: groupDetail.pages
+        currentIndex: groupDetail.initialPage
+
+        delegate: GroupDetailPage {
+            width: ListView.view.width
+            height: ListView.view.height
+        }
+
+        onCurrentIndexChanged: groupDetail.onPageChanged(currentIndex)
+        Component.onCompleted: positionViewAtIndex(currentIndex, ListView.Beginning)
     }
 }

@@ -39,6 +39,18 @@ AdaptiveScaffold {
         onDetailClosed: groupList.reloadGroups()
     }
 
+    // Leaving the group shown beside the list empties the detail pane and
+    // loads the list again.
+    Connections {
+        target: layout.detailItem as GroupDetailScreen
+        ignoreUnknownSignals: true
+
+        function onGroupLeft() {
+            selection.clear()
+            groupList.reloadGroups()
+        }
+    }
+
     Component {
         id: paneComponent
 

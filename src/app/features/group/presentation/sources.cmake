@@ -17,4 +17,15 @@ list(APPEND APP_QML_FILES
     features/group/presentation/GroupSummaryChip.qml
     features/group/presentation/GroupFilterChip.qml
     features/group/presentation/GroupDateField.qml
+    features/group/presentation/GroupDetailPage.qml
+    features/group/presentation/GroupHeaderTab.qml
+    features/group/presentation/GroupReadingsPage.qml
+    features/group/presentation/ReadingCard.qml
+    features/group/presentation/GroupChatPage.qml
+    features/group/presentation/GroupChatLine.qml
+    features/group/presentation/GroupAvatar.qml
+    features/group/presentation/GroupRecapLeftNotice.qml
+    features/group/presentation/GroupRecapScreen.qml
+    features/group/presentation/ReadingDetailScreen.qml
+    features/group/presentation/screens/GroupSettingsScreen.qml
 )
