@@ -41,3 +41,11 @@ ApiReply ApiReply::forbidden()
 {
     return plain({ { QLatin1String("message"), QStringLiteral("Forbidden") } }, 403);
 }
+
+ApiReply ApiReply::file(const QByteArray &bytes, const QByteArray &contentType)
+{
+    ApiReply reply;
+    reply.rawBody = bytes;
+    reply.contentType = contentType;
+    return reply;
+}

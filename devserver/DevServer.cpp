@@ -111,6 +111,7 @@ DevServer::DevServer(QObject *parent)
     registerGroupRoutes(*this);
     registerSystemParameterRoutes(*this);
     registerProfileRoutes(*this);
+    registerTutorialRoutes(*this);
 }
 
 DevServer::~DevServer() = default;
@@ -237,9 +238,10 @@ void DevServer::handle(const QHttpServerRequest &httpRequest, QHttpServerRespond
                                 QStringLiteral("server_error"));
     }
 
-    const QByteArray body = QJsonDocument(reply.body).toJson(QJsonDocument::Compact);
+    const bool raw = !reply.contentType.isEmpty();
+    const QByteArray body = raw ? reply.rawBody : QJsonDocument(reply.body).toJson(QJsonDocument::Compact);
     responder.writeStatusLine(StatusCode(reply.status));
-    responder.writeHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/json"));
+    responder.writeHeader(QByteArrayLiteral("Content-Type"), raw ? reply.contentType : QByteArrayLiteral("application/json"));
     for (const auto &[name, value] : std::as_const(reply.headers))
         responder.writeHeader(name, value);
     responder.writeHeader(QByteArrayLiteral("Content-Length"), QByteArray::number(body.size()));

@@ -17,3 +17,4 @@ void registerArchiveRoutes(DevServer &server);
 void registerGroupRoutes(DevServer &server);
 void registerSystemParameterRoutes(DevServer &server);
 void registerProfileRoutes(DevServer &server);
+void registerTutorialRoutes(DevServer &server);

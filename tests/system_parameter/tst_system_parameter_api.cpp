@@ -59,6 +59,8 @@ private Q_SLOTS:
     void replies();
     void tokenIsSentOnlyWhenStored_data();
     void tokenIsSentOnlyWhenStored();
+    void keyIsOnePathSegment_data();
+    void keyIsOnePathSegment();
 
 private:
     QTemporaryDir m_preferences;
@@ -225,6 +227,46 @@ void TestSystemParameterApi::tokenIsSentOnlyWhenStored()
     const QList<RecordedRequest> requests = m_api->server->requestsTo(QStringLiteral("/api/v1/system-parameters"));
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().header("Authorization"), authorization);
+}
+
+void TestSystemParameterApi::keyIsOnePathSegment_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("sentPath");
+
+    const QString base = QStringLiteral("/api/v1/developer/system-parameters/");
+    QTest::newRow("plain") << "group_start_min_days" << base + "group_start_min_days";
+    QTest::newRow("slash") << "../../auth/logout" << base + "..%2F..%2Fauth%2Flogout";
+    QTest::newRow("query and fragment") << "a?b=1#c" << base + "a%3Fb%3D1%23c";
+    QTest::newRow("space and non-ASCII") << "jam mulai é" << base + "jam%20mulai%20%C3%A9";
+    // A dot segment would name the list itself whatever its encoding.
+    QTest::newRow("dot-dot") << ".." << QString();
+    QTest::newRow("empty") << "" << QString();
+}
+
+void TestSystemParameterApi::keyIsOnePathSegment()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, sentPath);
+
+    auto updating = [](QString key) -> QCoro::Task<QString> {
+        try {
+            auto sending = SystemParameterApi::instance()->update(key, true);
+            co_await sending;
+            co_return QString();
+        } catch (const SystemParameterException &error) {
+            co_return error.message();
+        }
+    };
+    auto outcome = updating(key);
+    const QString message = QCoro::waitFor(std::move(outcome));
+    if (sentPath.isEmpty()) {
+        QCOMPARE(message, QStringLiteral("Terjadi kesalahan."));
+        QVERIFY(m_api->server->requests().isEmpty());
+        return;
+    }
+    QCOMPARE(m_api->server->requests().size(), 1);
+    QCOMPARE(QUrl(m_api->server->requests().first().path).toString(QUrl::FullyEncoded), sentPath);
 }
 
 QTEST_MAIN(TestSystemParameterApi)

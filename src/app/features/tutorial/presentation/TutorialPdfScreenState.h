@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+/// The tutorial PDF viewer's page counter and buttons: the page shown
+/// (1-based) and the number of pages, which stays 0 until the document has
+/// loaded. A file that is not a readable PDF shows "PDF tidak bisa
+/// dibuka." with an empty counter and both buttons off.
+class TutorialPdfScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    /// The local PDF file.
+    Q_PROPERTY(QString file READ file WRITE setFile NOTIFY fileChanged)
+    Q_PROPERTY(QUrl source READ source NOTIFY fileChanged)
+    Q_PROPERTY(int page READ page NOTIFY pagesChanged)
+    Q_PROPERTY(int pages READ pages NOTIFY pagesChanged)
+    Q_PROPERTY(QString counterText READ counterText NOTIFY pagesChanged)
+    Q_PROPERTY(bool canGoPrevious READ canGoPrevious NOTIFY pagesChanged)
+    Q_PROPERTY(bool canGoNext READ canGoNext NOTIFY pagesChanged)
+    Q_PROPERTY(bool failed READ failed NOTIFY pagesChanged)
+public:
+    static constexpr auto cannotOpenText = "PDF tidak bisa dibuka.";
+
+    explicit TutorialPdfScreenState(QObject *parent = nullptr);
+
+    QString file() const { return m_file; }
+    void setFile(const QString &file);
+    QUrl source() const;
+    int page() const { return m_page; }
+    int pages() const { return m_pages; }
+    QString counterText() const;
+    bool canGoPrevious() const { return !m_failed && m_page > 1; }
+    bool canGoNext() const { return !m_failed && m_pages >= 1 && m_page < m_pages; }
+    bool failed() const { return m_failed; }
+
+    /// The document has loaded with `pageCount` pages.
+    Q_INVOKABLE void documentLoaded(int pageCount);
+    /// The document cannot be opened.
+    Q_INVOKABLE void documentFailed();
+    /// The viewer shows page `page` (1-based), by a swipe or a button.
+    Q_INVOKABLE void pageShown(int page);
+
+Q_SIGNALS:
+    void fileChanged();
+    void pagesChanged();
+
+private:
+    QString m_file;
+    int m_page = 1;
+    int m_pages = 0;
+    bool m_failed = false;
+};
