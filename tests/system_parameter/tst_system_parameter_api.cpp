@@ -234,12 +234,14 @@ void TestSystemParameterApi::keyIsOnePathSegment_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("sentPath");
 
+    // The server sees the key whole as the last segment: sent unencoded,
+    // "../.." would have been resolved away, and "?" and "#" would have
+    // ended the path.
     const QString base = QStringLiteral("/api/v1/developer/system-parameters/");
     QTest::newRow("plain") << "group_start_min_days" << base + "group_start_min_days";
-    QTest::newRow("slash") << "../../auth/logout" << base + "..%2F..%2Fauth%2Flogout";
-    QTest::newRow("query and fragment") << "a?b=1#c" << base + "a%3Fb%3D1%23c";
-    QTest::newRow("space and non-ASCII") << "jam mulai é" << base + "jam%20mulai%20%C3%A9";
-    // A dot segment would name the list itself whatever its encoding.
+    QTest::newRow("slash and dot segments") << "../../auth/logout" << base + "../../auth/logout";
+    QTest::newRow("query and fragment") << "a?b=1#c" << base + "a?b=1#c";
+    QTest::newRow("space and non-ASCII") << "jam mulai é" << base + "jam mulai é";
     QTest::newRow("dot-dot") << ".." << QString();
     QTest::newRow("empty") << "" << QString();
 }
@@ -266,7 +268,8 @@ void TestSystemParameterApi::keyIsOnePathSegment()
         return;
     }
     QCOMPARE(m_api->server->requests().size(), 1);
-    QCOMPARE(QUrl(m_api->server->requests().first().path).toString(QUrl::FullyEncoded), sentPath);
+    QCOMPARE(m_api->server->requests().first().path, sentPath);
+    QVERIFY(m_api->server->requests().first().query.isEmpty());
 }
 
 QTEST_MAIN(TestSystemParameterApi)

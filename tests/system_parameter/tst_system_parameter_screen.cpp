@@ -1,6 +1,7 @@
 #include "../signin/SignInRoot.h"
 
 #include "core/theme/ThemeModeNotifier.h"
+#include "core/utils/MessageException.h"
 #include "features/system_parameter/presentation/SystemParameterScreenState.h"
 
 #include <DevServer.h>
@@ -27,6 +28,7 @@ private Q_SLOTS:
 
 private:
     void openAs(int userId, const QSize &size, bool dark);
+    QList<QQuickItem *> cards() const;
     QQuickItem *card(const QString &label) const;
     QJsonValue stored(const QString &key) const;
     bool clickItem(QQuickItem *item) const;
@@ -40,6 +42,7 @@ private:
 
 void TestSystemParameterScreen::init()
 {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     m_server = std::make_unique<DevServer>();
     m_server->setRequestLog([](const QString &) {});
     m_server->setRequestObserver([this](const ApiRequest &request, const ApiReply &reply) {
@@ -79,9 +82,31 @@ void TestSystemParameterScreen::openAs(int userId, const QSize &size, bool dark)
     QVERIFY(m_root->waitForPage(QStringLiteral("systemParameterScreen")));
 }
 
+namespace {
+
+// Items made by a repeater hang in the item tree only, not the object tree.
+void collect(QQuickItem *item, const QString &objectName, QList<QQuickItem *> *found)
+{
+    if (item->objectName() == objectName)
+        found->append(item);
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        collect(child, objectName, found);
+}
+
+} // namespace
+
+QList<QQuickItem *> TestSystemParameterScreen::cards() const
+{
+    QList<QQuickItem *> found;
+    if (m_root->currentPage())
+        collect(m_root->currentPage(), QStringLiteral("systemParameterCard"), &found);
+    return found;
+}
+
 QQuickItem *TestSystemParameterScreen::card(const QString &label) const
 {
-    const QList<QQuickItem *> cards = m_root->currentPage()->findChildren<QQuickItem *>(QStringLiteral("systemParameterCard"));
+    const QList<QQuickItem *> cards = this->cards();
     for (QQuickItem *candidate : cards) {
         if (candidate->property("modelData").toMap().value(QStringLiteral("label")).toString() == label)
             return candidate;
@@ -170,7 +195,7 @@ void TestSystemParameterScreen::editsEachKind()
 
     // Daniel, developer.
     openAs(4, size, dark);
-    QTRY_COMPARE(m_root->currentPage()->findChildren<QQuickItem *>(QStringLiteral("systemParameterCard")).size(), 5);
+    QTRY_COMPARE(cards().size(), 5);
     QVERIFY(m_root->item(QStringLiteral("systemParameterIntro"))->isVisible());
     shoot(QStringLiteral("list"));
 
@@ -200,7 +225,7 @@ void TestSystemParameterScreen::editsEachKind()
     QCOMPARE(picker->findChild<QQuickItem *>(QStringLiteral("timePickerMinute"))->property("value").toInt(), 30);
     QCOMPARE(picker->property("helpText").toString(), QStringLiteral("Jam pengingat harian"));
     shoot(QStringLiteral("time-picker"));
-    QTRY_VERIFY(hour->hasActiveFocus() || hour->property("activeFocus").toBool() || picker->property("opened").toBool());
+    QTRY_VERIFY(hour->hasActiveFocus());
     for (int i = 0; i < 13; ++i)
         QTest::keyClick(m_root->window.data(), Qt::Key_Up);
     QVERIFY(clickItem(picker->findChild<QQuickItem *>(QStringLiteral("timePickerSave"))));
@@ -263,19 +288,21 @@ void TestSystemParameterScreen::memberIsRefused()
     openAs(1, QSize(900, 700), false);
     QTRY_VERIFY(m_root->item(QStringLiteral("systemParameterError"))->isVisible());
     QCOMPARE(m_root->item(QStringLiteral("systemParameterError"))->property("text").toString(), QStringLiteral("Forbidden"));
-    QVERIFY(m_root->currentPage()->findChildren<QQuickItem *>(QStringLiteral("systemParameterCard")).isEmpty());
+    QVERIFY(cards().isEmpty());
     shoot(QStringLiteral("refused"));
 
     // A change sent with her session anyway is refused with 403 and changes nothing.
-    auto sending = SystemParameterApi::instance()->update(QStringLiteral("registration_open"), false);
-    const QString message = [&sending]() -> QString {
+    auto updating = []() -> QCoro::Task<QString> {
         try {
-            QCoro::waitFor(std::move(sending));
-            return QString();
+            auto sending = SystemParameterApi::instance()->update(QStringLiteral("registration_open"), false);
+            co_await sending;
+            co_return QString();
         } catch (const MessageException &failure) {
-            return failure.message();
+            co_return failure.message();
         }
-    }();
+    };
+    auto outcome = updating();
+    const QString message = QCoro::waitFor(std::move(outcome));
     QCOMPARE(message, QStringLiteral("Forbidden"));
     QCOMPARE(m_puts, QStringList({ R"(/developer/system-parameters/registration_open {"value":false} -> 403)" }));
     QCOMPARE(stored(QStringLiteral("registration_open")), QJsonValue(true));

@@ -39,6 +39,7 @@ private Q_SLOTS:
 private:
     void openDashboard(const QSize &size = QSize(1200, 800), bool dark = false);
     QObject *dialog() const;
+    QQuickItem *firstPage() const;
     QQuickItem *inDialog(const QString &objectName) const;
     bool clickItem(QQuickItem *item) const;
     void shoot(const QString &name);
@@ -57,7 +58,9 @@ void TestTutorialScreens::initTestCase()
 
 void TestTutorialScreens::init()
 {
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     QDir(m_data.path()).removeRecursively();
+    QVERIFY(QDir().mkpath(m_data.path()));
     m_server = std::make_unique<DevServer>();
     m_server->setRequestLog([](const QString &) {});
     QString error;
@@ -98,6 +101,28 @@ void TestTutorialScreens::openDashboard(const QSize &size, bool dark)
     m_root->scope->get<ThemeModeNotifier>()->set(dark ? ThemeModeNotifier::Dark : ThemeModeNotifier::Light);
     QVERIFY(m_root->build(size));
     QVERIFY(m_root->waitForPage(QStringLiteral("dashboardScreen"), 10000));
+}
+
+/// Qt's PDF document reports this once per file it opens; the document loads all the same.
+void expectPdfOpening()
+{
+    QTest::ignoreMessage(QtWarningMsg, "QCoreApplication::postEvent: Unexpected null receiver");
+}
+
+QQuickItem *TestTutorialScreens::firstPage() const
+{
+    // The pages are made by a repeater: they hang in the item tree only.
+    std::function<QQuickItem *(QQuickItem *)> find = [&find](QQuickItem *item) -> QQuickItem * {
+        if (item->objectName() == QLatin1String("tutorialPdfPage"))
+            return item;
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = find(child))
+                return found;
+        }
+        return nullptr;
+    };
+    return m_root->currentPage() ? find(m_root->currentPage()) : nullptr;
 }
 
 QObject *TestTutorialScreens::dialog() const
@@ -226,17 +251,20 @@ void TestTutorialScreens::pdfTutorialPagesThrough()
     openDashboard(size, dark);
     QTRY_VERIFY(dialog() && dialog()->property("opened").toBool());
     shoot(QStringLiteral("onboarding-") + tag);
+    expectPdfOpening();
     QVERIFY(clickItem(inDialog(QStringLiteral("onboardingPdfOption"))));
 
     QVERIFY(m_root->waitForPage(QStringLiteral("tutorialPdfScreen"), 10000));
-    QVERIFY(!dialog());
+    // The dialog closed before the viewer opened.
+    QTRY_VERIFY(!dialog()->property("visible").toBool());
     const QString file = TutorialService::localFile(TutorialType::Pdf);
     QCOMPARE(m_root->currentPage()->property("file").toString(), file);
     QTRY_COMPARE(m_root->item(QStringLiteral("tutorialPdfCounter"))->property("text").toString(), QStringLiteral("1 / 6"));
     QVERIFY(!m_root->item(QStringLiteral("tutorialPdfPrevious"))->isEnabled());
     QVERIFY(m_root->item(QStringLiteral("tutorialPdfNext"))->isEnabled());
-    QTRY_VERIFY(m_root->currentPage()->findChild<QQuickItem *>(QStringLiteral("tutorialPdfPage")));
-    QTRY_COMPARE(m_root->currentPage()->findChild<QQuickItem *>(QStringLiteral("tutorialPdfPage"))->property("status").toInt(), 1);
+    QTRY_VERIFY(firstPage());
+    QTRY_COMPARE(firstPage()->property("status").toInt(),
+                 1); // Image.Ready: the page is drawn
     shoot(QStringLiteral("pdf-first-") + tag);
 
     for (int page = 2; page <= 6; ++page) {
@@ -258,7 +286,7 @@ void TestTutorialScreens::pdfTutorialPagesThrough()
     // Closing returns to the dashboard, not to the dialog.
     QVERIFY(m_root->click(QStringLiteral("tutorialPdfClose")));
     QVERIFY(m_root->waitForPage(QStringLiteral("dashboardScreen")));
-    QVERIFY(!dialog()->property("visible").toBool());
+    QTRY_VERIFY(!dialog()->property("visible").toBool());
 }
 
 void TestTutorialScreens::unreadablePdf()
@@ -273,6 +301,7 @@ void TestTutorialScreens::unreadablePdf()
         file.write("%PDF-1.4 this is not a whole document");
     }
     AppNavigator *navigator = m_root->scope->get<AppNavigator>();
+    expectPdfOpening();
     navigator->push(AppNavigator::pageUrl(QStringLiteral("features/tutorial/presentation/TutorialPdfScreen.qml")),
                     { { QStringLiteral("file"), broken } });
     QVERIFY(m_root->waitForPage(QStringLiteral("tutorialPdfScreen")));

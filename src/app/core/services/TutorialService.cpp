@@ -144,7 +144,10 @@ QCoro::Task<std::optional<QString>> TutorialService::awaitPending(std::shared_pt
     }
     if (pending->error)
         std::rethrow_exception(pending->error);
-    co_return pending->file;
+    // Copied first: every waiter gets the result, and a member named in
+    // co_return may be moved from.
+    std::optional<QString> file = pending->file;
+    co_return file;
 }
 
 QCoro::Task<> TutorialService::sync()

@@ -2,6 +2,7 @@
 
 #include "core/utils/IndonesianDates.h"
 #include "core/utils/JsonText.h"
+#include "core/utils/MessageException.h"
 #include "core/widgets/ScreenMessages.h"
 #include "core/widgets/TimePickerState.h"
 

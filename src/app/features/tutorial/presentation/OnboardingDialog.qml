@@ -22,6 +22,9 @@ Dialog {
     modal: true
     padding: 24
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // Closes at once: a tutorial page opens right after, and a closing
+    // dialog under it would never finish and leave its dimmer over the page.
+    exit: null
     Material.background: AppTheme.colors.surfaceContainerHigh
     Material.foreground: AppTheme.colors.onSurface
 

@@ -22,7 +22,9 @@ Item {
         currentFrame: pageItem.index
         fillMode: Image.PreserveAspectFit
         sourceSize.width: Math.max(1, width)
-        asynchronous: true
+        // Drawn on the UI thread: a page drawn on a loader thread can
+        // outlive a document closed meanwhile.
+        asynchronous: false
         Accessible.role: Accessible.Graphic
         Accessible.name: "Halaman " + (pageItem.index + 1)
     }
