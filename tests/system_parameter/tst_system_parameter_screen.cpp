@@ -230,6 +230,7 @@ void TestSystemParameterScreen::editsEachKind()
         QTest::keyClick(m_root->window.data(), Qt::Key_Up);
     QVERIFY(clickItem(picker->findChild<QQuickItem *>(QStringLiteral("timePickerSave"))));
     QTRY_COMPARE(stored(QStringLiteral("daily_reminder_time")), QJsonValue(QStringLiteral("18:30")));
+    QTRY_VERIFY(!picker->property("visible").toBool());
     QTRY_COMPARE(card(QStringLiteral("Jam pengingat harian"))->property("modelData").toMap().value("displayValue").toString(),
                  QStringLiteral("18:30"));
 
