@@ -103,12 +103,6 @@ void TestTutorialScreens::openDashboard(const QSize &size, bool dark)
     QVERIFY(m_root->waitForPage(QStringLiteral("dashboardScreen"), 10000));
 }
 
-/// Qt's PDF document reports this once per file it opens; the document loads all the same.
-void expectPdfOpening()
-{
-    QTest::ignoreMessage(QtWarningMsg, "QCoreApplication::postEvent: Unexpected null receiver");
-}
-
 QQuickItem *TestTutorialScreens::firstPage() const
 {
     // The pages are made by a repeater: they hang in the item tree only.
@@ -251,7 +245,6 @@ void TestTutorialScreens::pdfTutorialPagesThrough()
     openDashboard(size, dark);
     QTRY_VERIFY(dialog() && dialog()->property("opened").toBool());
     shoot(QStringLiteral("onboarding-") + tag);
-    expectPdfOpening();
     QVERIFY(clickItem(inDialog(QStringLiteral("onboardingPdfOption"))));
 
     QVERIFY(m_root->waitForPage(QStringLiteral("tutorialPdfScreen"), 10000));
@@ -262,9 +255,7 @@ void TestTutorialScreens::pdfTutorialPagesThrough()
     QTRY_COMPARE(m_root->item(QStringLiteral("tutorialPdfCounter"))->property("text").toString(), QStringLiteral("1 / 6"));
     QVERIFY(!m_root->item(QStringLiteral("tutorialPdfPrevious"))->isEnabled());
     QVERIFY(m_root->item(QStringLiteral("tutorialPdfNext"))->isEnabled());
-    QTRY_VERIFY(firstPage());
-    QTRY_COMPARE(firstPage()->property("status").toInt(),
-                 1); // Image.Ready: the page is drawn
+    QTRY_VERIFY(firstPage() && firstPage()->width() > 0);
     shoot(QStringLiteral("pdf-first-") + tag);
 
     for (int page = 2; page <= 6; ++page) {
@@ -301,7 +292,6 @@ void TestTutorialScreens::unreadablePdf()
         file.write("%PDF-1.4 this is not a whole document");
     }
     AppNavigator *navigator = m_root->scope->get<AppNavigator>();
-    expectPdfOpening();
     navigator->push(AppNavigator::pageUrl(QStringLiteral("features/tutorial/presentation/TutorialPdfScreen.qml")),
                     { { QStringLiteral("file"), broken } });
     QVERIFY(m_root->waitForPage(QStringLiteral("tutorialPdfScreen")));

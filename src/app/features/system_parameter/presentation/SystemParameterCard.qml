@@ -16,7 +16,10 @@ AbstractButton {
     signal editRequested(int index)
 
     objectName: "systemParameterCard"
-    implicitHeight: content.implicitHeight + 28
+    leftPadding: 16
+    rightPadding: 16
+    topPadding: 14
+    bottomPadding: 14
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: modelData.label + ", " + (modelData.isBoolean ? (modelData.switchOn ? "aktif" : "nonaktif")
@@ -45,13 +48,7 @@ AbstractButton {
         }
     }
 
-    contentItem: Item {
-        ColumnLayout {
-            id: content
-
-            x: 16
-            y: 14
-            width: card.width - 32
+    contentItem: ColumnLayout {
             spacing: 4
 
             RowLayout {
@@ -71,14 +68,16 @@ AbstractButton {
                 Switch {
                     objectName: "systemParameterSwitch"
                     visible: card.modelData.isBoolean
-                    // The switch shows the service's value until its answer
-                    // replaces the list.
-                    checkable: false
                     checked: card.modelData.switchOn
                     focusPolicy: Qt.NoFocus
                     Accessible.name: card.modelData.label
                     Accessible.onPressAction: card.editRequested(card.index)
-                    onClicked: card.editRequested(card.index)
+                    onToggled: {
+                        card.editRequested(card.index)
+                        // The switch shows the service's value until its
+                        // answer replaces the list.
+                        checked = Qt.binding(() => card.modelData.switchOn)
+                    }
                 }
 
                 Label {
@@ -130,6 +129,5 @@ AbstractButton {
                 font: AppTheme.bodyFont(11.5)
                 color: AppTheme.colors.onSurfaceVariant
             }
-        }
     }
 }

@@ -48,7 +48,8 @@ Dialog {
             Layout.preferredWidth: 72
             Layout.preferredHeight: 72
             source: AppAssets.url("images/logo.png")
-            sourceSize: Qt.size(144, 144)
+            sourceSize.width: 144
+            sourceSize.height: 144
             fillMode: Image.PreserveAspectFit
             Accessible.ignored: true
         }

@@ -18,7 +18,10 @@ AbstractButton {
 
     signal fileReady()
 
-    implicitHeight: row.implicitHeight + 24
+    leftPadding: 16
+    rightPadding: 16
+    topPadding: 12
+    bottomPadding: 12
     focusPolicy: Qt.StrongFocus
     Accessible.role: Accessible.Button
     Accessible.name: title
@@ -54,13 +57,7 @@ AbstractButton {
         }
     }
 
-    contentItem: Item {
-        RowLayout {
-            id: row
-
-            x: 16
-            y: 12
-            width: option.width - 32
+    contentItem: RowLayout {
             spacing: 14
 
             AppIcon {
@@ -124,6 +121,5 @@ AbstractButton {
                     running: visible
                 }
             }
-        }
     }
 }

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
-import QtQuick.Pdf
 import Orvelia
 
 // The tutorial PDF, full screen, one page at a time: swiped sideways or
@@ -25,18 +24,6 @@ Rectangle {
         id: viewer
 
         file: screen.file
-    }
-
-    PdfDocument {
-        id: document
-
-        source: viewer.source
-        onStatusChanged: {
-            if (status === PdfDocument.Ready)
-                viewer.documentLoaded(pageCount)
-            else if (status === PdfDocument.Error)
-                viewer.documentFailed()
-        }
     }
 
     ColumnLayout {
@@ -74,7 +61,7 @@ Rectangle {
 
                 Repeater {
                     model: viewer.pages
-                    onItemAdded: (index, item) => item.pdf = document
+                    onItemAdded: (index, item) => item.viewer = viewer
 
                     delegate: TutorialPdfPage {}
                 }

@@ -1,5 +1,8 @@
 #include "TutorialPdfScreenState.h"
 
+#include <QPainter>
+#include <QQuickWindow>
+
 TutorialPdfScreenState::TutorialPdfScreenState(QObject *parent)
     : QObject(parent)
 {
@@ -15,6 +18,13 @@ void TutorialPdfScreenState::setFile(const QString &file)
     m_failed = false;
     Q_EMIT fileChanged();
     Q_EMIT pagesChanged();
+    if (m_file.isEmpty())
+        return;
+    // A local file: it opens at once.
+    if (m_document.load(m_file) != QPdfDocument::Error::None)
+        documentFailed();
+    else
+        documentLoaded(m_document.pageCount());
 }
 
 QUrl TutorialPdfScreenState::source() const
@@ -51,4 +61,44 @@ void TutorialPdfScreenState::pageShown(int page)
         return;
     m_page = page;
     Q_EMIT pagesChanged();
+}
+
+TutorialPdfPageItem::TutorialPdfPageItem(QQuickItem *parent)
+    : QQuickPaintedItem(parent)
+{
+}
+
+void TutorialPdfPageItem::setViewer(TutorialPdfScreenState *viewer)
+{
+    if (m_viewer == viewer)
+        return;
+    m_viewer = viewer;
+    Q_EMIT pageChanged();
+    update();
+}
+
+void TutorialPdfPageItem::setPage(int page)
+{
+    if (m_page == page)
+        return;
+    m_page = page;
+    Q_EMIT pageChanged();
+    update();
+}
+
+void TutorialPdfPageItem::paint(QPainter *painter)
+{
+    if (!m_viewer || m_viewer->failed() || m_page < 0 || m_page >= m_viewer->pages())
+        return;
+    QPdfDocument *document = m_viewer->document();
+    const QSizeF points = document->pagePointSize(m_page);
+    if (points.isEmpty() || width() <= 0 || height() <= 0)
+        return;
+    const QSizeF fitted = points.scaled(size(), Qt::KeepAspectRatio);
+    const QRectF place(QPointF((width() - fitted.width()) / 2, (height() - fitted.height()) / 2), fitted);
+    const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QImage image = document->render(m_page, (fitted * ratio).toSize());
+    // The paper: a page draws its text on a transparent ground.
+    painter->fillRect(place, Qt::white);
+    painter->drawImage(place, image);
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <QPdfDocument>
+#include <QQuickPaintedItem>
+#include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -38,9 +41,11 @@ public:
     bool failed() const { return m_failed; }
 
     /// The document has loaded with `pageCount` pages.
-    Q_INVOKABLE void documentLoaded(int pageCount);
+    void documentLoaded(int pageCount);
     /// The document cannot be opened.
-    Q_INVOKABLE void documentFailed();
+    void documentFailed();
+    /// The opened document (for drawing its pages).
+    QPdfDocument *document() { return &m_document; }
     /// The viewer shows page `page` (1-based), by a swipe or a button.
     Q_INVOKABLE void pageShown(int page);
 
@@ -49,8 +54,35 @@ Q_SIGNALS:
     void pagesChanged();
 
 private:
+    QPdfDocument m_document;
     QString m_file;
     int m_page = 1;
     int m_pages = 0;
     bool m_failed = false;
+};
+
+/// One page of the tutorial PDF, drawn on white paper as large as it fits.
+class TutorialPdfPageItem : public QQuickPaintedItem
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(TutorialPdfScreenState *viewer READ viewer WRITE setViewer NOTIFY pageChanged)
+    /// 0-based.
+    Q_PROPERTY(int page READ page WRITE setPage NOTIFY pageChanged)
+public:
+    explicit TutorialPdfPageItem(QQuickItem *parent = nullptr);
+
+    TutorialPdfScreenState *viewer() const { return m_viewer; }
+    void setViewer(TutorialPdfScreenState *viewer);
+    int page() const { return m_page; }
+    void setPage(int page);
+
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void pageChanged();
+
+private:
+    QPointer<TutorialPdfScreenState> m_viewer;
+    int m_page = 0;
 };
