@@ -114,6 +114,7 @@ DevServer::DevServer(QObject *parent)
     registerFeedbackRoutes(*this);
     registerGroupHistoryRoutes(*this);
     registerReadingRoutes(*this);
+    registerTutorialRoutes(*this);
 }
 
 DevServer::~DevServer() = default;

@@ -20,3 +20,4 @@ void registerProfileRoutes(DevServer &server);
 void registerFeedbackRoutes(DevServer &server);
 void registerGroupHistoryRoutes(DevServer &server);
 void registerReadingRoutes(DevServer &server);
+void registerTutorialRoutes(DevServer &server);

@@ -7,6 +7,7 @@
 #include "core/services/DeviceActivityService.h"
 #include "core/services/ForegroundWatcher.h"
 #include "core/services/NotificationService.h"
+#include "core/services/TutorialService.h"
 #include "core/theme/ThemeModeNotifier.h"
 #include "core/utils/AppScope.h"
 #include "features/auth/data/AuthTokenStorage.h"
@@ -93,6 +94,8 @@ int startApplication(Engine *engine)
     notifications->init();
     notifications->registerToken(scope->get<AuthTokenStorage>());
     scope->get<DeviceActivityService>()->heartbeat(true);
+    // The tutorials are brought up to date in the background.
+    scope->get<TutorialService>()->sync();
     new MyAppState(scope);
 
     // Saved view preferences, read once before the first page is built.

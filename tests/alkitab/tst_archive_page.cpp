@@ -1,6 +1,7 @@
 #include "ArchiveFixture.h"
 
 #include "features/auth/presentation/screens/SplashScreenState.h"
+#include "features/tutorial/presentation/OnboardingState.h"
 
 #include <QuickItems.h>
 
@@ -38,6 +39,8 @@ void TestArchivePage::initTestCase()
 {
     QQuickStyle::setStyle(QStringLiteral("Material"));
     SplashScreenState::setMinimumDisplayForTesting(0);
+    // No onboarding dialog over the dashboard these pages open from.
+    OnboardingGate::setSuppressedForTesting(true);
 }
 
 void TestArchivePage::init()

@@ -12,6 +12,7 @@
 #include "features/alkitab/presentation/screens/TextShareTarget.h"
 #include "features/auth/presentation/providers/AuthNotifier.h"
 #include "features/auth/presentation/screens/SplashScreenState.h"
+#include "features/tutorial/presentation/OnboardingState.h"
 
 #include <DevServer.h>
 #include <Engine.h>
@@ -115,6 +116,8 @@ void TestReaderScreen::init()
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     QSettings().clear();
     SplashScreenState::setMinimumDisplayForTesting(0);
+    // No onboarding dialog over the dashboard these pages open from.
+    OnboardingGate::setSuppressedForTesting(true);
     m_server = std::make_unique<DevServer>();
     QString error;
     QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));

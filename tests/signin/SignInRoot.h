@@ -12,6 +12,7 @@
 #include "features/auth/data/AuthRemoteDataSource.h"
 #include "features/auth/data/AuthTokenStorage.h"
 #include "features/auth/presentation/screens/SplashScreenState.h"
+#include "features/tutorial/presentation/OnboardingState.h"
 
 #include <Engine.h>
 
@@ -54,6 +55,8 @@ public:
         Q_UNUSED(styled);
         Clock::setSourceForTesting([this] { return now; });
         SplashScreenState::setMinimumDisplayForTesting(splashMs);
+        // The onboarding dialog would cover the dashboard; its own tests turn it back on.
+        OnboardingGate::setSuppressedForTesting(true);
         AppVersionService::setPackageInfoSourceForTesting([]() -> QCoro::Task<PackageInfo> {
             co_return PackageInfo { QStringLiteral("9.8.7"), QStringLiteral("65") };
         });
@@ -77,6 +80,7 @@ public:
         AppEnv::reset();
         Clock::setSourceForTesting({});
         SplashScreenState::setMinimumDisplayForTesting(-1);
+        OnboardingGate::setSuppressedForTesting(false);
         SplashScreenState::setDisplayWaitForTesting({});
         AppVersionService::setPackageInfoSourceForTesting({});
     }

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void replies();
     void tokenIsSentOnlyWhenStored_data();
     void tokenIsSentOnlyWhenStored();
+    void keyIsOnePathSegment_data();
+    void keyIsOnePathSegment();
 
 private:
     QTemporaryDir m_preferences;
@@ -225,6 +227,49 @@ void TestSystemParameterApi::tokenIsSentOnlyWhenStored()
     const QList<RecordedRequest> requests = m_api->server->requestsTo(QStringLiteral("/api/v1/system-parameters"));
     QCOMPARE(requests.size(), 1);
     QCOMPARE(requests.first().header("Authorization"), authorization);
+}
+
+void TestSystemParameterApi::keyIsOnePathSegment_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("sentPath");
+
+    // The server sees the key whole as the last segment: sent unencoded,
+    // "../.." would have been resolved away, and "?" and "#" would have
+    // ended the path.
+    const QString base = QStringLiteral("/api/v1/developer/system-parameters/");
+    QTest::newRow("plain") << "group_start_min_days" << base + "group_start_min_days";
+    QTest::newRow("slash and dot segments") << "../../auth/logout" << base + "../../auth/logout";
+    QTest::newRow("query and fragment") << "a?b=1#c" << base + "a?b=1#c";
+    QTest::newRow("space and non-ASCII") << "jam mulai é" << base + "jam mulai é";
+    QTest::newRow("dot-dot") << ".." << QString();
+    QTest::newRow("empty") << "" << QString();
+}
+
+void TestSystemParameterApi::keyIsOnePathSegment()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, sentPath);
+
+    auto updating = [](QString key) -> QCoro::Task<QString> {
+        try {
+            auto sending = SystemParameterApi::instance()->update(key, true);
+            co_await sending;
+            co_return QString();
+        } catch (const SystemParameterException &error) {
+            co_return error.message();
+        }
+    };
+    auto outcome = updating(key);
+    const QString message = QCoro::waitFor(std::move(outcome));
+    if (sentPath.isEmpty()) {
+        QCOMPARE(message, QStringLiteral("Terjadi kesalahan."));
+        QVERIFY(m_api->server->requests().isEmpty());
+        return;
+    }
+    QCOMPARE(m_api->server->requests().size(), 1);
+    QCOMPARE(m_api->server->requests().first().path, sentPath);
+    QVERIFY(m_api->server->requests().first().query.isEmpty());
 }
 
 QTEST_MAIN(TestSystemParameterApi)

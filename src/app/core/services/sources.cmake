@@ -7,3 +7,4 @@ list(APPEND APP_SOURCES
     core/services/SessionManager.h core/services/SessionManager.cpp
 )
 list(APPEND APP_SOURCES core/services/DeepLinkHandler.h core/services/DeepLinkHandler.cpp)
+list(APPEND APP_SOURCES core/services/TutorialService.h core/services/TutorialService.cpp)

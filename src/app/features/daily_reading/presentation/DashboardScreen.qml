@@ -29,6 +29,7 @@ AdaptiveScaffold {
         ToolTip.text: "Bantuan"
         Accessible.name: "Bantuan"
         Accessible.onPressAction: clicked()
+        onClicked: onboarding.open()
 
         contentItem: AppIcon {
             name: "help_outline"
@@ -60,6 +61,12 @@ AdaptiveScaffold {
 
         name: page.name
         phone: page.phone
+        // The signed-in user is known: first-time users get the onboarding.
+        onUserChanged: onboarding.showIfFirstTime(dashboard.userPhone)
+    }
+
+    OnboardingDialog {
+        id: onboarding
     }
 
     TabletPage {
