@@ -18,3 +18,11 @@ list(APPEND APP_QML_FILES
     features/group/presentation/GroupFilterChip.qml
     features/group/presentation/GroupDateField.qml
 )
+list(APPEND APP_SOURCES
+    features/group/presentation/screens/GroupSettingsScreenState.h features/group/presentation/screens/GroupSettingsScreenState.cpp
+)
+list(APPEND APP_QML_FILES
+    features/group/presentation/screens/GroupSettingsScreen.qml
+    features/group/presentation/GroupSettingsSection.qml
+    features/group/presentation/GroupSettingsPersonRow.qml
+)
