@@ -184,10 +184,10 @@ void TestGroupSettings::memberSplit_data()
             << QByteArray(R"({"members":[{"user_id":10,"name":"Tolak","status":"rejected"},
                                          {"user_id":11,"name":"Tanpa"}]})")
             << QStringList() << QStringList() << QStringList() << QStringList();
-    QTest::newRow("ids are told apart as sent: 12 and \"12\" are two users")
+    QTest::newRow("ids compare as text: 12 and \"12\" are one user")
             << QByteArray(R"({"members":[{"user_id":12,"name":"Angka","status":"active"},
                                          {"user_id":"12","name":"Teks","status":"blocked"}]})")
-            << QStringList { "Angka" } << QStringList() << QStringList { "Teks" } << QStringList();
+            << QStringList { "Angka" } << QStringList() << QStringList() << QStringList();
 }
 
 void TestGroupSettings::memberSplit()

@@ -14,13 +14,16 @@ QString textOr(const QJsonObject &person, QLatin1String key, const QString &fall
     return jsonTextOr(person.value(key), fallback);
 }
 
-QJsonValue identity(const QJsonObject &person)
+// User ids compare as text: 7 and "7" are the same user. An entry
+// without an id counts as one more user without an id.
+using Identity = std::optional<QString>;
+
+Identity identity(const QJsonObject &person)
 {
-    // Told apart as the reply carries them: 7 and "7" are not the same value.
-    return person.value(QLatin1String("user_id"));
+    return jsonText(person.value(QLatin1String("user_id")));
 }
 
-bool listed(const QList<QJsonValue> &ids, const QJsonValue &id)
+bool listed(const QList<Identity> &ids, const Identity &id)
 {
     return ids.contains(id);
 }
@@ -77,7 +80,7 @@ QString initials(const QJsonObject &person)
 Split split(const QList<QJsonObject> &people)
 {
     Split result;
-    QList<QJsonValue> activeIds;
+    QList<Identity> activeIds;
     for (const QJsonObject &person : people) {
         const QString state = status(person);
         if (state == QLatin1String("active")) {
@@ -87,17 +90,17 @@ Split split(const QList<QJsonObject> &people)
             result.pending.append(person);
         }
     }
-    QList<QJsonValue> blockedIds;
+    QList<Identity> blockedIds;
     for (const QJsonObject &person : people) {
-        const QJsonValue id = identity(person);
+        const Identity id = identity(person);
         if (status(person) == QLatin1String("blocked") && !listed(activeIds, id) && !listed(blockedIds, id)) {
             result.blocked.append(person);
             blockedIds.append(id);
         }
     }
-    QList<QJsonValue> exitedIds;
+    QList<Identity> exitedIds;
     for (const QJsonObject &person : people) {
-        const QJsonValue id = identity(person);
+        const Identity id = identity(person);
         if (status(person) == QLatin1String("inactive") && !listed(activeIds, id) && !listed(blockedIds, id)
             && !listed(exitedIds, id)) {
             result.exited.append(person);

@@ -30,7 +30,8 @@ bool isModerator(const QJsonObject &person);
 QString initials(const QJsonObject &person);
 
 /// The people of a group in the four lists that the settings show, each in
-/// the order of the candidate list.
+/// the order of the candidate list. Users are told apart by "user_id" in
+/// text form.
 struct Split
 {
     /// Every "active" entry, repeated entries included.

@@ -49,7 +49,12 @@ Rectangle {
             Accessible.onPressAction: section.toggleRequested()
             onClicked: section.toggleRequested()
 
-            contentItem: RowLayout {
+            contentItem: Item {}
+
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 16
+                anchors.rightMargin: 12
                 spacing: 12
 
                 AppIcon {

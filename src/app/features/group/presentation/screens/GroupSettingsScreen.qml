@@ -19,6 +19,8 @@ Page {
     // first page after the user left the group.
     property bool hasLeftHandler: false
     readonly property GroupSettingsScreenState settings: settingsState
+    // Section key -> open, as the state holds it.
+    readonly property var expanded: settingsState.expandedSections
 
     signal left()
 
@@ -174,7 +176,7 @@ Page {
                     Layout.fillWidth: true
                     iconName: "badge"
                     title: "Nama Grup"
-                    expanded: settingsState.expandedSections["nama"] === true
+                    expanded: screen.expanded["nama"] === true
                     onToggleRequested: settingsState.toggleSection("nama")
 
                     TextField {
@@ -205,7 +207,7 @@ Page {
                     Layout.fillWidth: true
                     iconName: "tune"
                     title: "Pengaturan Grup"
-                    expanded: settingsState.expandedSections["settings"] === true
+                    expanded: screen.expanded["settings"] === true
                     onToggleRequested: settingsState.toggleSection("settings")
 
                     TextField {
@@ -293,7 +295,7 @@ Page {
                     Layout.fillWidth: true
                     iconName: "groups"
                     title: settingsState.activeTitle
-                    expanded: settingsState.expandedSections["anggota"] === true
+                    expanded: screen.expanded["anggota"] === true
                     onToggleRequested: settingsState.toggleSection("anggota")
                     trailing: IconButton {
                         objectName: "addMemberButton"
@@ -337,7 +339,7 @@ Page {
                     visible: settingsState.exitedMembers.length > 0
                     iconName: "logout"
                     title: settingsState.exitedTitle
-                    expanded: settingsState.expandedSections["keluar"] === true
+                    expanded: screen.expanded["keluar"] === true
                     onToggleRequested: settingsState.toggleSection("keluar")
 
                     Repeater {
@@ -358,7 +360,7 @@ Page {
                     visible: settingsState.blockedMembers.length > 0
                     iconName: "block"
                     title: settingsState.blockedTitle
-                    expanded: settingsState.expandedSections["diblokir"] === true
+                    expanded: screen.expanded["diblokir"] === true
                     onToggleRequested: settingsState.toggleSection("diblokir")
 
                     Repeater {
@@ -378,7 +380,7 @@ Page {
                     Layout.fillWidth: true
                     iconName: "hourglass_empty"
                     title: settingsState.pendingTitle
-                    expanded: settingsState.expandedSections["invited"] === true
+                    expanded: screen.expanded["invited"] === true
                     onToggleRequested: settingsState.toggleSection("invited")
 
                     Label {
