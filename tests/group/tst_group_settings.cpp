@@ -521,7 +521,7 @@ void TestGroupSettings::leavingGoesToTheHostWhenItListens()
 {
     m_api->server->on("GET", kGroupPath, 200, envelope(object(R"({"name":"G"})")));
     const auto state = startState();
-    QSignalSpy left(state.get(), &GroupSettingsScreenState::left);
+    QSignalSpy left(state.get(), &GroupSettingsScreenState::leftGroup);
     state->finishLeaving();
     QCOMPARE(left.size(), 0); // nobody listens: the app's first page takes over
     state->setHasLeftHandler(true);

@@ -15,14 +15,14 @@ Page {
     property bool standalone: false
     // The code the group is previewed through; empty for none.
     property string joinCode
-    // Set by a host that handles `left`; without one the app returns to its
+    // Set by a host that handles `leftGroup`; without one the app returns to its
     // first page after the user left the group.
     property bool hasLeftHandler: false
     readonly property GroupSettingsScreenState settings: settingsState
     // Section key -> open, as the state holds it.
     readonly property var expanded: settingsState.expandedSections
 
-    signal left()
+    signal leftGroup()
 
     objectName: "groupSettingsScreen"
     title: settingsState.title
@@ -40,7 +40,7 @@ Page {
         joinCode: screen.joinCode
         hasLeftHandler: screen.hasLeftHandler
         layoutWidth: screen.width
-        onLeft: screen.left()
+        onLeftGroup: screen.leftGroup()
     }
 
     header: ToolBar {

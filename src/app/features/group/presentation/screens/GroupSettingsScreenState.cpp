@@ -312,7 +312,7 @@ void GroupSettingsScreenState::loadGroupSettings()
 void GroupSettingsScreenState::finishLeaving()
 {
     if (m_hasLeftHandler) {
-        Q_EMIT left();
+        Q_EMIT leftGroup();
         return;
     }
     AppNavigator *navigator = AppScope::current()->get<AppNavigator>();

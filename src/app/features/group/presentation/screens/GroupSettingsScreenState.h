@@ -172,7 +172,7 @@ public:
     /// has been handled.
     Q_INVOKABLE void loadGroupSettings();
     /// The user has left the group: the host takes over when it said it
-    /// would (`left`), otherwise the app returns to its first page.
+    /// would (`leftGroup`), otherwise the app returns to its first page.
     Q_INVOKABLE void finishLeaving();
 
     void componentComplete() override;
@@ -185,7 +185,7 @@ Q_SIGNALS:
     void expandedSectionsChanged();
     void layoutChanged();
     /// The host's turn after the user left the group.
-    void left();
+    void leftGroup();
 
 private:
     QCoro::Task<> fetchGroup();
