@@ -25,4 +25,5 @@ list(APPEND APP_QML_FILES
     features/group/presentation/screens/GroupSettingsScreen.qml
     features/group/presentation/GroupSettingsSection.qml
     features/group/presentation/GroupSettingsPersonRow.qml
+    features/group/presentation/GroupSettingsPolicyChoice.qml
 )

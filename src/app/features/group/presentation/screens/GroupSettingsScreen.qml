@@ -179,20 +179,32 @@ Page {
                     expanded: screen.expanded["nama"] === true
                     onToggleRequested: settingsState.toggleSection("nama")
 
+                    Label {
+                        text: "nama grup"
+                        textFormat: Text.PlainText
+                        font: AppTheme.bodyFont(12, Font.DemiBold)
+                        color: AppTheme.colors.onSurfaceVariant
+                    }
+
                     TextField {
                         objectName: "nameField"
                         Layout.fillWidth: true
-                        placeholderText: "nama grup"
                         Accessible.name: "nama grup"
                         readOnly: true
                         enabled: settingsState.canEditName
                         text: settingsState.nameText
                     }
 
+                    Label {
+                        text: "deskripsi grup"
+                        textFormat: Text.PlainText
+                        font: AppTheme.bodyFont(12, Font.DemiBold)
+                        color: AppTheme.colors.onSurfaceVariant
+                    }
+
                     TextArea {
                         objectName: "descriptionField"
                         Layout.fillWidth: true
-                        placeholderText: "deskripsi grup"
                         Accessible.name: "deskripsi grup"
                         readOnly: true
                         wrapMode: TextEdit.Wrap
@@ -210,10 +222,16 @@ Page {
                     expanded: screen.expanded["settings"] === true
                     onToggleRequested: settingsState.toggleSection("settings")
 
+                    Label {
+                        text: "Tanggal Mulai Bacaan"
+                        textFormat: Text.PlainText
+                        font: AppTheme.bodyFont(12, Font.DemiBold)
+                        color: AppTheme.colors.onSurfaceVariant
+                    }
+
                     TextField {
                         objectName: "startDateField"
                         Layout.fillWidth: true
-                        placeholderText: "Tanggal Mulai Bacaan"
                         Accessible.name: "Tanggal Mulai Bacaan"
                         readOnly: true
                         enabled: settingsState.canEditStartDate
@@ -221,20 +239,32 @@ Page {
                                                              : IndonesianDates.longDate(settingsState.startDate)
                     }
 
+                    Label {
+                        text: "Max Member"
+                        textFormat: Text.PlainText
+                        font: AppTheme.bodyFont(12, Font.DemiBold)
+                        color: AppTheme.colors.onSurfaceVariant
+                    }
+
                     TextField {
                         objectName: "maxMemberField"
                         Layout.fillWidth: true
-                        placeholderText: "Max Member"
                         Accessible.name: "Max Member"
                         readOnly: true
                         enabled: settingsState.canEditSettings
                         text: settingsState.maxMemberText
                     }
 
+                    Label {
+                        text: "Hari setelah mulai bacaan boleh menambah anggota"
+                        textFormat: Text.PlainText
+                        font: AppTheme.bodyFont(12, Font.DemiBold)
+                        color: AppTheme.colors.onSurfaceVariant
+                    }
+
                     TextField {
                         objectName: "joinWindowField"
                         Layout.fillWidth: true
-                        placeholderText: "Hari setelah mulai bacaan boleh menambah anggota"
                         Accessible.name: "Hari setelah mulai bacaan boleh menambah anggota"
                         readOnly: true
                         enabled: settingsState.canEditSettings
@@ -254,20 +284,18 @@ Page {
                         enabled: settingsState.canChangeInvitePolicy
                         spacing: 8
 
-                        Button {
+                        GroupSettingsPolicyChoice {
                             objectName: "policyModerators"
                             Layout.fillWidth: true
                             text: "Hanya moderator"
-                            highlighted: settingsState.invitePolicy !== "members"
-                            Accessible.onPressAction: clicked()
+                            selected: settingsState.invitePolicy !== "members"
                         }
 
-                        Button {
+                        GroupSettingsPolicyChoice {
                             objectName: "policyMembers"
                             Layout.fillWidth: true
                             text: "Semua anggota"
-                            highlighted: settingsState.invitePolicy === "members"
-                            Accessible.onPressAction: clicked()
+                            selected: settingsState.invitePolicy === "members"
                         }
                     }
                 }
