@@ -433,6 +433,7 @@ Page {
                 Button {
                     objectName: "leaveButton"
                     Layout.fillWidth: true
+                    implicitHeight: 44
                     visible: settingsState.canLeave
                     enabled: false
                     flat: true
