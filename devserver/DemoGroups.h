@@ -1,5 +1,8 @@
 #pragma once
 
+#include "DemoUser.h"
+
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -8,6 +11,7 @@
 #include <QSet>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 /// The reading groups of the stand-in service: who owns them, who belongs
@@ -22,6 +26,19 @@ public:
         bool singleUse = false;
         int usesCount = 0;
         int usedBy = 0;        // single-use code: the user who used it, 0 while unused
+    };
+
+    /// Someone the group knows who is not an active member: an invitee
+    /// ("pending"), a blocked user ("blocked"), or someone who left or was
+    /// removed ("inactive").
+    struct Person
+    {
+        int userId = 0;
+        QString status;        // "pending", "blocked" or "inactive"
+        QString exitType;      // "left", "removed" or "blocked"; empty for an invitee
+        int exitedBy = 0;      // who removed or blocked the person; 0: nobody
+        int invitedBy = 0;     // 0: the group's owner
+        QDateTime leftAt;      // invalid: none
     };
 
     struct Group
@@ -39,6 +56,20 @@ public:
         QSet<int> leftMembers; // users who left; no longer in `members`
         int extraMembers = 0;  // demo headcount beyond the listed accounts
         QMap<int, int> unreadChat; // user id -> chat lines not read yet
+        QList<Person> people;  // invitees, blocked and former members
+        QMap<int, int> invitedBy; // active member -> who invited them (0: the owner)
+        QString invitePolicy = QStringLiteral("moderators"); // or "members"
+        std::optional<int> maxMember;
+        std::optional<int> joinWindowDays;
+        QDate closesOn;        // invalid: none
+
+        /// The person entry of a user who is not an active member.
+        const Person *person(int userId) const;
+        bool isBlocked(int userId) const;
+        bool isInvited(int userId) const;
+        /// A user joins: drops what the group held about them as a former
+        /// member or invitee.
+        void admit(int userId, const QString &role = QStringLiteral("member"));
     };
 
     /// A group's "start_date" is a date ("2026-01-05") or, in the demo
@@ -63,6 +94,14 @@ public:
 
     /// The group as an entry of GET /groups for one user.
     QJsonObject listEntry(const Group &group, int userId) const;
+
+    using UserLookup = std::function<std::optional<DemoUser>(int)>;
+
+    /// The whole group as GET /groups/{id} answers it to `caller`: the list
+    /// entry, the settings, the caller's standing with the permission flags
+    /// worked out for them, and the people in "moderators" and "members".
+    /// A previewing caller (not a member) gets every permission off.
+    QJsonObject detailRecord(const Group &group, const DemoUser &caller, const UserLookup &userById) const;
 
     /// "XXXX-XXXX".
     static QString displayCode(const QString &code);

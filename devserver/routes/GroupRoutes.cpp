@@ -61,17 +61,29 @@ void registerGroupRoutes(DevServer &server)
         return ApiReply::ok(list);
     });
 
+    // One group with its people and the caller's rights in it: for its
+    // members, those who left or were removed, invitees, admins and
+    // developers, and anyone holding its current join code ("join_code",
+    // with or without the hyphen). Blocked users and everyone else get 403.
     server.route("GET", QStringLiteral("/groups/{id}"), [&store](ApiRequest &request) {
         bool ok = false;
         const int id = request.param(QStringLiteral("id")).toInt(&ok);
         const std::optional<DemoGroups::Group> group = ok ? store.groups().group(id) : std::nullopt;
         if (!group)
             return ApiReply::error(404, QStringLiteral("Grup tidak ditemukan."), QStringLiteral("group_not_found"));
-        if (!isStaff(*request.user) && !group->members.contains(request.user->id)
-            && !group->leftMembers.contains(request.user->id)) {
+        const int userId = request.user->id;
+        if (!isStaff(*request.user) && group->isBlocked(userId))
+            return ApiReply::error(403, QStringLiteral("Anda diblokir dari grup ini."), QStringLiteral("forbidden"));
+        const QString code = request.query.queryItemValue(QStringLiteral("join_code"))
+                                     .remove(QLatin1Char('-')).trimmed().toUpper();
+        const bool holdsCode = !code.isEmpty() && code == group->joinCode.code
+                && (!group->joinCode.singleUse || group->joinCode.usedBy == 0 || group->joinCode.usedBy == userId);
+        if (!isStaff(*request.user) && !group->members.contains(userId) && !group->leftMembers.contains(userId)
+            && !group->isInvited(userId) && !holdsCode) {
             return ApiReply::error(403, QStringLiteral("Anda bukan anggota grup ini."), QStringLiteral("forbidden"));
         }
-        return ApiReply::ok(store.groups().listEntry(*group, request.user->id));
+        const auto lookup = [&store](int user) { return store.userById(user); };
+        return ApiReply::ok(store.groups().detailRecord(*group, *request.user, lookup));
     });
 
     server.route("POST", QStringLiteral("/groups"), { QStringLiteral("admin"), QStringLiteral("developer"),

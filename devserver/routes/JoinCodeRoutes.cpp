@@ -111,7 +111,9 @@ void registerJoinCodeRoutes(DevServer &server)
             return ApiReply::error(422, kClosed, QStringLiteral("join_closed"));
         if (isUsedUp(group->joinCode))
             return ApiReply::error(422, kUsed, QStringLiteral("join_code_used"));
-        group->members.insert(request.user->id, QStringLiteral("member"));
+        if (group->isBlocked(request.user->id))
+            return ApiReply::error(403, QStringLiteral("Anda diblokir dari grup ini."), QStringLiteral("blocked"));
+        group->admit(request.user->id);
         ++group->joinCode.usesCount;
         if (group->joinCode.singleUse)
             group->joinCode.usedBy = request.user->id;

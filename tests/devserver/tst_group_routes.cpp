@@ -33,6 +33,8 @@ struct Answer
 // Demo users: 1 Maria (member), 2 Yohanes (moderator), 3 Ruth (admin),
 // 4 Daniel (developer), 5 Lukas (member).
 enum DemoUserId { Maria = 1, Yohanes = 2, Ruth = 3, Daniel = 4, Lukas = 5 };
+// In group 1 Ester (6) was removed, Samuel (7) left and Debora (8) is blocked.
+enum FormerMemberId { Ester = 6, Samuel = 7, Debora = 8 };
 
 } // namespace
 
@@ -61,6 +63,12 @@ private slots:
     void createGroup();
     void systemParameters_data();
     void systemParameters();
+    void groupDetailAccess_data();
+    void groupDetailAccess();
+    void groupDetailRights_data();
+    void groupDetailRights();
+    void groupDetailPeople();
+    void blockedUserCannotRejoinButOneWhoLeftCan();
 
 private:
     Answer call(const QByteArray &method, const QString &path, int userId = 0, const QByteArray &body = {},
@@ -447,6 +455,169 @@ void TestGroupRoutes::systemParameters()
     QCOMPARE(minDays, method == "PUT" && status == 200 ? 3 : 1);
     if (method == "PUT" && status == 200)
         QCOMPARE(answer.body.value(QLatin1String("data")).toArray().size(), 5);
+}
+
+void TestGroupRoutes::groupDetailAccess_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QString>("joinCode");
+    QTest::addColumn<int>("status");
+
+    QTest::newRow("member") << int(Maria) << 1 << QString() << 200;
+    QTest::newRow("owner") << int(Yohanes) << 1 << QString() << 200;
+    QTest::newRow("stranger") << int(Lukas) << 3 << QString() << 403;
+    QTest::newRow("stranger with the group's code") << int(Lukas) << 3 << "MZMR8C4D" << 200;
+    QTest::newRow("the code as shown, lower case") << int(Lukas) << 3 << "mzmr-8c4d" << 200;
+    QTest::newRow("another group's code") << int(Lukas) << 3 << "MTS7K2QA" << 403;
+    QTest::newRow("a single-use code someone used") << int(Lukas) << 4 << "AMSL5T6E" << 403;
+    QTest::newRow("invitee") << int(Lukas) << 1 << QString() << 200;
+    QTest::newRow("blocked") << int(Debora) << 1 << QString() << 403;
+    QTest::newRow("blocked, even with the code") << int(Debora) << 1 << "MTS7K2QA" << 403;
+    QTest::newRow("left by themselves") << int(Samuel) << 1 << QString() << 200;
+    QTest::newRow("removed") << int(Ester) << 1 << QString() << 200;
+    QTest::newRow("admin of no group") << int(Ruth) << 2 << QString() << 200;
+    QTest::newRow("unknown group") << int(Maria) << 99 << QString() << 404;
+    QTest::newRow("not signed in") << 0 << 1 << QString() << 401;
+}
+
+void TestGroupRoutes::groupDetailAccess()
+{
+    QFETCH(int, user);
+    QFETCH(int, group);
+    QFETCH(QString, joinCode);
+    QFETCH(int, status);
+
+    QString path = QStringLiteral("/groups/%1").arg(group);
+    if (!joinCode.isEmpty())
+        path += QStringLiteral("?join_code=") + joinCode;
+    const Answer answer = call("GET", path, user);
+    QCOMPARE(answer.status, status);
+    if (status == 200)
+        QCOMPARE(answer.data().value(QLatin1String("id")).toInt(), group);
+    else
+        QVERIFY(answer.data().isEmpty());
+}
+
+void TestGroupRoutes::groupDetailRights_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QString>("joinCode");
+    QTest::addColumn<QString>("rights");
+
+    QTest::newRow("owner") << int(Yohanes) << 1 << QString() << "moderator owner policy invite roles unblock";
+    QTest::newRow("owner with the member role") << int(Maria) << 2 << QString()
+                                                << "moderator owner policy invite roles unblock";
+    QTest::newRow("member where members invite") << int(Maria) << 1 << QString() << "member invite";
+    QTest::newRow("member where moderators invite") << int(Lukas) << 5 << QString() << "member";
+    QTest::newRow("group moderator") << int(Yohanes) << 5 << QString() << "moderator invite unblock";
+    QTest::newRow("admin in the group") << int(Ruth) << 1 << QString() << "admin policy invite roles unblock";
+    QTest::newRow("developer outside the group") << int(Daniel) << 2 << QString()
+                                                 << "developer policy invite roles unblock";
+    QTest::newRow("preview through a code") << int(Lukas) << 3 << "MZMR8C4D" << "member";
+    QTest::newRow("invitee") << int(Lukas) << 1 << QString() << "member";
+    QTest::newRow("archived") << int(Maria) << 7 << QString() << "member archived";
+    QTest::newRow("left") << int(Samuel) << 1 << QString() << "member left";
+    QTest::newRow("owner of an archived group") << int(Ruth) << 7 << QString() << "admin owner archived";
+}
+
+void TestGroupRoutes::groupDetailRights()
+{
+    QFETCH(int, user);
+    QFETCH(int, group);
+    QFETCH(QString, joinCode);
+    QFETCH(QString, rights);
+
+    QString path = QStringLiteral("/groups/%1").arg(group);
+    if (!joinCode.isEmpty())
+        path += QStringLiteral("?join_code=") + joinCode;
+    const Answer answer = call("GET", path, user);
+    QCOMPARE(answer.status, 200);
+    const QJsonObject data = answer.data();
+    QStringList seen { data.value(QLatin1String("current_user_role")).toString() };
+    const QList<std::pair<const char *, const char *>> flags {
+        { "is_owner", "owner" },         { "can_change_invite_policy", "policy" }, { "can_invite", "invite" },
+        { "can_manage_roles", "roles" }, { "can_unblock", "unblock" },             { "is_archived", "archived" },
+        { "has_left", "left" },
+    };
+    for (const auto &[key, word] : flags) {
+        const QJsonValue value = data.value(QLatin1String(key));
+        QVERIFY2(value.isBool(), key); // flags travel as booleans
+        if (value.toBool())
+            seen << QLatin1String(word);
+    }
+    QCOMPARE(seen.join(QLatin1Char(' ')), rights);
+    QCOMPARE(data.value(QLatin1String("left_at")).isString(), rights.endsWith(QLatin1String(" left")));
+}
+
+// Group 1 as its owner sees it: everyone the group knows, in every status.
+void TestGroupRoutes::groupDetailPeople()
+{
+    const Answer answer = call("GET", QStringLiteral("/groups/1"), Yohanes);
+    QCOMPARE(answer.status, 200);
+    const QJsonObject data = answer.data();
+    QCOMPARE(data.value(QLatin1String("creator_id")).toInt(), int(Yohanes));
+    QCOMPARE(data.value(QLatin1String("invite_policy")).toString(), QStringLiteral("members"));
+    QCOMPARE(data.value(QLatin1String("max_member")).toInt(), 30);
+    QCOMPARE(data.value(QLatin1String("member_join_window_days")).toInt(), 14);
+    QVERIFY(data.value(QLatin1String("start_date")).isString());
+
+    // user id -> status, role, role source, can moderate, inviter, exit type, exited by
+    QMap<int, QString> people;
+    QList<int> moderators;
+    for (const QLatin1String list : { QLatin1String("moderators"), QLatin1String("members") }) {
+        for (const QJsonValue &value : data.value(list).toArray()) {
+            const QJsonObject person = value.toObject();
+            const int id = person.value(QLatin1String("user_id")).toInt();
+            if (list == QLatin1String("moderators"))
+                moderators.append(id);
+            QCOMPARE(person.value(QLatin1String("left_at")).isString(),
+                     person.value(QLatin1String("status")).toString() != QLatin1String("active")
+                             && person.value(QLatin1String("status")).toString() != QLatin1String("pending"));
+            QVERIFY(person.value(QLatin1String("name")).isString());
+            QVERIFY(person.contains(QLatin1String("profile_picture")));
+            const auto text = [&person](const char *key) {
+                const QJsonValue field = person.value(QLatin1String(key));
+                return field.isNull() ? QStringLiteral("-") : field.toVariant().toString();
+            };
+            people.insert(id, QStringList { text("status"), text("role"), text("role_source"), text("can_moderate"),
+                                            text("invited_by_name"), text("exit_type"), text("exited_by_name") }
+                                      .join(QLatin1Char('|')));
+        }
+    }
+    QCOMPARE(moderators, (QList<int> { Yohanes, Ruth }));
+    QCOMPARE(people.value(Yohanes), QStringLiteral("active|moderator|owner|false|Owner|-|-"));
+    // Only developers act on admins.
+    QCOMPARE(people.value(Ruth), QStringLiteral("active|admin|global|false|Owner|-|-"));
+    QCOMPARE(people.value(Maria), QStringLiteral("active|member|group|true|Ruth Wijaya|-|-"));
+    QCOMPARE(people.value(Lukas), QStringLiteral("pending|member|group|false|Ruth Wijaya|-|-"));
+    QCOMPARE(people.value(Debora), QStringLiteral("blocked|member|group|false|Owner|blocked|Yohanes Pardede"));
+    QCOMPARE(people.value(Ester), QStringLiteral("inactive|member|group|false|Owner|removed|Ruth Wijaya"));
+    QCOMPARE(people.value(Samuel), QStringLiteral("inactive|member|group|false|Owner|left|-"));
+    QCOMPARE(people.size(), 7);
+
+    // A plain member moderates nobody.
+    const Answer asMember = call("GET", QStringLiteral("/groups/1"), Maria);
+    for (const QJsonValue &value : asMember.data().value(QLatin1String("members")).toArray())
+        QCOMPARE(value.toObject().value(QLatin1String("can_moderate")).toBool(), false);
+}
+
+void TestGroupRoutes::blockedUserCannotRejoinButOneWhoLeftCan()
+{
+    QCOMPARE(call("POST", QStringLiteral("/join-codes/MTS7K2QA/accept"), Debora).status, 403);
+    QCOMPARE(call("GET", QStringLiteral("/groups/1"), Debora).status, 403);
+
+    QCOMPARE(call("POST", QStringLiteral("/join-codes/MTS7K2QA/accept"), Samuel).status, 200);
+    const Answer answer = call("GET", QStringLiteral("/groups/1"), Samuel);
+    QCOMPARE(answer.status, 200);
+    QCOMPARE(answer.data().value(QLatin1String("has_left")).toBool(), false);
+    QStringList statuses;
+    for (const QJsonValue &value : answer.data().value(QLatin1String("members")).toArray()) {
+        if (value.toObject().value(QLatin1String("user_id")).toInt() == Samuel)
+            statuses << value.toObject().value(QLatin1String("status")).toString();
+    }
+    QCOMPARE(statuses, QStringList { "active" });
 }
 
 QTEST_MAIN(TestGroupRoutes)

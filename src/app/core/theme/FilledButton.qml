@@ -24,6 +24,7 @@ Button {
     rightPadding: 24
     font: AppTheme.bodyFont(14, Font.Medium)
 
+    Accessible.name: text
     Accessible.onPressAction: clicked()
 
     contentItem: Label {

@@ -7,3 +7,7 @@ list(APPEND APP_SOURCES
     features/group/data/JoinCodeRecords.h features/group/data/JoinCodeRecords.cpp
     features/group/data/PendingJoinCode.h features/group/data/PendingJoinCode.cpp
 )
+list(APPEND APP_SOURCES
+    features/group/data/GroupDetailInfo.h features/group/data/GroupDetailInfo.cpp
+    features/group/data/GroupMemberItem.h features/group/data/GroupMemberItem.cpp
+)

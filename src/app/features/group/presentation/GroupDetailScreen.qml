@@ -192,6 +192,7 @@ Page {
         delegate: GroupDetailPage {
             width: ListView.view.width
             height: ListView.view.height
+            embedded: detail.embedded
         }
 
         onCurrentIndexChanged: groupDetail.onPageChanged(currentIndex)

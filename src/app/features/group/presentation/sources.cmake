@@ -27,5 +27,13 @@ list(APPEND APP_QML_FILES
     features/group/presentation/GroupRecapLeftNotice.qml
     features/group/presentation/GroupRecapScreen.qml
     features/group/presentation/ReadingDetailScreen.qml
+)
+list(APPEND APP_SOURCES
+    features/group/presentation/screens/GroupSettingsScreenState.h features/group/presentation/screens/GroupSettingsScreenState.cpp
+)
+list(APPEND APP_QML_FILES
     features/group/presentation/screens/GroupSettingsScreen.qml
+    features/group/presentation/GroupSettingsSection.qml
+    features/group/presentation/GroupSettingsPersonRow.qml
+    features/group/presentation/GroupSettingsPolicyChoice.qml
 )

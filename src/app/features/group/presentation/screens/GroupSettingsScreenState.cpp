@@ -1,0 +1,385 @@
+#include "GroupSettingsScreenState.h"
+
+#include "core/network/PathSegment.h"
+#include "core/network/ScreenHttpClient.h"
+#include "core/services/AppNavigator.h"
+#include "core/services/SessionManager.h"
+#include "core/utils/AppScope.h"
+#include "core/utils/Clock.h"
+#include "core/utils/IndonesianDates.h"
+#include "core/utils/JsonText.h"
+#include "core/widgets/ScreenMessages.h"
+#include "features/auth/data/AuthTokenStorage.h"
+#include "features/group/data/GroupDetailInfo.h"
+
+#include <QJsonValue>
+#include <QPointer>
+#include <QUrlQuery>
+
+namespace {
+
+const QString activeKey = QStringLiteral("anggota");
+
+QDate today()
+{
+    return Clock::now().date();
+}
+
+QString fieldText(const QJsonObject &record, QLatin1String key)
+{
+    return jsonTextOr(record.value(key), QString());
+}
+
+} // namespace
+
+GroupSettingsPermissions GroupSettingsPermissions::evaluate(const std::optional<QJsonObject> &record, bool previewOnly,
+                                                            const std::optional<QDate> &chosenStart,
+                                                            const QDate &today)
+{
+    // Before the first successful load there is no record: the user is no
+    // owner, holds no managing role, and the group is not read-only.
+    const QJsonObject group = record.value_or(QJsonObject());
+    const bool owner = GroupDetailInfo::flag(group, QLatin1String("is_owner"));
+    const bool open = !previewOnly && !GroupDetailInfo::isReadOnly(group);
+
+    GroupSettingsPermissions permissions;
+    permissions.editName = open && owner;
+    permissions.editSettings = open && (owner || GroupDetailInfo::hasManagerRole(group));
+    // A plan that has started keeps its start date.
+    permissions.editStartDate = permissions.editSettings && (!chosenStart || *chosenStart > today);
+    permissions.changeInvitePolicy = open && GroupDetailInfo::flag(group, QLatin1String("can_change_invite_policy"));
+    permissions.invite = open && GroupDetailInfo::flag(group, QLatin1String("can_invite"));
+    permissions.leave = open && !owner;
+    return permissions;
+}
+
+GroupMemberPermissions GroupMemberPermissions::evaluate(const std::optional<QJsonObject> &record,
+                                                        const QJsonObject &person, bool previewOnly)
+{
+    const QJsonObject group = record.value_or(QJsonObject());
+    const QString status = GroupMemberItem::status(person);
+    GroupMemberPermissions permissions;
+    if (previewOnly)
+        return permissions;
+    permissions.changeRole = status == QLatin1String("active")
+            && GroupDetailInfo::flag(group, QLatin1String("can_manage_roles"))
+            && !GroupDetailInfo::isCreator(group, person)
+            && GroupMemberItem::roleSource(person) != QLatin1String("owner");
+    permissions.moderate = status == QLatin1String("active")
+            && GroupDetailInfo::flag(person, QLatin1String("can_moderate"));
+    permissions.unblock = status == QLatin1String("blocked")
+            && GroupDetailInfo::flag(group, QLatin1String("can_unblock"));
+    return permissions;
+}
+
+GroupSettingsScreenState::GroupSettingsScreenState(QObject *parent)
+    : ScreenState(parent)
+    , m_expanded { { QStringLiteral("nama"), true },
+                   { QStringLiteral("settings"), false },
+                   { activeKey, true },
+                   { QStringLiteral("invited"), false } }
+    , m_client(ScreenHttpClient())
+{
+    // Every change of the record, the fields or the configuration may
+    // change what the user is allowed to do.
+    connect(this, &GroupSettingsScreenState::recordChanged, this, &GroupSettingsScreenState::permissionsChanged);
+    connect(this, &GroupSettingsScreenState::fieldsChanged, this, &GroupSettingsScreenState::permissionsChanged);
+    connect(this, &GroupSettingsScreenState::configChanged, this, &GroupSettingsScreenState::permissionsChanged);
+    setLoading(true);
+}
+
+void GroupSettingsScreenState::setGroupId(const QString &groupId)
+{
+    if (groupId == m_groupId)
+        return;
+    m_groupId = groupId;
+    Q_EMIT configChanged();
+}
+
+void GroupSettingsScreenState::setPreviewOnly(bool previewOnly)
+{
+    if (previewOnly == m_previewOnly)
+        return;
+    m_previewOnly = previewOnly;
+    Q_EMIT configChanged();
+}
+
+void GroupSettingsScreenState::setStandalone(bool standalone)
+{
+    if (standalone == m_standalone)
+        return;
+    m_standalone = standalone;
+    Q_EMIT configChanged();
+}
+
+void GroupSettingsScreenState::setJoinCode(const QString &joinCode)
+{
+    if (joinCode == m_joinCode)
+        return;
+    m_joinCode = joinCode;
+    Q_EMIT configChanged();
+}
+
+void GroupSettingsScreenState::setHasLeftHandler(bool hasLeftHandler)
+{
+    if (hasLeftHandler == m_hasLeftHandler)
+        return;
+    m_hasLeftHandler = hasLeftHandler;
+    Q_EMIT configChanged();
+}
+
+QString GroupSettingsScreenState::title() const
+{
+    if (!m_record)
+        return QStringLiteral("Pengaturan Grup");
+    return jsonTextOr(m_record->value(QLatin1String("name")), QStringLiteral("Pengaturan Grup"));
+}
+
+QString GroupSettingsScreenState::dayLabel() const
+{
+    // The stored start date, not one the user has just picked.
+    const std::optional<QDate> start = m_record ? GroupDetailInfo::startDate(*m_record) : std::nullopt;
+    if (!start)
+        return {};
+    const std::optional<int> day = groupDayNumber(*start, today());
+    return day ? QStringLiteral("Hari ke-%1").arg(*day) : QString();
+}
+
+bool GroupSettingsScreenState::readOnly() const
+{
+    return m_record && GroupDetailInfo::isReadOnly(*m_record);
+}
+
+QString GroupSettingsScreenState::readOnlyNotice() const
+{
+    if (!readOnly())
+        return {};
+    if (GroupDetailInfo::flag(*m_record, QLatin1String("has_left")))
+        return QStringLiteral("Anda sudah keluar dari grup ini. Pengaturan hanya bisa dilihat.");
+    return QStringLiteral("Grup ini sudah ditutup (arsip) setelah ")
+            + jsonTextOr(m_record->value(QLatin1String("closes_on")), QStringLiteral("-"))
+            + QStringLiteral(". Semua pengaturan hanya bisa dilihat dan tidak bisa diubah.");
+}
+
+QString GroupSettingsScreenState::invitePolicy() const
+{
+    return GroupDetailInfo::invitePolicy(m_record.value_or(QJsonObject()));
+}
+
+void GroupSettingsScreenState::setNameText(const QString &text)
+{
+    if (text == m_nameText)
+        return;
+    m_nameText = text;
+    Q_EMIT fieldsChanged();
+}
+
+void GroupSettingsScreenState::setDescriptionText(const QString &text)
+{
+    if (text == m_descriptionText)
+        return;
+    m_descriptionText = text;
+    Q_EMIT fieldsChanged();
+}
+
+void GroupSettingsScreenState::setMaxMemberText(const QString &text)
+{
+    if (text == m_maxMemberText)
+        return;
+    m_maxMemberText = text;
+    Q_EMIT fieldsChanged();
+}
+
+void GroupSettingsScreenState::setJoinWindowText(const QString &text)
+{
+    if (text == m_joinWindowText)
+        return;
+    m_joinWindowText = text;
+    Q_EMIT fieldsChanged();
+}
+
+QString GroupSettingsScreenState::startDate() const
+{
+    return m_startDate ? m_startDate->toString(Qt::ISODate) : QString();
+}
+
+GroupSettingsPermissions GroupSettingsScreenState::permissions() const
+{
+    return GroupSettingsPermissions::evaluate(m_record, m_previewOnly, m_startDate, today());
+}
+
+QVariantList GroupSettingsScreenState::rows(const QList<QJsonObject> &people, bool creatorMarks, bool pending) const
+{
+    QVariantList list;
+    for (qsizetype i = 0; i < people.size(); ++i) {
+        const QJsonObject &person = people.at(i);
+        const GroupMemberPermissions allowed = GroupMemberPermissions::evaluate(m_record, person, m_previewOnly);
+        const bool creator = creatorMarks && m_record && GroupDetailInfo::isCreator(*m_record, person);
+        list.append(QVariantMap {
+                { QStringLiteral("userId"), GroupMemberItem::userId(person).value_or(QString()) },
+                { QStringLiteral("name"), GroupMemberItem::shownName(person) },
+                { QStringLiteral("picture"), GroupMemberItem::picture(person) },
+                { QStringLiteral("initials"), GroupMemberItem::initials(person) },
+                { QStringLiteral("isModerator"), GroupMemberItem::isModerator(person) },
+                { QStringLiteral("isCreator"), creator },
+                { QStringLiteral("isPending"), pending },
+                { QStringLiteral("isLast"), i == people.size() - 1 },
+                { QStringLiteral("canChangeRole"), allowed.changeRole },
+                { QStringLiteral("canModerate"), allowed.moderate },
+                { QStringLiteral("canUnblock"), allowed.unblock },
+        });
+    }
+    return list;
+}
+
+QVariantList GroupSettingsScreenState::activeMembers() const
+{
+    return rows(m_people.active, true, false);
+}
+
+QVariantList GroupSettingsScreenState::pendingMembers() const
+{
+    return rows(m_people.pending, false, true);
+}
+
+QVariantList GroupSettingsScreenState::exitedMembers() const
+{
+    return rows(m_people.exited, false, false);
+}
+
+QVariantList GroupSettingsScreenState::blockedMembers() const
+{
+    return rows(m_people.blocked, false, false);
+}
+
+QString GroupSettingsScreenState::activeTitle() const
+{
+    return QStringLiteral("Anggota (%1)").arg(m_people.active.size());
+}
+
+QString GroupSettingsScreenState::exitedTitle() const
+{
+    return QStringLiteral("Anggota Keluar (%1)").arg(m_people.exited.size());
+}
+
+QString GroupSettingsScreenState::blockedTitle() const
+{
+    return QStringLiteral("Anggota Diblokir (%1)").arg(m_people.blocked.size());
+}
+
+QString GroupSettingsScreenState::pendingTitle() const
+{
+    return QStringLiteral("Calon Member (%1)").arg(m_people.pending.size());
+}
+
+QVariantMap GroupSettingsScreenState::expandedSections() const
+{
+    QVariantMap map;
+    for (auto it = m_expanded.cbegin(); it != m_expanded.cend(); ++it)
+        map.insert(it.key(), it.value());
+    return map;
+}
+
+bool GroupSettingsScreenState::isExpanded(const QString &key) const
+{
+    return m_expanded.value(key, false);
+}
+
+void GroupSettingsScreenState::toggleSection(const QString &key)
+{
+    m_expanded.insert(key, !isExpanded(key));
+    Q_EMIT expandedSectionsChanged();
+}
+
+void GroupSettingsScreenState::setLayoutWidth(qreal width)
+{
+    if (qFuzzyCompare(width, m_layoutWidth))
+        return;
+    m_layoutWidth = width;
+    Q_EMIT layoutChanged();
+}
+
+void GroupSettingsScreenState::componentComplete()
+{
+    loadGroupSettings();
+}
+
+void GroupSettingsScreenState::loadGroupSettings()
+{
+    fetchGroup();
+}
+
+void GroupSettingsScreenState::finishLeaving()
+{
+    if (m_hasLeftHandler) {
+        Q_EMIT leftGroup();
+        return;
+    }
+    AppNavigator *navigator = AppScope::current()->get<AppNavigator>();
+    if (navigator->hasCurrentState())
+        navigator->popToFirst();
+}
+
+QCoro::Task<> GroupSettingsScreenState::fetchGroup()
+{
+    QPointer<GroupSettingsScreenState> self(this);
+    setLoading(true);
+    const auto fail = [this](const QString &text) {
+        ScreenMessages::error(QStringLiteral("Error: ") + text);
+        setLoading(false);
+    };
+    QString path;
+    try {
+        path = QStringLiteral("/groups/") + PathSegment::encode(m_groupId);
+    } catch (const InvalidPathSegment &) {
+        fail(QStringLiteral("Exception: ") + QString::fromUtf8(loadFailureText));
+        co_return;
+    }
+    auto readingToken = AppScope::current()->get<AuthTokenStorage>()->getToken();
+    const std::optional<QString> token = co_await readingToken;
+    if (!self)
+        co_return;
+
+    HttpHeaders headers;
+    headers.set("Authorization", "Bearer " + token.value_or(QString()).toUtf8());
+    QUrlQuery query;
+    if (!m_joinCode.isEmpty())
+        query.addQueryItem(QStringLiteral("join_code"), m_joinCode);
+    const HttpClient client = m_client;
+    auto sending = client.get(path, query, headers);
+    const HttpResult result = co_await sending;
+    if (!self)
+        co_return;
+
+    if (result.isError()) {
+        fail(result.error().description());
+        co_return;
+    }
+    const HttpReply &reply = result.reply();
+    if (reply.status == 401) {
+        // The app leaves this page for the sign-in; the spinner stays.
+        auto expiring = SessionManager::instance()->handleSessionExpired();
+        co_await expiring;
+        co_return;
+    }
+    const QJsonValue data = reply.json.isObject() ? reply.json.toObject().value(QLatin1String("data")) : QJsonValue();
+    if (reply.status != 200 || !data.isObject()) {
+        fail(QStringLiteral("Exception: ") + QString::fromUtf8(loadFailureText));
+        co_return;
+    }
+
+    const QJsonObject record = data.toObject();
+    m_record = record;
+    m_people = GroupMemberItem::split(GroupDetailInfo::people(record));
+    // The service's values replace anything typed and not saved.
+    m_nameText = fieldText(record, QLatin1String("name"));
+    m_descriptionText = fieldText(record, QLatin1String("description"));
+    m_maxMemberText = fieldText(record, QLatin1String("max_member"));
+    m_joinWindowText = fieldText(record, QLatin1String("member_join_window_days"));
+    const QJsonValue start = record.value(QLatin1String("start_date"));
+    if (!start.isNull() && !start.isUndefined())
+        m_startDate = start.isString() ? GroupDetailInfo::calendarDate(start.toString()) : std::nullopt;
+    Q_EMIT recordChanged();
+    Q_EMIT fieldsChanged();
+    setLoading(false);
+}

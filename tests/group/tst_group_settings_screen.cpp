@@ -1,0 +1,159 @@
+#include "AccountRoot.h"
+
+#include "core/services/AppNavigator.h"
+#include "features/group/presentation/screens/GroupSettingsScreenState.h"
+
+#include <QQuickItem>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+const QString kScreen = QStringLiteral("features/group/presentation/screens/GroupSettingsScreen.qml");
+
+// Demo users: 2 Yohanes (owner of group 1), 5 Lukas (no member of group 3).
+constexpr int kYohanes = 2;
+constexpr int kLukas = 5;
+
+} // namespace
+
+/// The group settings page in the app's real root against the stand-in
+/// service: its two layouts, the preview, the sections and leaving.
+class TestGroupSettingsScreen : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void columnsFromTheTwoColumnWidth_data();
+    void columnsFromTheTwoColumnWidth();
+    void previewOffersNothingToChange();
+    void sectionsOpenFromTheKeyboardAndStayOpenOnReload();
+    void leavingWithoutAHostReturnsToTheFirstPage();
+
+private:
+    GroupSettingsScreenState *openSettings(int userId, const QVariantMap &properties);
+
+    std::unique_ptr<AccountRoot> m_root;
+};
+
+void TestGroupSettingsScreen::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    m_root = std::make_unique<AccountRoot>();
+}
+
+void TestGroupSettingsScreen::cleanup()
+{
+    m_root.reset();
+}
+
+GroupSettingsScreenState *TestGroupSettingsScreen::openSettings(int userId, const QVariantMap &properties)
+{
+    if (!m_root->signInAs(userId, QSize(1400, 900)))
+        return nullptr;
+    if (!QTest::qWaitFor([this] { return m_root->depth() >= 1 && m_root->currentName() != QLatin1String("splashScreen")
+                                         && !m_root->navigator()->property("busy").toBool(); },
+                         AccountRoot::waitMs))
+        return nullptr;
+    m_root->scope->get<AppNavigator>()->push(AppNavigator::pageUrl(kScreen), properties);
+    if (!m_root->waitForPage(QStringLiteral("groupSettingsScreen")))
+        return nullptr;
+    auto *state = m_root->state<GroupSettingsScreenState>();
+    if (!state || !QTest::qWaitFor([state] { return !state->loading() && state->hasRecord(); }, AccountRoot::waitMs))
+        return nullptr;
+    return state;
+}
+
+void TestGroupSettingsScreen::columnsFromTheTwoColumnWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("sideBySide");
+
+    QTest::newRow("1000: two columns") << 1000 << true;
+    QTest::newRow("999: one list") << 999 << false;
+}
+
+void TestGroupSettingsScreen::columnsFromTheTwoColumnWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, sideBySide);
+
+    GroupSettingsScreenState *state = openSettings(
+            kYohanes, { { "groupId", "1" }, { "standalone", true } });
+    QVERIFY(state);
+    QQuickItem *page = m_root->currentPage();
+    page->setWidth(width);
+    QCOMPARE(state->twoColumns(), sideBySide);
+    QQuickItem *left = m_root->item(QStringLiteral("leftColumn"));
+    QQuickItem *right = m_root->item(QStringLiteral("rightColumn"));
+    QVERIFY(left && right);
+    QTRY_VERIFY(left->width() > 0 && right->width() > 0);
+    if (sideBySide) {
+        QTRY_VERIFY(right->x() >= left->x() + left->width());
+        QCOMPARE(right->y(), left->y());
+        QCOMPARE(right->width(), left->width());
+    } else {
+        // The people follow the settings in one list, at most 760 wide.
+        QTRY_VERIFY(right->y() >= left->y() + left->height());
+        QCOMPARE(right->x(), left->x());
+        QVERIFY(left->width() <= 760);
+    }
+}
+
+void TestGroupSettingsScreen::previewOffersNothingToChange()
+{
+    GroupSettingsScreenState *state = openSettings(
+            kLukas, { { "groupId", "3" }, { "previewOnly", true }, { "standalone", true }, { "joinCode", "MZMR8C4D" } });
+    QVERIFY(state);
+    QCOMPARE(m_root->item(QStringLiteral("settingsTitle"))->property("text").toString(), QStringLiteral("Pemuda Mazmur"));
+    for (const char *hidden : { "saveButton", "addMemberButton", "leaveButton", "readOnlyNotice" })
+        QVERIFY2(!m_root->item(QLatin1String(hidden))->isVisible(), hidden);
+    for (const char *disabled : { "nameField", "descriptionField", "startDateField", "maxMemberField", "joinWindowField",
+                                  "invitePolicy" })
+        QVERIFY2(!m_root->item(QLatin1String(disabled))->isEnabled(), disabled);
+    QVERIFY(!state->activeMembers().isEmpty());
+
+    QVERIFY(m_root->click(QStringLiteral("backButton")));
+    QTRY_VERIFY(m_root->currentName() != QLatin1String("groupSettingsScreen"));
+}
+
+void TestGroupSettingsScreen::sectionsOpenFromTheKeyboardAndStayOpenOnReload()
+{
+    GroupSettingsScreenState *state = openSettings(kYohanes, { { "groupId", "1" }, { "standalone", true } });
+    QVERIFY(state);
+    // The owner of group 1 sees everyone: left, removed, blocked and invited.
+    QCOMPARE(state->activeTitle(), QStringLiteral("Anggota (3)"));
+    QCOMPARE(state->exitedTitle(), QStringLiteral("Anggota Keluar (2)"));
+    QCOMPARE(state->blockedTitle(), QStringLiteral("Anggota Diblokir (1)"));
+    QCOMPARE(state->pendingTitle(), QStringLiteral("Calon Member (1)"));
+    QVERIFY(m_root->item(QStringLiteral("saveButton"))->isVisible());
+    QVERIFY(!m_root->item(QStringLiteral("leaveButton"))->isVisible());
+
+    QQuickItem *section = m_root->item(QStringLiteral("section_settings"));
+    QQuickItem *header = section->findChild<QQuickItem *>(QStringLiteral("sectionHeader"));
+    QQuickItem *body = section->findChild<QQuickItem *>(QStringLiteral("sectionBody"));
+    QVERIFY(!body->isVisible());
+    header->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_root->window.data(), Qt::Key_Space);
+    QTRY_VERIFY(body->isVisible());
+    QVERIFY(state->isExpanded(QStringLiteral("settings")));
+
+    state->loadGroupSettings();
+    QTRY_VERIFY_WITH_TIMEOUT(!state->loading(), AccountRoot::waitMs);
+    QVERIFY(body->isVisible());
+    QTRY_COMPARE(section->findChild<QQuickItem *>(QStringLiteral("sectionChevron"))->rotation(), 180.0);
+}
+
+void TestGroupSettingsScreen::leavingWithoutAHostReturnsToTheFirstPage()
+{
+    GroupSettingsScreenState *state = openSettings(kLukas, { { "groupId", "5" }, { "standalone", true } });
+    QVERIFY(state);
+    QVERIFY(m_root->depth() >= 2);
+    state->finishLeaving();
+    QTRY_COMPARE(m_root->depth(), 1);
+}
+
+QTEST_MAIN(TestGroupSettingsScreen)
+#include "tst_group_settings_screen.moc"
