@@ -6,6 +6,7 @@
 
 #include <DevServer.h>
 
+#include <QtQuickTest/quicktest.h>
 #include <QDir>
 #include <QRegularExpression>
 
@@ -123,6 +124,9 @@ bool TestSystemParameterScreen::clickItem(QQuickItem *item) const
 {
     if (!item || !item->isVisible() || !item->isEnabled())
         return false;
+    // Lists place their rows in the next polish; click where the row ends up.
+    if (!QQuickTest::qWaitForPolish(m_root->window.data()))
+        return false;
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_root->window.data(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     return true;
@@ -214,6 +218,9 @@ void TestSystemParameterScreen::editsEachKind()
     card(QStringLiteral("Pendaftaran dibuka"))->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(m_root->window.data(), Qt::Key_Space);
     QTRY_COMPARE(stored(QStringLiteral("registration_open")), QJsonValue(true));
+    // The page has taken the answer in before the next card is clicked.
+    QTRY_VERIFY(card(QStringLiteral("Pendaftaran dibuka"))->findChild<QQuickItem *>(QStringLiteral("systemParameterSwitch"))
+                        ->property("checked").toBool());
     m_root->snackBars()->clear();
 
     // A time: the shared 24-hour picker opens at the stored 05:30.
@@ -249,6 +256,8 @@ void TestSystemParameterScreen::editsEachKind()
     m_root->type(QStringLiteral("-4a5"));
     QCOMPARE(field->property("text").toString(), QStringLiteral("45"));
     shoot(QStringLiteral("integer-dialog"));
+    // The time's "saved" notice would otherwise stand before the refusal.
+    m_root->snackBars()->clear();
     m_puts.clear();
     QVERIFY(clickItem(editor->findChild<QQuickItem *>(QStringLiteral("systemParameterSave"))));
     QTRY_COMPARE(m_root->snackBars()->text(), QStringLiteral("Nilai harus antara 0 dan 30."));
@@ -256,6 +265,8 @@ void TestSystemParameterScreen::editsEachKind()
     QCOMPARE(stored(QStringLiteral("group_start_min_days")), QJsonValue(1));
     shoot(QStringLiteral("integer-refused"));
     m_root->snackBars()->clear();
+    // A dialog still closing takes the next click for itself.
+    QTRY_VERIFY(!editor->property("visible").toBool());
 
     // An emptied integer field sends nothing.
     QVERIFY(clickItem(card(QStringLiteral("Minimal hari sebelum grup mulai"))));

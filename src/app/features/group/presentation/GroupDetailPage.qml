@@ -10,9 +10,6 @@ Item {
     required property int tab
     required property GroupDetailScreenState screen
     required property int index
-    // Shown as the group list's detail pane: the list hears when the user
-    // leaves the group; a page of its own goes back to the first page.
-    property bool embedded: false
 
     function show() {
         if (page.tab === 0)
@@ -22,7 +19,9 @@ Item {
         else if (page.tab === 2)
             content.setSource("screens/GroupSettingsScreen.qml",
                               { groupId: page.screen.groupId, previewOnly: false, standalone: false,
-                                hasLeftHandler: page.embedded })
+                                // In the group list's detail pane the list hears when the user leaves;
+                                // a page of its own goes back to the first page.
+                                hasLeftHandler: page.screen.embedded })
         else if (page.screen.hasLeft)
             content.setSource("GroupRecapLeftNotice.qml", {})
         else

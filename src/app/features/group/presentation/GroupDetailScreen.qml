@@ -48,6 +48,7 @@ Page {
         id: groupDetail
 
         groupId: detail.groupId
+        embedded: detail.embedded
 
         onLeftGroup: {
             if (detail.embedded)
@@ -192,7 +193,6 @@ Page {
         delegate: GroupDetailPage {
             width: ListView.view.width
             height: ListView.view.height
-            embedded: detail.embedded
         }
 
         onCurrentIndexChanged: groupDetail.onPageChanged(currentIndex)

@@ -51,6 +51,8 @@ class GroupDetailScreenState : public ScreenState
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString groupId READ groupId WRITE setGroupId NOTIFY groupIdChanged)
+    // Shown as the group list's detail pane rather than as a page of its own.
+    Q_PROPERTY(bool embedded MEMBER m_embedded NOTIFY embeddedChanged)
     Q_PROPERTY(QString title READ title NOTIFY groupChanged)
     Q_PROPERTY(QString dayLabel READ dayLabel NOTIFY groupChanged)
     Q_PROPERTY(bool hasLeft READ hasLeft NOTIFY groupChanged)
@@ -141,6 +143,7 @@ public:
 
 Q_SIGNALS:
     void groupIdChanged();
+    void embeddedChanged();
     void groupChanged();
     void currentTabChanged();
     void chatActiveChanged();
@@ -164,6 +167,7 @@ private:
     bool hasHistory(const QVariant &id) const;
 
     QString m_groupId;
+    bool m_embedded = false;
     HttpClient m_client;
     std::optional<QVariantMap> m_group;
     QList<QVariantMap> m_histories;
