@@ -1,4 +1,4 @@
-#include "ScriptedApiScope.h"
+#include "ScriptedApiTest.h"
 #include "StallingServer.h"
 
 #include "core/network/HttpClient.h"
@@ -73,12 +73,10 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
 /// The feedback client against a scripted server: how it reads replies and
 /// failures, what its requests carry, and the screenshot uploads of a new
 /// thread.
-class TestFeedbackApi : public QObject
+class TestFeedbackApi : public ScriptedApiTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void init();
     void cleanup();
 
     void replies_data();
@@ -95,27 +93,12 @@ private Q_SLOTS:
     void uploadNameAndType_data();
     void uploadNameAndType();
 
-private:
-    QTemporaryDir m_preferences;
-    std::unique_ptr<ScriptedApiScope> m_api;
 };
-
-void TestFeedbackApi::initTestCase()
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("OrveliaTests"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_preferences.path());
-}
-
-void TestFeedbackApi::init()
-{
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    m_api = std::make_unique<ScriptedApiScope>();
-}
 
 void TestFeedbackApi::cleanup()
 {
     HttpClient::setTimeoutScaleForTesting(1.0);
-    m_api.reset();
+    ScriptedApiTest::cleanup();
 }
 
 void TestFeedbackApi::replies_data()

@@ -1,4 +1,4 @@
-#include "ScriptedApiScope.h"
+#include "ScriptedApiTest.h"
 
 #include "core/config/AppEnv.h"
 #include "core/network/ApiClientProvider.h"
@@ -60,39 +60,16 @@ QCoro::Task<QString> run(JoinCodeApi api, QString call, QString argument)
 
 /// The join-code calls over the shared client, against a scripted server:
 /// which requests they send and how they read every kind of reply.
-class TestJoinCodeApi : public QObject
+class TestJoinCodeApi : public ScriptedApiTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
 
     void replies_data();
     void replies();
     void unusableIdSendsNothing();
 
-private:
-    QTemporaryDir m_preferences;
-    std::unique_ptr<ScriptedApiScope> m_api;
 };
-
-void TestJoinCodeApi::initTestCase()
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("OrveliaTests"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_preferences.path());
-}
-
-void TestJoinCodeApi::init()
-{
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    m_api = std::make_unique<ScriptedApiScope>();
-}
-
-void TestJoinCodeApi::cleanup()
-{
-    m_api.reset();
-}
 
 void TestJoinCodeApi::replies_data()
 {

@@ -1,13 +1,6 @@
-#include "InMemorySecureStorage.h"
-#include "SoketiFixture.h"
+#include "LiveStandIn.h"
 
-#include "DevServer.h"
-#include "core/config/AppEnv.h"
-#include "core/utils/AppScope.h"
-#include "features/group/data/GroupRealtimeService.h"
 #include "features/group/presentation/GroupDetailScreenState.h"
-
-#include <Engine.h>
 
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -20,22 +13,11 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int kWaitMs = LiveStandIn::waitMs;
 
 // Demo users: 1 Maria (member of group 1), 2 Yohanes (its owner).
 constexpr int kMaria = 1;
 constexpr int kYohanes = 2;
-
-QStringList s_log;
-QtMessageHandler s_previousHandler = nullptr;
-
-void captureRealtimeLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QLatin1String("[Realtime]")))
-        s_log.append(message);
-    if (s_previousHandler)
-        s_previousHandler(type, context, message);
-}
 
 QJsonObject line(int id, int userId)
 {
@@ -65,52 +47,34 @@ private:
     void push(const QJsonObject &history);
     int count(int id) const;
 
-    QTemporaryDir m_preferences;
-    std::unique_ptr<Engine> m_engine;
-    std::unique_ptr<AppScope> m_scope;
-    std::unique_ptr<InMemorySecureStorage> m_storage;
-    std::unique_ptr<DevServer> m_server;
+    LiveStandIn m_live;
     std::unique_ptr<GroupDetailScreenState> m_state;
 };
 
 void TestGroupDetailLive::initTestCase()
 {
-    QVERIFY2(SoketiFixture::isAvailable(), "run through CTest: the soketi fixture provides the realtime server");
-    QCoreApplication::setOrganizationName(QStringLiteral("OrveliaTests"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_preferences.path());
-    s_previousHandler = qInstallMessageHandler(captureRealtimeLines);
+    m_live.initTestCase();
 }
 
 void TestGroupDetailLive::cleanupTestCase()
 {
-    qInstallMessageHandler(s_previousHandler);
+    m_live.cleanupTestCase();
 }
 
 void TestGroupDetailLive::init()
 {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    s_log.clear();
+    m_live.init();
 }
 
 void TestGroupDetailLive::cleanup()
 {
     m_state.reset();
-    m_scope.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_storage.reset();
-    m_engine.reset();
-    m_server.reset();
-    AppEnv::reset();
+    m_live.cleanup();
 }
 
 void TestGroupDetailLive::push(const QJsonObject &history)
 {
-    std::optional<bool> sent;
-    m_server->realtime().toGroup(QStringLiteral("1"), QLatin1String(GroupRealtimeService::activityEvent),
-                                 QJsonObject { { QStringLiteral("history"), history } },
-                                 [&sent](bool ok, const QString &) { sent = ok; });
-    QVERIFY(QTest::qWaitFor([&] { return sent.has_value(); }, kWaitMs));
-    QVERIFY(*sent);
+    QVERIFY(m_live.push(QStringLiteral("1"), QJsonObject { { QStringLiteral("history"), history } }));
 }
 
 int TestGroupDetailLive::count(int id) const
@@ -121,29 +85,16 @@ int TestGroupDetailLive::count(int id) const
 
 void TestGroupDetailLive::liveLinesArriveOnce()
 {
-    m_server = std::make_unique<DevServer>();
-    m_server->setRequestLog([](const QString &) {});
-    QString error;
-    QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
-    QVERIFY(m_server->listen(0) != 0);
-    RealtimeSettings realtime = m_server->realtime().settings();
-    realtime.port = SoketiFixture::port();
-    m_server->realtime().setSettings(realtime);
-    AppEnv::loadFromText(QStringLiteral("API_BASE_URL=%1\nREVERB_HOST=127.0.0.1\nREVERB_PORT=%2\n"
-                                        "REVERB_APP_KEY=%3\nREVERB_SCHEME=http\n")
-                                 .arg(m_server->baseUrl().toString())
-                                 .arg(realtime.port)
-                                 .arg(realtime.key));
-    m_engine = std::make_unique<Engine>(EngineProject(QStringLiteral("data")));
-    m_scope = std::make_unique<AppScope>(m_engine.get());
-    m_storage = std::make_unique<InMemorySecureStorage>(m_engine.get());
-    m_storage->setEntry(QStringLiteral("auth_token"), m_server->store().createSession(kMaria));
+    m_live.start();
+    if (QTest::currentTestFailed())
+        return;
+    m_live.signIn(kMaria);
 
     m_state = std::make_unique<GroupDetailScreenState>();
     m_state->setGroupId(QStringLiteral("1"));
     m_state->componentComplete();
     QTRY_VERIFY_WITH_TIMEOUT(!m_state->loading() && m_state->realtimeSubscribed(), kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(s_log.contains(QStringLiteral("[Realtime] subscription succeeded: private-group.1")), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(LiveStandIn::subscribed(QStringLiteral("1")), kWaitMs);
     const int unread = m_state->unreadChatCount();
     const int loaded = int(m_state->histories().size());
 

@@ -1,15 +1,8 @@
-#include "InMemorySecureStorage.h"
-#include "SoketiFixture.h"
+#include "LiveStandIn.h"
 
-#include "DevServer.h"
-#include "core/config/AppEnv.h"
 #include "core/layout/MasterDetailController.h"
-#include "core/utils/AppScope.h"
-#include "features/group/data/GroupRealtimeService.h"
 #include "features/group/presentation/GroupListItem.h"
 #include "features/group/presentation/GroupListScreenState.h"
-
-#include <Engine.h>
 
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -21,28 +14,12 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int kWaitMs = LiveStandIn::waitMs;
 
 // Demo users: 1 Maria (member of 1, 5, 6, ...; has left 8), 2 Yohanes, 3 Ruth (admin, not in 6).
 constexpr int kMaria = 1;
 constexpr int kYohanes = 2;
 constexpr int kRuth = 3;
-
-QStringList s_log;
-QtMessageHandler s_previousHandler = nullptr;
-
-void captureRealtimeLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QLatin1String("[Realtime]")))
-        s_log.append(message);
-    if (s_previousHandler)
-        s_previousHandler(type, context, message);
-}
-
-bool subscribed(const QString &groupId)
-{
-    return s_log.contains(QStringLiteral("[Realtime] subscription succeeded: private-group.") + groupId);
-}
 
 QJsonObject chatLine(int userId, const QString &type = QStringLiteral("chat"))
 {
@@ -73,13 +50,8 @@ private Q_SLOTS:
 private:
     void startScreen(int userId, const QString &role, const QString &scope);
     qint64 unread(const QString &groupId) const;
-    void push(const QString &groupId, const QJsonObject &payload);
 
-    QTemporaryDir m_preferences;
-    std::unique_ptr<Engine> m_engine;
-    std::unique_ptr<AppScope> m_scope;
-    std::unique_ptr<InMemorySecureStorage> m_storage;
-    std::unique_ptr<DevServer> m_server;
+    LiveStandIn m_live;
     std::unique_ptr<MasterDetailController> m_selection;
     std::unique_ptr<GroupListScreenState> m_state;
     int m_loads = 0;
@@ -87,60 +59,37 @@ private:
 
 void TestGroupListLive::initTestCase()
 {
-    QVERIFY2(SoketiFixture::isAvailable(), "run through CTest: the soketi fixture provides the realtime server");
-    QCoreApplication::setOrganizationName(QStringLiteral("OrveliaTests"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_preferences.path());
-    s_previousHandler = qInstallMessageHandler(captureRealtimeLines);
+    m_live.initTestCase();
 }
 
 void TestGroupListLive::cleanupTestCase()
 {
-    qInstallMessageHandler(s_previousHandler);
+    m_live.cleanupTestCase();
 }
 
 void TestGroupListLive::init()
 {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    m_live.init();
     m_loads = 0;
-    s_log.clear();
 }
 
 void TestGroupListLive::cleanup()
 {
     m_state.reset();
     m_selection.reset();
-    m_scope.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_storage.reset();
-    m_engine.reset();
-    m_server.reset();
-    AppEnv::reset();
+    m_live.cleanup();
 }
 
 void TestGroupListLive::startScreen(int userId, const QString &role, const QString &scope)
 {
-    m_server = std::make_unique<DevServer>();
-    m_server->setRequestLog([](const QString &) {});
-    QString error;
-    QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
-    QVERIFY(m_server->listen(0) != 0);
-    RealtimeSettings realtime = m_server->realtime().settings();
-    realtime.port = SoketiFixture::port();
-    m_server->realtime().setSettings(realtime);
-    m_server->setRequestObserver([this](const ApiRequest &request, const ApiReply &) {
+    m_live.start();
+    if (QTest::currentTestFailed())
+        return;
+    m_live.server().setRequestObserver([this](const ApiRequest &request, const ApiReply &) {
         if (request.path == QLatin1String("/groups") && request.method == "GET")
             ++m_loads;
     });
-    AppEnv::loadFromText(QStringLiteral("API_BASE_URL=%1\nREVERB_HOST=127.0.0.1\nREVERB_PORT=%2\n"
-                                        "REVERB_APP_KEY=%3\nREVERB_SCHEME=http\n")
-                                 .arg(m_server->baseUrl().toString())
-                                 .arg(realtime.port)
-                                 .arg(realtime.key));
-    m_engine = std::make_unique<Engine>(EngineProject(QStringLiteral("data")));
-    m_scope = std::make_unique<AppScope>(m_engine.get());
-    m_storage = std::make_unique<InMemorySecureStorage>(m_engine.get());
-    m_storage->setEntry(QStringLiteral("auth_token"), m_server->store().createSession(userId));
-    m_storage->setEntry(QStringLiteral("user_role"), role);
+    m_live.signIn(userId, role);
 
     m_selection = std::make_unique<MasterDetailController>();
     m_state = std::make_unique<GroupListScreenState>();
@@ -164,15 +113,6 @@ qint64 TestGroupListLive::unread(const QString &groupId) const
     return -1;
 }
 
-void TestGroupListLive::push(const QString &groupId, const QJsonObject &payload)
-{
-    std::optional<bool> sent;
-    m_server->realtime().toGroup(groupId, QLatin1String(GroupRealtimeService::activityEvent), payload,
-                                 [&sent](bool ok, const QString &) { sent = ok; });
-    QVERIFY(QTest::qWaitFor([&] { return sent.has_value(); }, kWaitMs));
-    QVERIFY(*sent);
-}
-
 void TestGroupListLive::otherMembersLinesRaiseTheBadge()
 {
     startScreen(kMaria, QStringLiteral("member"), QStringLiteral("mine"));
@@ -183,18 +123,18 @@ void TestGroupListLive::otherMembersLinesRaiseTheBadge()
     QCOMPARE(unread(QStringLiteral("6")), 12);
     QCOMPARE(unread(QStringLiteral("2")), 0);
 
-    QTRY_VERIFY_WITH_TIMEOUT(subscribed(QStringLiteral("2")) && subscribed(QStringLiteral("6")), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(LiveStandIn::subscribed(QStringLiteral("2")) && LiveStandIn::subscribed(QStringLiteral("6")), kWaitMs);
 
     // Her own line, a line that is not chat, and one without a history change nothing;
     // the other member's line after them raises the count by exactly one.
-    push(QStringLiteral("2"), chatLine(kMaria));
-    push(QStringLiteral("2"), chatLine(kYohanes, QStringLiteral("attendance")));
-    push(QStringLiteral("2"), QJsonObject { { QStringLiteral("history"), QStringLiteral("x") } });
-    push(QStringLiteral("2"), chatLine(kYohanes));
+    QVERIFY(m_live.push(QStringLiteral("2"), chatLine(kMaria)));
+    QVERIFY(m_live.push(QStringLiteral("2"), chatLine(kYohanes, QStringLiteral("attendance"))));
+    QVERIFY(m_live.push(QStringLiteral("2"), QJsonObject { { QStringLiteral("history"), QStringLiteral("x") } }));
+    QVERIFY(m_live.push(QStringLiteral("2"), chatLine(kYohanes)));
     QTRY_COMPARE_WITH_TIMEOUT(unread(QStringLiteral("2")), 1, kWaitMs);
 
     // The card shows the raised count.
-    push(QStringLiteral("6"), chatLine(kYohanes));
+    QVERIFY(m_live.push(QStringLiteral("6"), chatLine(kYohanes)));
     QTRY_COMPARE_WITH_TIMEOUT(unread(QStringLiteral("6")), 13, kWaitMs);
     // Every line pushed before it has arrived by now: only one of them counted.
     QCOMPARE(unread(QStringLiteral("2")), 1);
@@ -218,12 +158,12 @@ void TestGroupListLive::groupsTheUserIsNotAMemberOfStayStill()
     GroupRealtimeService *service = GroupRealtimeService::instance();
     QTRY_COMPARE_WITH_TIMEOUT(service->groupIds(), (QStringList { "1", "3", "4", "7", "10", "11" }), kWaitMs);
     QCOMPARE(unread(QStringLiteral("6")), 0);
-    QTRY_VERIFY_WITH_TIMEOUT(subscribed(QStringLiteral("1")), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(LiveStandIn::subscribed(QStringLiteral("1")), kWaitMs);
 
     // A line in group 6 (not hers) is pushed first, then one in group 1
     // (hers); once the second has arrived, the first has had its chance.
-    push(QStringLiteral("6"), chatLine(kYohanes));
-    push(QStringLiteral("1"), chatLine(kYohanes));
+    QVERIFY(m_live.push(QStringLiteral("6"), chatLine(kYohanes)));
+    QVERIFY(m_live.push(QStringLiteral("1"), chatLine(kYohanes)));
     QTRY_COMPARE_WITH_TIMEOUT(unread(QStringLiteral("1")), 1, kWaitMs);
     QCOMPARE(unread(QStringLiteral("6")), 0);
 }

@@ -1,15 +1,8 @@
-#include "InMemorySecureStorage.h"
-#include "SoketiFixture.h"
+#include "LiveStandIn.h"
 
-#include "DevServer.h"
-#include "core/config/AppEnv.h"
 #include "core/realtime/PusherClient.h"
 #include "core/services/SessionManager.h"
-#include "core/utils/AppScope.h"
 #include "core/widgets/AppSessionActions.h"
-#include "features/group/data/GroupRealtimeService.h"
-
-#include <Engine.h>
 
 #include <QCoroTask>
 #include <QJsonArray>
@@ -25,34 +18,13 @@
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int kWaitMs = LiveStandIn::waitMs;
 // After a restart the client's back-off may already have reached a few seconds.
 constexpr int kReconnectWaitMs = 60000;
 
 // Demo users: 1 Maria, member of groups 5 and 6 but not of 3; 3 Ruth, member of neither 5 nor 6.
 constexpr int kMaria = 1;
 constexpr int kRuth = 3;
-
-QStringList s_log;
-QtMessageHandler s_previousHandler = nullptr;
-
-void captureRealtimeLines(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (message.startsWith(QLatin1String("[Realtime]")))
-        s_log.append(message);
-    if (s_previousHandler)
-        s_previousHandler(type, context, message);
-}
-
-bool logged(const QString &line)
-{
-    return s_log.contains(line);
-}
-
-bool loggedStartingWith(const QString &prefix)
-{
-    return std::any_of(s_log.cbegin(), s_log.cend(), [&](const QString &line) { return line.startsWith(prefix); });
-}
 
 /// What one subscriber's two callbacks received.
 struct Recorder
@@ -116,47 +88,31 @@ private Q_SLOTS:
 
 private:
     QString subscribe(const QString &groupId, Recorder *recorder);
-    bool trigger(const QString &groupId, const QString &event, const QJsonValue &data);
     QList<AuthRequest> authRequestsFor(const QString &channel) const;
-    void signIn(int userId);
 
-    QTemporaryDir m_preferences;
-    std::unique_ptr<Engine> m_engine;
-    std::unique_ptr<AppScope> m_scope;
-    std::unique_ptr<InMemorySecureStorage> m_storage;
-    std::unique_ptr<DevServer> m_server;
+    LiveStandIn m_live;
     QList<AuthRequest> m_authRequests;
     GroupRealtimeService *m_service = nullptr;
 };
 
 void TestGroupRealtime::initTestCase()
 {
-    QVERIFY2(SoketiFixture::isAvailable(), "run through CTest: the soketi fixture provides the realtime server");
-    QCoreApplication::setOrganizationName(QStringLiteral("OrveliaTests"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_preferences.path());
-    s_previousHandler = qInstallMessageHandler(captureRealtimeLines);
+    m_live.initTestCase();
 }
 
 void TestGroupRealtime::cleanupTestCase()
 {
-    qInstallMessageHandler(s_previousHandler);
+    m_live.cleanupTestCase();
 }
 
 void TestGroupRealtime::init()
 {
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    s_log.clear();
+    m_live.init();
     m_authRequests.clear();
-
-    m_server = std::make_unique<DevServer>();
-    m_server->setRequestLog([](const QString &) {});
-    QString error;
-    QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
-    QVERIFY(m_server->listen(0) != 0);
-    RealtimeSettings realtime = m_server->realtime().settings();
-    realtime.port = SoketiFixture::port();
-    m_server->realtime().setSettings(realtime);
-    m_server->setRequestObserver([this](const ApiRequest &request, const ApiReply &reply) {
+    m_live.start();
+    if (QTest::currentTestFailed())
+        return;
+    m_live.server().setRequestObserver([this](const ApiRequest &request, const ApiReply &reply) {
         if (request.path != QLatin1String("/broadcasting/auth"))
             return;
         AuthRequest seen;
@@ -166,47 +122,14 @@ void TestGroupRealtime::init()
         seen.status = reply.status;
         m_authRequests.append(seen);
     });
-
-    AppEnv::loadFromText(QStringLiteral("API_BASE_URL=%1\nREVERB_HOST=127.0.0.1\nREVERB_PORT=%2\n"
-                                        "REVERB_APP_KEY=%3\nREVERB_SCHEME=http\n")
-                                 .arg(m_server->baseUrl().toString())
-                                 .arg(realtime.port)
-                                 .arg(realtime.key));
-    m_engine = std::make_unique<Engine>(EngineProject(QStringLiteral("data")));
-    m_scope = std::make_unique<AppScope>(m_engine.get());
-    m_storage = std::make_unique<InMemorySecureStorage>(m_engine.get());
-    signIn(kMaria);
+    m_live.signIn(kMaria);
     m_service = GroupRealtimeService::instance();
 }
 
 void TestGroupRealtime::cleanup()
 {
     m_service = nullptr;
-    // The scope ends the service, which closes its connection.
-    m_scope.reset();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    m_storage.reset();
-    m_engine.reset();
-    m_server.reset();
-    AppEnv::reset();
-}
-
-void TestGroupRealtime::signIn(int userId)
-{
-    m_storage->setEntry(QStringLiteral("auth_token"), m_server->store().createSession(userId));
-}
-
-QString TestGroupRealtime::subscribe(const QString &groupId, Recorder *recorder)
-{
-    return QCoro::waitFor(subscribeCapturing(m_service, groupId, recorder));
-}
-
-bool TestGroupRealtime::trigger(const QString &groupId, const QString &event, const QJsonValue &data)
-{
-    std::optional<bool> sent;
-    m_server->realtime().send(RealtimeTrigger::groupChannel(groupId), event, data,
-                              [&sent](bool ok, const QString &) { sent = ok; });
-    return QTest::qWaitFor([&] { return sent.has_value(); }, kWaitMs) && *sent;
+    m_live.cleanup();
 }
 
 QList<AuthRequest> TestGroupRealtime::authRequestsFor(const QString &channel) const
@@ -225,14 +148,14 @@ void TestGroupRealtime::eventsReachTheCurrentCallbacks()
     Recorder six;
     QCOMPARE(subscribe(QStringLiteral("5"), &five), QString());
     QCOMPARE(subscribe(QStringLiteral("6"), &six), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("[Realtime] subscription succeeded: private-group.5"))
-                                     && logged(QStringLiteral("[Realtime] subscription succeeded: private-group.6")),
+    QTRY_VERIFY_WITH_TIMEOUT(LiveStandIn::logged(QStringLiteral("[Realtime] subscription succeeded: private-group.5"))
+                                     && LiveStandIn::logged(QStringLiteral("[Realtime] subscription succeeded: private-group.6")),
                              kWaitMs);
 
     // One form-encoded authorisation per channel, with the session's bearer token.
     QCOMPARE(m_authRequests.size(), 2);
     const QString socketId = m_service->client()->socketId();
-    const QByteArray bearer = "Bearer " + m_storage->entry(QStringLiteral("auth_token")).toUtf8();
+    const QByteArray bearer = "Bearer " + m_live.storage().entry(QStringLiteral("auth_token")).toUtf8();
     for (const QString &channel : { QStringLiteral("private-group.5"), QStringLiteral("private-group.6") }) {
         const QList<AuthRequest> requests = authRequestsFor(channel);
         QCOMPARE(requests.size(), 1);
@@ -246,11 +169,11 @@ void TestGroupRealtime::eventsReachTheCurrentCallbacks()
     const QJsonObject reactions { { QStringLiteral("history_id"), 12 },
                                   { QStringLiteral("reactions"), QJsonArray { QJsonObject { { QStringLiteral("emoji"), QStringLiteral("🙏") } } } } };
     // As JSON text (the broadcaster's form), as an object, and a bare number that is dropped.
-    QVERIFY(trigger(QStringLiteral("5"), QLatin1String(GroupRealtimeService::activityEvent),
+    QVERIFY(m_live.trigger(QStringLiteral("5"), QLatin1String(GroupRealtimeService::activityEvent),
                     QString::fromUtf8(QJsonDocument(line).toJson(QJsonDocument::Compact))));
-    QVERIFY(trigger(QStringLiteral("6"), QLatin1String(GroupRealtimeService::reactionEvent), reactions));
-    QVERIFY(trigger(QStringLiteral("5"), QLatin1String(GroupRealtimeService::activityEvent), 42));
-    QVERIFY(trigger(QStringLiteral("5"), QLatin1String(GroupRealtimeService::activityEvent),
+    QVERIFY(m_live.trigger(QStringLiteral("6"), QLatin1String(GroupRealtimeService::reactionEvent), reactions));
+    QVERIFY(m_live.trigger(QStringLiteral("5"), QLatin1String(GroupRealtimeService::activityEvent), 42));
+    QVERIFY(m_live.trigger(QStringLiteral("5"), QLatin1String(GroupRealtimeService::activityEvent),
                     QJsonObject { { QStringLiteral("history"), QJsonObject { { QStringLiteral("id"), 13 } } } }));
 
     QTRY_COMPARE_WITH_TIMEOUT(five.activity.size(), 2, kWaitMs);
@@ -274,13 +197,13 @@ void TestGroupRealtime::secondSubscriptionSwapsCallbacksAndConnectingIsShared()
     QCOMPARE(QCoro::waitFor(std::move(first)), QString());
     QCOMPARE(QCoro::waitFor(std::move(second)), QString());
     QCOMPARE(m_service->client(), client);
-    QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("[Realtime] subscription succeeded: private-group.5")), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(LiveStandIn::logged(QStringLiteral("[Realtime] subscription succeeded: private-group.5")), kWaitMs);
 
-    QCOMPARE(s_log.count(QStringLiteral("[Realtime] connection established")), 1);
+    QCOMPARE(LiveStandIn::log().count(QStringLiteral("[Realtime] connection established")), 1);
     QCOMPARE(m_service->groupIds(), QStringList { QStringLiteral("5") });
     QCOMPARE(authRequestsFor(QStringLiteral("private-group.5")).size(), 1);
 
-    QVERIFY(trigger(QStringLiteral("5"), QLatin1String(GroupRealtimeService::activityEvent),
+    QVERIFY(m_live.trigger(QStringLiteral("5"), QLatin1String(GroupRealtimeService::activityEvent),
                     QJsonObject { { QStringLiteral("history"), QJsonObject() } }));
     QTRY_COMPARE_WITH_TIMEOUT(detail.activity.size(), 1, kWaitMs);
     QVERIFY(list.activity.isEmpty());
@@ -294,18 +217,18 @@ void TestGroupRealtime::unsubscribeEndsDeliveryForEverySubscriber()
     QCOMPARE(subscribe(QStringLiteral("5"), &list), QString());
     QCOMPARE(subscribe(QStringLiteral("6"), &other), QString());
     QCOMPARE(subscribe(QStringLiteral("5"), &detail), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("[Realtime] subscription succeeded: private-group.6")), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(LiveStandIn::logged(QStringLiteral("[Realtime] subscription succeeded: private-group.6")), kWaitMs);
 
     // The detail screen closes: the list subscribed 5 too, but the id is gone for both.
     m_service->unsubscribeGroup(QStringLiteral("5"));
-    const int linesBefore = s_log.size();
+    const int linesBefore = LiveStandIn::log().size();
     m_service->unsubscribeGroup(QStringLiteral("77"));
-    QCOMPARE(s_log.size(), linesBefore);
+    QCOMPARE(LiveStandIn::log().size(), linesBefore);
     QCOMPARE(m_service->groupIds(), QStringList { QStringLiteral("6") });
 
     // Events go out in order: once 6's has arrived, 5's would have too.
-    QVERIFY(trigger(QStringLiteral("5"), QLatin1String(GroupRealtimeService::activityEvent), QJsonObject()));
-    QVERIFY(trigger(QStringLiteral("6"), QLatin1String(GroupRealtimeService::activityEvent), QJsonObject()));
+    QVERIFY(m_live.trigger(QStringLiteral("5"), QLatin1String(GroupRealtimeService::activityEvent), QJsonObject()));
+    QVERIFY(m_live.trigger(QStringLiteral("6"), QLatin1String(GroupRealtimeService::activityEvent), QJsonObject()));
     QTRY_COMPARE_WITH_TIMEOUT(other.activity.size(), 1, kWaitMs);
     QVERIFY(list.activity.isEmpty());
     QVERIFY(detail.activity.isEmpty());
@@ -317,13 +240,13 @@ void TestGroupRealtime::refusedAuthorisationLogsAndKeepsTheEntry()
     Recorder member;
     QCOMPARE(subscribe(QStringLiteral("3"), &outsider), QString());
     QCOMPARE(subscribe(QStringLiteral("5"), &member), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(loggedStartingWith(QStringLiteral("[Realtime] subscription error on private-group.3: ")),
+    QTRY_VERIFY_WITH_TIMEOUT(LiveStandIn::loggedStartingWith(QStringLiteral("[Realtime] subscription error on private-group.3: ")),
                              kWaitMs);
     QCOMPARE(authRequestsFor(QStringLiteral("private-group.3")).first().status, 403);
     QCOMPARE(m_service->groupIds(), (QStringList { QStringLiteral("3"), QStringLiteral("5") }));
 
-    QVERIFY(trigger(QStringLiteral("3"), QLatin1String(GroupRealtimeService::activityEvent), QJsonObject()));
-    QVERIFY(trigger(QStringLiteral("5"), QLatin1String(GroupRealtimeService::activityEvent), QJsonObject()));
+    QVERIFY(m_live.trigger(QStringLiteral("3"), QLatin1String(GroupRealtimeService::activityEvent), QJsonObject()));
+    QVERIFY(m_live.trigger(QStringLiteral("5"), QLatin1String(GroupRealtimeService::activityEvent), QJsonObject()));
     QTRY_COMPARE_WITH_TIMEOUT(member.activity.size(), 1, kWaitMs);
     QVERIFY(outsider.activity.isEmpty());
 }
@@ -332,17 +255,17 @@ void TestGroupRealtime::eachAuthorisationReadsTheStoredToken()
 {
     Recorder recorder;
     QCOMPARE(subscribe(QStringLiteral("5"), &recorder), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("[Realtime] subscription succeeded: private-group.5")), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(LiveStandIn::logged(QStringLiteral("[Realtime] subscription succeeded: private-group.5")), kWaitMs);
 
     // Another user's token is stored now; the next connection authorises the
     // channel again with it, and that user is no member of group 5.
-    signIn(kRuth);
-    const QByteArray bearer = "Bearer " + m_storage->entry(QStringLiteral("auth_token")).toUtf8();
-    s_log.clear();
+    m_live.signIn(kRuth);
+    const QByteArray bearer = "Bearer " + m_live.storage().entry(QStringLiteral("auth_token")).toUtf8();
+    LiveStandIn::log().clear();
     m_service->client()->close();
     auto reopening = m_service->client()->open();
     QCoro::waitFor(std::move(reopening));
-    QTRY_VERIFY_WITH_TIMEOUT(loggedStartingWith(QStringLiteral("[Realtime] subscription error on private-group.5: ")),
+    QTRY_VERIFY_WITH_TIMEOUT(LiveStandIn::loggedStartingWith(QStringLiteral("[Realtime] subscription error on private-group.5: ")),
                              kWaitMs);
     const QList<AuthRequest> requests = authRequestsFor(QStringLiteral("private-group.5"));
     QCOMPARE(requests.size(), 2);
@@ -356,27 +279,27 @@ void TestGroupRealtime::serverRestartResubscribesEveryChannel()
     Recorder six;
     QCOMPARE(subscribe(QStringLiteral("5"), &five), QString());
     QCOMPARE(subscribe(QStringLiteral("6"), &six), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("[Realtime] subscription succeeded: private-group.6")), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(LiveStandIn::logged(QStringLiteral("[Realtime] subscription succeeded: private-group.6")), kWaitMs);
     PusherClient *client = m_service->client();
     const QString firstSocket = client->socketId();
 
     QVERIFY(SoketiFixture::stop());
     QTRY_COMPARE_WITH_TIMEOUT(client->state(), PusherClient::State::Unavailable, kWaitMs);
-    QVERIFY(loggedStartingWith(QStringLiteral("[Realtime] connection error: ")));
-    s_log.clear();
+    QVERIFY(LiveStandIn::loggedStartingWith(QStringLiteral("[Realtime] connection error: ")));
+    LiveStandIn::log().clear();
     m_authRequests.clear();
     QVERIFY(SoketiFixture::start());
 
-    QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("[Realtime] subscription succeeded: private-group.5"))
-                                     && logged(QStringLiteral("[Realtime] subscription succeeded: private-group.6")),
+    QTRY_VERIFY_WITH_TIMEOUT(LiveStandIn::logged(QStringLiteral("[Realtime] subscription succeeded: private-group.5"))
+                                     && LiveStandIn::logged(QStringLiteral("[Realtime] subscription succeeded: private-group.6")),
                              kReconnectWaitMs);
-    QVERIFY(logged(QStringLiteral("[Realtime] connection established")));
+    QVERIFY(LiveStandIn::logged(QStringLiteral("[Realtime] connection established")));
     QCOMPARE(m_service->client(), client);
     QVERIFY(client->socketId() != firstSocket);
     QCOMPARE(authRequestsFor(QStringLiteral("private-group.5")).size(), 1);
     QCOMPARE(authRequestsFor(QStringLiteral("private-group.6")).size(), 1);
 
-    QVERIFY(trigger(QStringLiteral("6"), QLatin1String(GroupRealtimeService::reactionEvent),
+    QVERIFY(m_live.trigger(QStringLiteral("6"), QLatin1String(GroupRealtimeService::reactionEvent),
                     QJsonObject { { QStringLiteral("history_id"), 1 }, { QStringLiteral("reactions"), QJsonArray() } }));
     QTRY_COMPARE_WITH_TIMEOUT(six.reactions.size(), 1, kWaitMs);
 }
@@ -394,22 +317,22 @@ void TestGroupRealtime::signOutEmptiesTheRegistryAndClosesTheSocket()
 
     Recorder recorder;
     QCOMPARE(subscribe(QStringLiteral("5"), &recorder), QString());
-    QTRY_VERIFY_WITH_TIMEOUT(logged(QStringLiteral("[Realtime] subscription succeeded: private-group.5")), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(LiveStandIn::logged(QStringLiteral("[Realtime] subscription succeeded: private-group.5")), kWaitMs);
     QPointer<PusherClient> client = m_service->client();
     QSignalSpy stateChanges(client.data(), &PusherClient::stateChanged);
 
     if (road == QLatin1String("expired"))
         SessionManager::instance()->handleSessionExpired();
     else
-        m_scope->get<AppSessionActions>()->performLogout();
+        m_live.scope().get<AppSessionActions>()->performLogout();
 
     QTRY_VERIFY_WITH_TIMEOUT(m_service->groupIds().isEmpty(), kWaitMs);
     QVERIFY(!m_service->client());
-    QVERIFY(m_storage->entry(QStringLiteral("auth_token")).isEmpty());
+    QVERIFY(m_live.storage().entry(QStringLiteral("auth_token")).isEmpty());
     QVERIFY(!client || client->state() == PusherClient::State::Disconnected);
     QVERIFY(!stateChanges.isEmpty());
     // Let the sign-out's hold-off end before the scope goes.
-    QTRY_VERIFY_WITH_TIMEOUT(!SessionManager::instance()->isBusy() && !m_scope->get<AppSessionActions>()->signingOut(),
+    QTRY_VERIFY_WITH_TIMEOUT(!SessionManager::instance()->isBusy() && !m_live.scope().get<AppSessionActions>()->signingOut(),
                              kWaitMs);
 }
 

@@ -6,6 +6,7 @@
 #include "core/config/AppEnv.h"
 #include "core/services/AppNavigator.h"
 #include "core/services/AppVersionService.h"
+#include "core/theme/ThemeModeNotifier.h"
 #include "core/utils/AppScope.h"
 #include "core/utils/Clock.h"
 #include "core/widgets/SnackBarHost.h"
@@ -89,12 +90,30 @@ public:
     void storeSession(const QString &token, int daysAgo, const QString &name = QStringLiteral("Maria Simanjuntak"),
                       const QString &phone = QStringLiteral("6281200000001"))
     {
+        storeSessionAt(token, start.addDays(-daysAgo), name, phone, QStringLiteral("member"));
+    }
+
+    /// Stores a session of the user of that name, number and role, last
+    /// active at `activity`.
+    void storeSessionAt(const QString &token, const QDateTime &activity, const QString &name, const QString &phone,
+                        const QString &role)
+    {
         store->setEntry(QLatin1String(AuthTokenStorage::keyToken), token);
         store->setEntry(QLatin1String(AuthTokenStorage::keyLastActivityTime),
-                        AuthTokenStorage::formatActivityTime(start.addDays(-daysAgo)));
+                        AuthTokenStorage::formatActivityTime(activity));
         store->setEntry(QLatin1String(AuthTokenStorage::keyUserName), name);
         store->setEntry(QLatin1String(AuthTokenStorage::keyUserPhone), phone);
-        store->setEntry(QLatin1String(AuthTokenStorage::keyUserRole), QStringLiteral("member"));
+        store->setEntry(QLatin1String(AuthTokenStorage::keyUserRole), role);
+    }
+
+    /// Signed in a moment ago with `token` as that user, in the light or
+    /// dark theme: builds the root at `size` and waits for the dashboard.
+    bool openDashboard(const QString &token, const QString &name, const QString &phone, const QString &role,
+                       const QSize &size, bool dark)
+    {
+        storeSessionAt(token, QDateTime::currentDateTime(), name, phone, role);
+        scope->get<ThemeModeNotifier>()->set(dark ? ThemeModeNotifier::Dark : ThemeModeNotifier::Light);
+        return build(size) && waitForPage(QStringLiteral("dashboardScreen"), 10000);
     }
 
     /// Builds and shows the root; its first page is the splash.

@@ -1,4 +1,4 @@
-#include "ScriptedApiScope.h"
+#include "ScriptedApiTest.h"
 
 #include "core/config/AppEnv.h"
 #include "core/utils/AppScope.h"
@@ -45,13 +45,10 @@ QCoro::Task<QString> run(SystemParameterApi *api, QString call)
 /// The system-parameter client against a scripted server: the requests it
 /// sends, how it reads replies and failures, and the one integer parameter
 /// that never fails.
-class TestSystemParameterApi : public QObject
+class TestSystemParameterApi : public ScriptedApiTest
 {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase();
-    void init();
-    void cleanup();
 
     void intValue_data();
     void intValue();
@@ -62,27 +59,7 @@ private Q_SLOTS:
     void keyIsOnePathSegment_data();
     void keyIsOnePathSegment();
 
-private:
-    QTemporaryDir m_preferences;
-    std::unique_ptr<ScriptedApiScope> m_api;
 };
-
-void TestSystemParameterApi::initTestCase()
-{
-    QCoreApplication::setOrganizationName(QStringLiteral("OrveliaTests"));
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_preferences.path());
-}
-
-void TestSystemParameterApi::init()
-{
-    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    m_api = std::make_unique<ScriptedApiScope>();
-}
-
-void TestSystemParameterApi::cleanup()
-{
-    m_api.reset();
-}
 
 void TestSystemParameterApi::intValue_data()
 {

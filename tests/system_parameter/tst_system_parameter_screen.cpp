@@ -69,15 +69,7 @@ void TestSystemParameterScreen::cleanup()
 void TestSystemParameterScreen::openAs(int userId, const QSize &size, bool dark)
 {
     const DemoUser user = *m_server->store().userById(userId);
-    m_root->store->setEntry(QLatin1String(AuthTokenStorage::keyToken), m_server->store().createSession(userId));
-    m_root->store->setEntry(QLatin1String(AuthTokenStorage::keyLastActivityTime),
-                            AuthTokenStorage::formatActivityTime(QDateTime::currentDateTime()));
-    m_root->store->setEntry(QLatin1String(AuthTokenStorage::keyUserName), user.name);
-    m_root->store->setEntry(QLatin1String(AuthTokenStorage::keyUserPhone), user.phone);
-    m_root->store->setEntry(QLatin1String(AuthTokenStorage::keyUserRole), user.role);
-    m_root->scope->get<ThemeModeNotifier>()->set(dark ? ThemeModeNotifier::Dark : ThemeModeNotifier::Light);
-    QVERIFY(m_root->build(size));
-    QVERIFY(m_root->waitForPage(QStringLiteral("dashboardScreen"), 10000));
+    QVERIFY(m_root->openDashboard(m_server->store().createSession(userId), user.name, user.phone, user.role, size, dark));
     m_root->scope->get<AppNavigator>()->replaceAll(
             AppNavigator::pageUrl(QStringLiteral("features/system_parameter/presentation/SystemParameterScreen.qml")));
     QVERIFY(m_root->waitForPage(QStringLiteral("systemParameterScreen")));

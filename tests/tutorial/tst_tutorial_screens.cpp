@@ -92,15 +92,7 @@ void TestTutorialScreens::openDashboard(const QSize &size, bool dark)
 {
     // Maria, member, signed in in an earlier run.
     const DemoUser user = *m_server->store().userById(1);
-    m_root->store->setEntry(QLatin1String(AuthTokenStorage::keyToken), m_server->store().createSession(1));
-    m_root->store->setEntry(QLatin1String(AuthTokenStorage::keyLastActivityTime),
-                            AuthTokenStorage::formatActivityTime(QDateTime::currentDateTime()));
-    m_root->store->setEntry(QLatin1String(AuthTokenStorage::keyUserName), user.name);
-    m_root->store->setEntry(QLatin1String(AuthTokenStorage::keyUserPhone), user.phone);
-    m_root->store->setEntry(QLatin1String(AuthTokenStorage::keyUserRole), user.role);
-    m_root->scope->get<ThemeModeNotifier>()->set(dark ? ThemeModeNotifier::Dark : ThemeModeNotifier::Light);
-    QVERIFY(m_root->build(size));
-    QVERIFY(m_root->waitForPage(QStringLiteral("dashboardScreen"), 10000));
+    QVERIFY(m_root->openDashboard(m_server->store().createSession(1), user.name, user.phone, user.role, size, dark));
 }
 
 QQuickItem *TestTutorialScreens::firstPage() const

@@ -16,4 +16,5 @@ list(APPEND APP_SOURCES
 )
 # The account screens' own calls.
 list(APPEND APP_SOURCES features/auth/data/AccountCall.h features/auth/data/AccountCall.cpp)
+list(APPEND APP_SOURCES features/auth/data/StoredTokenCall.h features/auth/data/StoredTokenCall.cpp)
 list(APPEND APP_SOURCES features/auth/data/PasswordRules.h features/auth/data/PasswordRules.cpp)

@@ -4,13 +4,12 @@
 #include "core/network/ScreenHttpClient.h"
 #include "core/utils/AppScope.h"
 #include "features/auth/data/AuthRemoteDataSource.h"
-#include "features/auth/data/AuthTokenStorage.h"
+#include "features/auth/data/StoredTokenCall.h"
 
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QMimeDatabase>
-#include <QPointer>
 
 namespace {
 
@@ -22,25 +21,6 @@ QString genericFailure()
 QString shapeFailure()
 {
     return QStringLiteral("Balasan server tidak sesuai.");
-}
-
-/// "meta"."message" (when "meta" is an object), else the top-level
-/// "message", else the generic text.
-QString failureMessage(const QJsonValue &json)
-{
-    if (!json.isObject())
-        return genericFailure();
-    const QJsonObject body = json.toObject();
-    const QJsonValue meta = body.value(QLatin1String("meta"));
-    if (meta.isObject()) {
-        const QJsonValue message = meta.toObject().value(QLatin1String("message"));
-        if (!message.isUndefined() && !message.isNull())
-            return message.toVariant().toString();
-    }
-    const QJsonValue message = body.value(QLatin1String("message"));
-    if (!message.isUndefined() && !message.isNull())
-        return message.toVariant().toString();
-    return genericFailure();
 }
 
 FeedbackItem objectOf(const QJsonValue &data)
@@ -77,12 +57,9 @@ FeedbackApi *FeedbackApi::instance()
 
 QJsonValue FeedbackApi::data(const HttpResult &result)
 {
-    if (result.isError())
-        throw FeedbackException(result.error().description());
-    const HttpReply &reply = result.reply();
-    if (reply.status >= 200 && reply.status <= 299 && reply.json.isObject())
-        return reply.json.toObject().value(QLatin1String("data"));
-    throw FeedbackException(failureMessage(reply.json));
+    if (const std::optional<QJsonValue> value = StoredTokenCall::data(result))
+        return *value;
+    throw FeedbackException(StoredTokenCall::failureText(result, genericFailure()));
 }
 
 QByteArray FeedbackApi::contentTypeFor(const QString &fileName)
@@ -104,28 +81,12 @@ HttpFormField FeedbackApi::picturePart(const QString &path)
 
 QCoro::Task<HttpResult> FeedbackApi::send(HttpRequest request) const
 {
-    // Copied before the first suspension: the holder may end while a request runs.
-    const HttpClient client = m_client;
-    QPointer<AuthTokenStorage> storage(AppScope::current()->get<AuthTokenStorage>());
-    auto reading = storage->getToken();
-    const std::optional<QString> token = co_await reading;
-    if (token && !token->isEmpty())
-        request.headers.set("Authorization", "Bearer " + token->toUtf8());
-    auto sending = client.send(std::move(request));
-    co_return co_await sending;
+    return StoredTokenCall::send(m_client, std::move(request));
 }
 
 QCoro::Task<HttpResult> FeedbackApi::upload(QString path, QList<HttpFormField> fields) const
 {
-    const HttpClient client = m_client;
-    QPointer<AuthTokenStorage> storage(AppScope::current()->get<AuthTokenStorage>());
-    auto reading = storage->getToken();
-    const std::optional<QString> token = co_await reading;
-    HttpHeaders headers;
-    if (token && !token->isEmpty())
-        headers.set("Authorization", "Bearer " + token->toUtf8());
-    auto uploading = client.upload(path, fields, headers);
-    co_return co_await uploading;
+    return StoredTokenCall::upload(m_client, std::move(path), std::move(fields));
 }
 
 QCoro::Task<QList<FeedbackItem>> FeedbackApi::list(QString scope) const

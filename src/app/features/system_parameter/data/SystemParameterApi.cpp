@@ -3,11 +3,10 @@
 #include "SystemParameterException.h"
 #include "core/network/PathSegment.h"
 #include "core/network/ScreenHttpClient.h"
-#include "features/auth/data/AuthTokenStorage.h"
+#include "features/auth/data/StoredTokenCall.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QPointer>
 
 #include <cmath>
 #include <limits>
@@ -17,31 +16,6 @@ namespace {
 QString genericFailure()
 {
     return QString::fromUtf8(SystemParameterApi::genericFailureText);
-}
-
-/// The message of a failing reply: the first field error, else
-/// "meta"."message", else the top-level "message", else the generic text.
-QString failureMessage(const QJsonValue &json)
-{
-    if (!json.isObject())
-        return genericFailure();
-    const QJsonObject body = json.toObject();
-    const QJsonValue errorsValue = body.value(QLatin1String("errors"));
-    if (errorsValue.isObject() && !errorsValue.toObject().isEmpty()) {
-        QJsonValue first = errorsValue.toObject().begin().value();
-        if (first.isArray() && !first.toArray().isEmpty())
-            first = first.toArray().first();
-        return first.isString() ? first.toString() : QString::fromUtf8(JsonBody::encode(first));
-    }
-    const QJsonValue meta = body.value(QLatin1String("meta"));
-    if (meta.isObject() && meta.toObject().contains(QLatin1String("message"))
-        && !meta.toObject().value(QLatin1String("message")).isNull()) {
-        return meta.toObject().value(QLatin1String("message")).toVariant().toString();
-    }
-    const QJsonValue message = body.value(QLatin1String("message"));
-    if (!message.isUndefined() && !message.isNull())
-        return message.toVariant().toString();
-    return genericFailure();
 }
 
 QList<SystemParameterItem> itemsOf(const QJsonValue &data)
@@ -72,25 +46,14 @@ SystemParameterApi *SystemParameterApi::instance()
 
 QJsonValue SystemParameterApi::data(const HttpResult &result)
 {
-    if (result.isError())
-        throw SystemParameterException(result.error().description());
-    const HttpReply &reply = result.reply();
-    if (reply.status >= 200 && reply.status <= 299 && reply.json.isObject())
-        return reply.json.toObject().value(QLatin1String("data"));
-    throw SystemParameterException(failureMessage(reply.json));
+    if (const std::optional<QJsonValue> value = StoredTokenCall::data(result))
+        return *value;
+    throw SystemParameterException(StoredTokenCall::failureText(result, genericFailure(), true));
 }
 
 QCoro::Task<HttpResult> SystemParameterApi::send(HttpRequest request) const
 {
-    // Copied before the first suspension: the holder may end while a request runs.
-    const HttpClient client = m_client;
-    QPointer<AuthTokenStorage> storage(AppScope::current()->get<AuthTokenStorage>());
-    auto reading = storage->getToken();
-    const std::optional<QString> token = co_await reading;
-    if (token && !token->isEmpty())
-        request.headers.set("Authorization", "Bearer " + token->toUtf8());
-    auto sending = client.send(std::move(request));
-    co_return co_await sending;
+    return StoredTokenCall::send(m_client, std::move(request));
 }
 
 QCoro::Task<QList<SystemParameterItem>> SystemParameterApi::list() const
