@@ -132,6 +132,11 @@ void TestGroupRealtime::cleanup()
     m_live.cleanup();
 }
 
+QString TestGroupRealtime::subscribe(const QString &groupId, Recorder *recorder)
+{
+    return QCoro::waitFor(subscribeCapturing(m_service, groupId, recorder));
+}
+
 QList<AuthRequest> TestGroupRealtime::authRequestsFor(const QString &channel) const
 {
     QList<AuthRequest> found;
