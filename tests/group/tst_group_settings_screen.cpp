@@ -4,6 +4,7 @@
 #include "features/group/presentation/screens/GroupSettingsScreenState.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void previewOffersNothingToChange();
     void sectionsOpenFromTheKeyboardAndStayOpenOnReload();
     void leavingWithoutAHostReturnsToTheFirstPage();
+    void removingAMemberFromTheKeyboard();
+    void addMemberPageReloadsTheGroupWhenItCloses();
 
 private:
     GroupSettingsScreenState *openSettings(int userId, const QVariantMap &properties);
@@ -153,6 +156,91 @@ void TestGroupSettingsScreen::leavingWithoutAHostReturnsToTheFirstPage()
     QVERIFY(m_root->depth() >= 2);
     state->finishLeaving();
     QTRY_COMPARE(m_root->depth(), 1);
+}
+
+namespace {
+
+/// The shown row of the person `userId` on `page`.
+QQuickItem *personRow(QQuickItem *page, const QString &userId)
+{
+    for (QQuickItem *row : page->findChildren<QQuickItem *>(QStringLiteral("personRow"))) {
+        if (row->isVisible() && row->property("person").toMap().value(QStringLiteral("userId")).toString() == userId)
+            return row;
+    }
+    return nullptr;
+}
+
+/// An item of the window (popups included) named `objectName` and shown.
+QQuickItem *shownInWindow(QQuickWindow *window, const QString &objectName)
+{
+    for (QQuickItem *candidate : window->contentItem()->findChildren<QQuickItem *>(objectName)) {
+        if (candidate->isVisible())
+            return candidate;
+    }
+    return nullptr;
+}
+
+bool pressKey(QQuickWindow *window, QQuickItem *item)
+{
+    if (!item)
+        return false;
+    item->forceActiveFocus(Qt::TabFocusReason);
+    if (!item->hasActiveFocus())
+        return false;
+    QTest::keyClick(window, Qt::Key_Space);
+    return true;
+}
+
+} // namespace
+
+void TestGroupSettingsScreen::removingAMemberFromTheKeyboard()
+{
+    GroupSettingsScreenState *state = openSettings(kYohanes, { { "groupId", "1" }, { "standalone", true } });
+    QVERIFY(state);
+    QQuickWindow *window = m_root->window.data();
+    QVERIFY(pressKey(window, personRow(m_root->currentPage(), QStringLiteral("1"))));
+
+    QQuickItem *title = nullptr;
+    QTRY_VERIFY((title = shownInWindow(window, QStringLiteral("memberSheetTitle"))));
+    QCOMPARE(title->property("text").toString(), QStringLiteral("Maria Simanjuntak"));
+    for (const char *offered : { "memberAction_statistics", "memberAction_makeModerator", "memberAction_block" })
+        QVERIFY2(shownInWindow(window, QLatin1String(offered)), offered);
+    QVERIFY(!shownInWindow(window, QStringLiteral("memberAction_unblock")));
+    QVERIFY(pressKey(window, shownInWindow(window, QStringLiteral("memberAction_remove"))));
+
+    QQuickItem *question = nullptr;
+    QTRY_VERIFY((question = shownInWindow(window, QStringLiteral("memberConfirmText"))));
+    QCOMPARE(shownInWindow(window, QStringLiteral("memberConfirmTitle"))->property("text").toString(),
+             QStringLiteral("Keluarkan Maria Simanjuntak?"));
+    QVERIFY(!shownInWindow(window, QStringLiteral("memberSheetTitle")));
+    QVERIFY(pressKey(window, shownInWindow(window, QStringLiteral("memberConfirmAccept"))));
+
+    QTRY_COMPARE_WITH_TIMEOUT(state->exitedTitle(), QStringLiteral("Anggota Keluar (3)"), AccountRoot::waitMs);
+    QCOMPARE(state->activeTitle(), QStringLiteral("Anggota (2)"));
+    QCOMPARE(m_root->standIn->store().groups().group(1)->person(1)->exitType, QStringLiteral("removed"));
+}
+
+void TestGroupSettingsScreen::addMemberPageReloadsTheGroupWhenItCloses()
+{
+    GroupSettingsScreenState *state = openSettings(kYohanes, { { "groupId", "1" }, { "standalone", true } });
+    QVERIFY(state);
+    QStringList requests;
+    m_root->standIn->setRequestObserver([&requests](const ApiRequest &request, const ApiReply &) {
+        requests.append(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);
+    });
+    QQuickWindow *window = m_root->window.data();
+    QVERIFY(m_root->press(QStringLiteral("addMemberButton")));
+    QQuickItem *entry = nullptr;
+    QTRY_VERIFY((entry = shownInWindow(window, QStringLiteral("addByWhatsApp"))));
+    QVERIFY(pressKey(window, entry));
+    QVERIFY(m_root->waitForPage(QStringLiteral("addMemberScreen")));
+    QVERIFY(requests.isEmpty());
+
+    QVERIFY(m_root->click(QStringLiteral("backButton")));
+    QVERIFY(m_root->waitForPage(QStringLiteral("groupSettingsScreen")));
+    QTRY_COMPARE_WITH_TIMEOUT(requests, QStringList { "GET /groups/1" }, AccountRoot::waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!state->loading(), AccountRoot::waitMs);
+    m_root->standIn->setRequestObserver({});
 }
 
 QTEST_MAIN(TestGroupSettingsScreen)

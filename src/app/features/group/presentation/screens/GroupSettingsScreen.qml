@@ -23,6 +23,13 @@ Page {
     readonly property var expanded: settingsState.expandedSections
 
     signal leftGroup()
+    // A person's avatar was tapped (the large picture).
+    signal avatarRequested(var person)
+
+    function connectRow(row) {
+        row.activated.connect(settingsState.memberActions.tap)
+        row.avatarTapped.connect(screen.avatarRequested)
+    }
 
     objectName: "groupSettingsScreen"
     title: settingsState.title
@@ -41,6 +48,51 @@ Page {
         hasLeftHandler: screen.hasLeftHandler
         layoutWidth: screen.width
         onLeftGroup: screen.leftGroup()
+    }
+
+    Connections {
+        target: settingsState.memberActions
+
+        function onSheetRequested(person, entries) {
+            memberSheet.person = person
+            memberSheet.entries = entries
+            memberSheet.open()
+        }
+
+        function onConfirmationRequested(person, action, texts) {
+            confirmDialog.person = person
+            confirmDialog.action = action
+            confirmDialog.texts = texts
+            confirmDialog.open()
+        }
+    }
+
+    GroupMemberSheet {
+        id: memberSheet
+
+        onChosen: (person, action) => settingsState.memberActions.choose(person, action)
+    }
+
+    GroupMemberConfirmDialog {
+        id: confirmDialog
+
+        onConfirmed: (person, action) => settingsState.memberActions.confirm(person, action)
+    }
+
+    BottomSheet {
+        id: addMemberSheet
+
+        objectName: "addMemberSheet"
+        accessibleName: "Tambah anggota"
+
+        GroupMemberSheetEntry {
+            objectName: "addByWhatsApp"
+            modelData: ({ action: "whatsapp", title: "Undang via nomor WhatsApp", subtitle: "", icon: "chat", tone: "" })
+            onPicked: {
+                addMemberSheet.close()
+                settingsState.memberActions.addByWhatsApp()
+            }
+        }
     }
 
     header: ToolBar {
@@ -333,7 +385,8 @@ Page {
                         iconName: "add"
                         label: "Tambah anggota"
                         iconColor: AppTheme.brand.onNavy
-                        enabled: false
+                        focusColor: AppTheme.brand.gold
+                        onClicked: addMemberSheet.open()
 
                         background: Rectangle {
                             radius: width / 2
@@ -358,6 +411,8 @@ Page {
                             Layout.fillWidth: true
                             person: modelData
                         }
+
+                        onItemAdded: (index, item) => screen.connectRow(item)
                     }
                 }
 
@@ -379,6 +434,8 @@ Page {
                             Layout.fillWidth: true
                             person: modelData
                         }
+
+                        onItemAdded: (index, item) => screen.connectRow(item)
                     }
                 }
 
@@ -400,6 +457,8 @@ Page {
                             Layout.fillWidth: true
                             person: modelData
                         }
+
+                        onItemAdded: (index, item) => screen.connectRow(item)
                     }
                 }
 
@@ -427,6 +486,8 @@ Page {
                             Layout.fillWidth: true
                             person: modelData
                         }
+
+                        onItemAdded: (index, item) => screen.connectRow(item)
                     }
                 }
 

@@ -25,6 +25,12 @@ QDate today()
     return Clock::now().date();
 }
 
+QVariant optionalText(const QJsonValue &value)
+{
+    const std::optional<QString> text = jsonText(value);
+    return text ? QVariant(*text) : QVariant();
+}
+
 QString fieldText(const QJsonObject &record, QLatin1String key)
 {
     return jsonTextOr(record.value(key), QString());
@@ -79,7 +85,9 @@ GroupSettingsScreenState::GroupSettingsScreenState(QObject *parent)
                    { activeKey, true },
                    { QStringLiteral("invited"), false } }
     , m_client(ScreenHttpClient())
+    , m_memberActions(new GroupMemberActions(this))
 {
+    connect(m_memberActions, &GroupMemberActions::changed, this, &GroupSettingsScreenState::loadGroupSettings);
     // Every change of the record, the fields or the configuration may
     // change what the user is allowed to do.
     connect(this, &GroupSettingsScreenState::recordChanged, this, &GroupSettingsScreenState::permissionsChanged);
@@ -93,6 +101,7 @@ void GroupSettingsScreenState::setGroupId(const QString &groupId)
     if (groupId == m_groupId)
         return;
     m_groupId = groupId;
+    m_memberActions->setGroupId(groupId);
     Q_EMIT configChanged();
 }
 
@@ -227,6 +236,13 @@ QVariantList GroupSettingsScreenState::rows(const QList<QJsonObject> &people, bo
                 { QStringLiteral("canChangeRole"), allowed.changeRole },
                 { QStringLiteral("canModerate"), allowed.moderate },
                 { QStringLiteral("canUnblock"), allowed.unblock },
+                { QStringLiteral("role"), GroupMemberItem::role(person) },
+                { QStringLiteral("roleSource"), GroupMemberItem::roleSource(person) },
+                { QStringLiteral("status"), GroupMemberItem::status(person) },
+                { QStringLiteral("inviterLabel"), GroupMemberItem::inviterLabel(person) },
+                // As the record has them; null when absent.
+                { QStringLiteral("givenName"), optionalText(person.value(QLatin1String("name"))) },
+                { QStringLiteral("givenPicture"), optionalText(person.value(QLatin1String("profile_picture"))) },
         });
     }
     return list;

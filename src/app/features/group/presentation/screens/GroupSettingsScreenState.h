@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GroupMemberActions.h"
+
 #include "core/network/HttpClient.h"
 #include "core/utils/ScreenState.h"
 #include "features/group/data/GroupMemberItem.h"
@@ -103,6 +105,9 @@ class GroupSettingsScreenState : public ScreenState
     Q_PROPERTY(qreal layoutWidth READ layoutWidth WRITE setLayoutWidth NOTIFY layoutChanged)
     Q_PROPERTY(bool twoColumns READ twoColumns NOTIFY layoutChanged)
     Q_PROPERTY(qreal contentMaxWidth READ contentMaxWidth NOTIFY layoutChanged)
+    /// What a tap on a person offers, and the member changes; the page
+    /// reloads after each one the service accepted.
+    Q_PROPERTY(GroupMemberActions *memberActions READ memberActions CONSTANT)
 public:
     static constexpr auto loadFailureText = "Gagal memuat pengaturan grup.";
     static constexpr qreal twoColumnWidth = 1000;
@@ -175,6 +180,8 @@ public:
     /// would (`leftGroup`), otherwise the app returns to its first page.
     Q_INVOKABLE void finishLeaving();
 
+    GroupMemberActions *memberActions() const { return m_memberActions; }
+
     void componentComplete() override;
 
 Q_SIGNALS:
@@ -207,4 +214,5 @@ private:
     QHash<QString, bool> m_expanded;
     qreal m_layoutWidth = 0;
     HttpClient m_client;
+    GroupMemberActions *m_memberActions = nullptr;
 };
