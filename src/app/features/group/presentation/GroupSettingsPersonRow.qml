@@ -13,6 +13,9 @@ ColumnLayout {
     // A row map of GroupSettingsScreenState's lists.
     required property var person
 
+    // The avatar was tapped: the page shows the picture enlarged.
+    signal avatarTapped()
+
     spacing: 0
 
     RowLayout {
@@ -29,6 +32,10 @@ ColumnLayout {
             backdrop: AppTheme.colors.surfaceContainerLow
             source: row.person.picture
             initials: row.person.initials
+
+            TapHandler {
+                onTapped: row.avatarTapped()
+            }
         }
 
         ColumnLayout {

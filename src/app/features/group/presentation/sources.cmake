@@ -37,3 +37,8 @@ list(APPEND APP_QML_FILES
     features/group/presentation/GroupSettingsPersonRow.qml
     features/group/presentation/GroupSettingsPolicyChoice.qml
 )
+list(APPEND APP_QML_FILES
+    features/group/presentation/GroupSettingsField.qml
+    features/group/presentation/GroupSettingsFieldBackground.qml
+    features/group/presentation/GroupLargeAvatar.qml
+)
