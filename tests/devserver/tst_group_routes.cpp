@@ -77,6 +77,8 @@ private slots:
     void userCheck();
     void inviteByNumber_data();
     void inviteByNumber();
+    void settingsActions_data();
+    void settingsActions();
 
 private:
     /// Where `user` stands in group `group` as its owner sees it:
@@ -827,6 +829,129 @@ void TestGroupRoutes::inviteByNumber()
         const Answer again = call("POST", QStringLiteral("/groups/%1/invite").arg(group), caller, body);
         QCOMPARE(again.data().value(QLatin1String("invite_link")), inviteLink);
     }
+}
+
+namespace {
+
+/// What the settings page shows of a group, as an admin sees it.
+QJsonObject settingsOf(const QJsonObject &record)
+{
+    QJsonObject shown;
+    for (const char *key : { "name", "description", "start_date", "max_member", "member_join_window_days",
+                             "invite_policy", "members", "moderators" })
+        shown.insert(QLatin1String(key), record.value(QLatin1String(key)));
+    return shown;
+}
+
+} // namespace
+
+void TestGroupRoutes::settingsActions_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    // For a success: a key of the group record and its new value.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("value");
+
+    // Group 9 (owner Maria, member Lukas) starts tomorrow; group 5 (owner
+    // Maria, moderator Yohanes, member Lukas) starts today.
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const auto update = [](const QString &name, const QString &start, const char *max, const char *window) {
+        return QStringLiteral(R"({"name":"%1","description":"","start_date":"%2","max_member":%3,)"
+                              R"("member_join_window_days":%4})")
+                .arg(name, start, QLatin1String(max), QLatin1String(window))
+                .toUtf8();
+    };
+
+    QTest::newRow("owner saves") << int(Maria) << 9 << QByteArray("PUT") << "/update"
+                                 << update("Doa Malam Baru", tomorrow, "12", "7") << 200 << "name"
+                                 << QJsonValue("Doa Malam Baru");
+    QTest::newRow("owner clears the limit") << int(Maria) << 9 << QByteArray("PUT") << "/update"
+                                            << update("Doa Malam Keluarga", tomorrow, "null", "0") << 200
+                                            << "member_join_window_days" << QJsonValue(0);
+    QTest::newRow("member forces a save") << int(Lukas) << 9 << QByteArray("PUT") << "/update"
+                                          << update("Doa Malam Keluarga", tomorrow, "5", "null") << 403 << ""
+                                          << QJsonValue();
+    QTest::newRow("group moderator saves") << int(Yohanes) << 5 << QByteArray("PUT") << "/update"
+                                           << update("Sahabat Injil Yohanes", today, "20", "null") << 200
+                                           << "max_member" << QJsonValue(20);
+    QTest::newRow("group moderator renames") << int(Yohanes) << 5 << QByteArray("PUT") << "/update"
+                                             << update("Nama Lain", today, "null", "null") << 403 << ""
+                                             << QJsonValue();
+    QTest::newRow("a start that has come keeps") << int(Maria) << 5 << QByteArray("PUT") << "/update"
+                                                 << update("Sahabat Injil Yohanes", tomorrow, "null", "null") << 422
+                                                 << "start_date" << QJsonValue();
+    QTest::newRow("a limit of 0") << int(Maria) << 9 << QByteArray("PUT") << "/update"
+                                  << update("Doa Malam Keluarga", tomorrow, "0", "null") << 422 << "max_member"
+                                  << QJsonValue();
+    QTest::newRow("a limit below the members") << int(Maria) << 5 << QByteArray("PUT") << "/update"
+                                               << update("Sahabat Injil Yohanes", today, "2", "null") << 422
+                                               << "max_member" << QJsonValue();
+    QTest::newRow("an empty name") << int(Maria) << 9 << QByteArray("PUT") << "/update"
+                                   << update("", tomorrow, "null", "null") << 422 << "name" << QJsonValue();
+
+    QTest::newRow("owner opens invitations") << int(Maria) << 5 << QByteArray("PUT") << "/invite-policy"
+                                             << QByteArray(R"({"invite_policy":"members"})") << 200 << "invite_policy"
+                                             << QJsonValue("members");
+    QTest::newRow("admin closes them") << int(Ruth) << 1 << QByteArray("PUT") << "/invite-policy"
+                                       << QByteArray(R"({"invite_policy":"moderators"})") << 200 << "invite_policy"
+                                       << QJsonValue("moderators");
+    QTest::newRow("group moderator forces the policy") << int(Yohanes) << 5 << QByteArray("PUT") << "/invite-policy"
+                                                       << QByteArray(R"({"invite_policy":"members"})") << 403 << ""
+                                                       << QJsonValue();
+    QTest::newRow("member forces the policy") << int(Lukas) << 5 << QByteArray("PUT") << "/invite-policy"
+                                              << QByteArray(R"({"invite_policy":"members"})") << 403 << ""
+                                              << QJsonValue();
+    QTest::newRow("an unknown policy") << int(Maria) << 5 << QByteArray("PUT") << "/invite-policy"
+                                       << QByteArray(R"({"invite_policy":"semua"})") << 422 << "invite_policy"
+                                       << QJsonValue();
+
+    QTest::newRow("member leaves") << int(Lukas) << 5 << QByteArray("POST") << "/leave" << QByteArray() << 200
+                                   << "" << QJsonValue();
+    QTest::newRow("owner cannot leave") << int(Maria) << 5 << QByteArray("POST") << "/leave" << QByteArray() << 403
+                                        << "" << QJsonValue();
+    QTest::newRow("no member cannot leave") << int(Lukas) << 1 << QByteArray("POST") << "/leave" << QByteArray()
+                                            << 403 << "" << QJsonValue();
+}
+
+void TestGroupRoutes::settingsActions()
+{
+    QFETCH(int, user);
+    QFETCH(int, group);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, action);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, value);
+
+    const QString groupPath = QStringLiteral("/groups/%1").arg(group);
+    const QJsonObject before = call("GET", groupPath, Ruth).data();
+    const Answer answer = call(method, groupPath + action, user, body);
+    QCOMPARE(answer.status, status);
+    // Every answer says in words what happened.
+    QVERIFY(!answer.message().isEmpty());
+    const QJsonObject after = call("GET", groupPath, Ruth).data();
+
+    if (status != 200) {
+        QCOMPARE(settingsOf(after), settingsOf(before));
+        if (status == 422)
+            QCOMPARE(answer.body.value(QLatin1String("errors")).toObject().value(key).toArray().first().toString(),
+                     answer.message());
+        return;
+    }
+    if (action == QLatin1String("/leave")) {
+        const QJsonObject mine = call("GET", groupPath, user).data();
+        QCOMPARE(mine.value(QLatin1String("has_left")), QJsonValue(true));
+        QCOMPARE(mine.value(QLatin1String("is_member")), QJsonValue(false));
+        return;
+    }
+    QCOMPARE(after.value(key), value);
 }
 
 QTEST_MAIN(TestGroupRoutes)

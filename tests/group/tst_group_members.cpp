@@ -309,7 +309,7 @@ void TestGroupMembers::replies_data()
     QTest::addColumn<QString>("message");
     QTest::addColumn<bool>("reloads");
 
-    QTest::newRow("role refused without a message") << "role" << 403 << QByteArray(R"({"message":"Forbidden."})")
+    QTest::newRow("role refused without a message") << "role" << 403 << QByteArray(R"({"meta":{"status":403}})")
                                                     << "error: Gagal mengubah peran." << false;
     QTest::newRow("block refused without a message") << "block" << 403 << QByteArray("{}")
                                                      << "error: Gagal memproses." << false;

@@ -1,4 +1,7 @@
 #include "AccountRoot.h"
+#include "ApiReply.h"
+#include "ApiRequest.h"
+#include "DemoGroups.h"
 
 #include "core/services/AppNavigator.h"
 #include "features/group/presentation/screens/GroupSettingsScreenState.h"
@@ -12,7 +15,9 @@ namespace {
 
 const QString kScreen = QStringLiteral("features/group/presentation/screens/GroupSettingsScreen.qml");
 
-// Demo users: 2 Yohanes (owner of group 1), 5 Lukas (no member of group 3).
+// Demo users: 2 Yohanes (owner of group 1), 5 Lukas (no member of group 3,
+// member of groups 5 and 9), 1 Maria (owner of group 9, which starts tomorrow).
+constexpr int kMaria = 1;
 constexpr int kYohanes = 2;
 constexpr int kLukas = 5;
 
@@ -34,6 +39,9 @@ private Q_SLOTS:
     void leavingWithoutAHostReturnsToTheFirstPage();
     void removingAMemberFromTheKeyboard();
     void addMemberPageReloadsTheGroupWhenItCloses();
+    void savingFromTheKeyboard();
+    void leavingAsksFirst();
+    void leavingBesideTheListEmptiesTheDetailPane();
 
 private:
     GroupSettingsScreenState *openSettings(int userId, const QVariantMap &properties);
@@ -241,6 +249,88 @@ void TestGroupSettingsScreen::addMemberPageReloadsTheGroupWhenItCloses()
     QTRY_COMPARE_WITH_TIMEOUT(requests, QStringList { "GET /groups/1" }, AccountRoot::waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!state->loading(), AccountRoot::waitMs);
     m_root->standIn->setRequestObserver({});
+}
+
+void TestGroupSettingsScreen::savingFromTheKeyboard()
+{
+    GroupSettingsScreenState *state = openSettings(kMaria, { { "groupId", "9" }, { "standalone", true } });
+    QVERIFY(state);
+    state->toggleSection(QStringLiteral("settings"));
+    QVERIFY(m_root->edit(QStringLiteral("maxMemberField"), QStringLiteral("12")));
+    // Digits only: letters typed into a number field do not arrive.
+    m_root->type(QStringLiteral("ab"));
+    QCOMPARE(state->maxMemberText(), QStringLiteral("12"));
+    QVERIFY(m_root->edit(QStringLiteral("joinWindowField"), QStringLiteral("3")));
+    QVERIFY(m_root->press(QStringLiteral("saveButton")));
+
+    QTRY_COMPARE_WITH_TIMEOUT(m_root->snackBars()->text(), QStringLiteral("Data grup berhasil diperbarui!"),
+                              AccountRoot::waitMs);
+    const std::optional<DemoGroups::Group> group = m_root->standIn->store().groups().group(9);
+    QCOMPARE(group->maxMember, std::optional<int>(12));
+    QCOMPARE(group->joinWindowDays, std::optional<int>(3));
+    // The reload shows the service's values.
+    QTRY_VERIFY_WITH_TIMEOUT(!state->loading() && !state->saving(), AccountRoot::waitMs);
+    QCOMPARE(state->maxMemberText(), QStringLiteral("12"));
+
+    // A limit below the members' number: the service's own words.
+    QVERIFY(m_root->edit(QStringLiteral("maxMemberField"), QStringLiteral("1")));
+    QVERIFY(m_root->press(QStringLiteral("saveButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_root->snackBars()->text().startsWith(QStringLiteral("Maksimal anggota tidak boleh")),
+                             AccountRoot::waitMs);
+    QCOMPARE(m_root->standIn->store().groups().group(9)->maxMember, std::optional<int>(12));
+}
+
+void TestGroupSettingsScreen::leavingAsksFirst()
+{
+    GroupSettingsScreenState *state = openSettings(kLukas, { { "groupId", "5" }, { "standalone", true } });
+    QVERIFY(state);
+    const int depth = m_root->depth();
+    QVERIFY(m_root->press(QStringLiteral("leaveButton")));
+    QTRY_VERIFY(m_root->shown(QStringLiteral("confirmCancel")));
+    QVERIFY(m_root->press(QStringLiteral("confirmCancel")));
+    QTRY_VERIFY(!m_root->shown(QStringLiteral("confirmCancel")));
+    QVERIFY(!state->leaving());
+    QVERIFY(m_root->standIn->store().groups().isMember(5, kLukas));
+
+    QVERIFY(m_root->press(QStringLiteral("leaveButton")));
+    QTRY_VERIFY(m_root->shown(QStringLiteral("confirmDelete")));
+    QCOMPARE(m_root->shown(QStringLiteral("confirmDelete"))->property("text").toString(), QStringLiteral("Keluar"));
+    QVERIFY(m_root->press(QStringLiteral("confirmDelete")));
+    // Without a host the app goes back to its first page.
+    QTRY_COMPARE_WITH_TIMEOUT(m_root->depth(), 1, AccountRoot::waitMs);
+    QVERIFY(depth > 1);
+    QVERIFY(!m_root->standIn->store().groups().isMember(5, kLukas));
+}
+
+void TestGroupSettingsScreen::leavingBesideTheListEmptiesTheDetailPane()
+{
+    QVERIFY(m_root->signInAs(kLukas, QSize(1400, 900)));
+    QVERIFY(QTest::qWaitFor([this] { return m_root->depth() >= 1 && m_root->currentName() != QLatin1String("splashScreen")
+                                            && !m_root->navigator()->property("busy").toBool(); },
+                            AccountRoot::waitMs));
+    int listLoads = 0;
+    m_root->standIn->setRequestObserver([&listLoads](const ApiRequest &request, const ApiReply &) {
+        if (request.method == "GET" && request.path == QLatin1String("/groups"))
+            ++listLoads;
+    });
+    m_root->scope->get<AppNavigator>()->push(
+            AppNavigator::pageUrl(QStringLiteral("features/group/presentation/GroupListScreen.qml")), {});
+    QVERIFY(m_root->waitForPage(QStringLiteral("groupListScreen")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_root->shown(QStringLiteral("groupCard:5")), AccountRoot::waitMs);
+    QVERIFY(m_root->click(QStringLiteral("groupCard:5")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_root->shown(QStringLiteral("groupDetailTitle")), AccountRoot::waitMs);
+    QVERIFY(m_root->click(QStringLiteral("groupDetailTitle")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_root->shown(QStringLiteral("leaveButton")), AccountRoot::waitMs);
+    const int loadsBefore = listLoads;
+
+    QVERIFY(m_root->press(QStringLiteral("leaveButton")));
+    QTRY_VERIFY(m_root->shown(QStringLiteral("confirmDelete")));
+    QVERIFY(m_root->press(QStringLiteral("confirmDelete")));
+    // The list takes over: the pane empties, the list reloads, the page stays.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_root->shown(QStringLiteral("groupDetailScreen")), AccountRoot::waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(listLoads > loadsBefore, AccountRoot::waitMs);
+    QCOMPARE(m_root->currentName(), QStringLiteral("groupListScreen"));
+    QVERIFY(!m_root->standIn->store().groups().isMember(5, kLukas));
 }
 
 QTEST_MAIN(TestGroupSettingsScreen)

@@ -49,3 +49,8 @@ list(APPEND APP_QML_FILES
     features/group/presentation/GroupMemberConfirmDialog.qml
     features/group/presentation/GroupMemberSheetEntry.qml
 )
+list(APPEND APP_QML_FILES
+    features/group/presentation/GroupSettingsField.qml
+    features/group/presentation/GroupSettingsFieldBackground.qml
+    features/group/presentation/GroupLargeAvatar.qml
+)

@@ -5,9 +5,9 @@
 #include "core/services/AppNavigator.h"
 #include "core/services/SessionManager.h"
 #include "core/utils/AppScope.h"
-#include "core/utils/JsonText.h"
 #include "core/widgets/ScreenMessages.h"
 #include "features/auth/data/AuthTokenStorage.h"
+#include "features/group/data/GroupActionReply.h"
 
 #include <QJsonObject>
 #include <QPointer>
@@ -214,25 +214,18 @@ QCoro::Task<> GroupMemberActions::send(QByteArray method, QString path, JsonBody
     }
     if (!self)
         co_return;
-    if (result.isError()) {
-        ScreenMessages::error(failureText);
-        co_return;
-    }
-    const HttpReply &reply = result.reply();
-    if (reply.status == 401) {
+    const GroupActionReply answer = GroupActionReply::read(result, failureText);
+    if (answer.unauthorized) {
         auto expiring = SessionManager::instance()->handleSessionExpired();
         co_await expiring;
         co_return;
     }
-    const QJsonValue meta = reply.json.isObject() ? reply.json.toObject().value(QLatin1String("meta")) : QJsonValue();
-    const std::optional<QString> message = meta.isObject() ? jsonText(meta.toObject().value(QLatin1String("message")))
-                                                           : std::nullopt;
-    if (reply.status != 200) {
+    if (!answer.succeeded) {
         // A refusal never reads as done.
-        ScreenMessages::error(message.value_or(failureText));
+        ScreenMessages::error(answer.message);
         co_return;
     }
-    ScreenMessages::success(message.value_or(QStringLiteral("Selesai.")));
+    ScreenMessages::success(answer.message);
     Q_EMIT changed();
 }
 
