@@ -98,7 +98,7 @@ void registerGroupMemberRoutes(DevServer &server)
     });
 
     // Remove or block an active member ("can_moderate" of that person).
-    for (const QString action : { QStringLiteral("remove"), QStringLiteral("block") }) {
+    for (const QString &action : { QStringLiteral("remove"), QStringLiteral("block") }) {
         server.route("POST", QStringLiteral("/groups/{id}/members/{user}/") + action,
                      [&store, lookup, action](ApiRequest &request) {
             auto found = groupOf(store, request);
@@ -143,7 +143,8 @@ void registerGroupMemberRoutes(DevServer &server)
 
     // Whether a WhatsApp number belongs to an account, with its name.
     server.route("GET", QStringLiteral("/users/check"), [&store](ApiRequest &request) {
-        const QString phone = DemoStore::normalisePhone(request.query.queryItemValue(QStringLiteral("phone_number")));
+        const QString typed = request.query.queryItemValue(QStringLiteral("phone_number"), QUrl::FullyDecoded);
+        const QString phone = DemoStore::normalisePhone(typed);
         if (phone.isEmpty()) {
             return ApiReply::error(422, QStringLiteral("Nomor WhatsApp wajib diisi."), QStringLiteral("validation_failed"));
         }

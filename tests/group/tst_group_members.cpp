@@ -106,7 +106,8 @@ void TestGroupMembers::init()
 
 void TestGroupMembers::cleanup()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(!SessionManager::instance()->isBusy(), kWaitMs);
+    if (m_scope)
+        QTRY_VERIFY_WITH_TIMEOUT(!SessionManager::instance()->isBusy(), kWaitMs);
     m_state.reset();
     m_scope.reset();
 }

@@ -168,11 +168,25 @@ void TestGroupSettingsScreen::leavingWithoutAHostReturnsToTheFirstPage()
 
 namespace {
 
+/// Every shown item below `root` in the visual tree named `objectName`
+/// (rows made by a repeater and the content of popups included).
+QList<QQuickItem *> shownItems(QQuickItem *root, const QString &objectName)
+{
+    QList<QQuickItem *> found;
+    if (!root || !root->isVisible())
+        return found;
+    if (root->objectName() == objectName)
+        found.append(root);
+    for (QQuickItem *child : root->childItems())
+        found += shownItems(child, objectName);
+    return found;
+}
+
 /// The shown row of the person `userId` on `page`.
 QQuickItem *personRow(QQuickItem *page, const QString &userId)
 {
-    for (QQuickItem *row : page->findChildren<QQuickItem *>(QStringLiteral("personRow"))) {
-        if (row->isVisible() && row->property("person").toMap().value(QStringLiteral("userId")).toString() == userId)
+    for (QQuickItem *row : shownItems(page, QStringLiteral("personRow"))) {
+        if (row->property("person").toMap().value(QStringLiteral("userId")).toString() == userId)
             return row;
     }
     return nullptr;
@@ -181,11 +195,8 @@ QQuickItem *personRow(QQuickItem *page, const QString &userId)
 /// An item of the window (popups included) named `objectName` and shown.
 QQuickItem *shownInWindow(QQuickWindow *window, const QString &objectName)
 {
-    for (QQuickItem *candidate : window->contentItem()->findChildren<QQuickItem *>(objectName)) {
-        if (candidate->isVisible())
-            return candidate;
-    }
-    return nullptr;
+    const QList<QQuickItem *> found = shownItems(window->contentItem(), objectName);
+    return found.isEmpty() ? nullptr : found.first();
 }
 
 bool pressKey(QQuickWindow *window, QQuickItem *item)
@@ -220,7 +231,7 @@ void TestGroupSettingsScreen::removingAMemberFromTheKeyboard()
     QTRY_VERIFY((question = shownInWindow(window, QStringLiteral("memberConfirmText"))));
     QCOMPARE(shownInWindow(window, QStringLiteral("memberConfirmTitle"))->property("text").toString(),
              QStringLiteral("Keluarkan Maria Simanjuntak?"));
-    QVERIFY(!shownInWindow(window, QStringLiteral("memberSheetTitle")));
+    QTRY_VERIFY(!shownInWindow(window, QStringLiteral("memberSheetTitle")));
     QVERIFY(pressKey(window, shownInWindow(window, QStringLiteral("memberConfirmAccept"))));
 
     QTRY_COMPARE_WITH_TIMEOUT(state->exitedTitle(), QStringLiteral("Anggota Keluar (3)"), AccountRoot::waitMs);

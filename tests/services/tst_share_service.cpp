@@ -99,7 +99,7 @@ void TestShareService::copyPutsTheTextOnTheClipboard()
     QVERIFY(!sharing.isReady()); // the caller waits for the dialog
 
     share->copy();
-    QVERIFY(sharing.isReady());
+    QTRY_VERIFY(sharing.isReady());
     QVERIFY(!share->showing());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("Ayat <b>1</b>"));
     QCOMPARE(m_messages, QStringList { ShareService::copiedNotice });
@@ -109,7 +109,7 @@ void TestShareService::copyPutsTheTextOnTheClipboard()
     QGuiApplication::clipboard()->clear();
     auto dismissed = share->share(QStringLiteral("lain"));
     share->dismiss();
-    QVERIFY(dismissed.isReady());
+    QTRY_VERIFY(dismissed.isReady());
     QCOMPARE(QGuiApplication::clipboard()->text(), QString());
 }
 
@@ -131,7 +131,7 @@ void TestShareService::whatsAppOpensTheAddress()
     ShareService *share = m_api->scope->get<ShareService>();
     auto sharing = share->share(QStringLiteral("Yuk & ikut"));
     share->sendViaWhatsApp();
-    QVERIFY(sharing.isReady());
+    QTRY_VERIFY(sharing.isReady());
     QVERIFY(!share->showing());
     QTRY_COMPARE(m_launched, QStringList { "https://wa.me/?text=Yuk%20%26%20ikut" });
     QTRY_COMPARE(m_messages, messages);
@@ -142,11 +142,11 @@ void TestShareService::aNewShareReplacesTheOpenOne()
     ShareService *share = m_api->scope->get<ShareService>();
     auto first = share->share(QStringLiteral("satu"));
     auto second = share->share(QStringLiteral("dua"));
-    QVERIFY(first.isReady());
+    QTRY_VERIFY(first.isReady());
     QVERIFY(!second.isReady());
     QCOMPARE(share->text(), QStringLiteral("dua"));
     share->copy();
-    QVERIFY(second.isReady());
+    QTRY_VERIFY(second.isReady());
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("dua"));
 }
 

@@ -18,7 +18,6 @@ Dialog {
     title: "Bagikan"
     Material.background: AppTheme.colors.surfaceContainerHigh
     Material.foreground: AppTheme.colors.onSurface
-    Accessible.name: title
     onClosed: ShareService.dismiss()
 
     Connections {

@@ -29,8 +29,6 @@ Popup {
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Accessible.role: Accessible.Dialog
-    Accessible.name: "Foto " + name
 
     Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.8)

@@ -26,7 +26,6 @@ Dialog {
     title: dialog.texts.title ?? ""
     Material.background: AppTheme.colors.surfaceContainerHigh
     Material.foreground: AppTheme.colors.onSurface
-    Accessible.name: dialog.title
 
     background: Rectangle {
         radius: 28
