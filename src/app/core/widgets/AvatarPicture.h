@@ -20,4 +20,6 @@ public:
     /// The address to load for `picture`; empty for none.
     static QUrl urlOf(const QString &picture);
     Q_INVOKABLE QUrl url(const QString &picture) const { return urlOf(picture); }
+    /// The same address as text; empty for none.
+    Q_INVOKABLE QString address(const QString &picture) const { return urlOf(picture).toString(); }
 };

@@ -46,12 +46,10 @@ Dialog {
     }
 
     contentItem: ScrollView {
-        implicitHeight: Math.min(shareText.implicitHeight, 320)
+        implicitHeight: Math.min(contentHeight, 320)
         clip: true
 
         TextArea {
-            id: shareText
-
             objectName: "shareText"
             readOnly: true
             selectByMouse: true

@@ -13,7 +13,7 @@ Popup {
     property string initials
 
     // Only pictures from the network are shown; anything else gives initials.
-    readonly property string usablePicture: AvatarPicture.url(dialog.picture).toString()
+    readonly property string usablePicture: AvatarPicture.address(dialog.picture)
 
     function show(person) {
         name = person.name !== undefined && person.name !== "" ? person.name : "Anggota"
