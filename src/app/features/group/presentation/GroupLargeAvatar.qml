@@ -29,8 +29,6 @@ Popup {
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-    Accessible.role: Accessible.Dialog
-    Accessible.name: "Foto " + name
 
     Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.8)
@@ -40,6 +38,8 @@ Popup {
 
     contentItem: Column {
         spacing: 12
+        Accessible.role: Accessible.Dialog
+        Accessible.name: "Foto " + dialog.name
 
         IconButton {
             objectName: "largeAvatarClose"
