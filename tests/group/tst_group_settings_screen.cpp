@@ -21,6 +21,22 @@ constexpr int kMaria = 1;
 constexpr int kYohanes = 2;
 constexpr int kLukas = 5;
 
+/// A shown item of the window by name, also inside list delegates and
+/// popups, which hang in the window's items but not under the page.
+QQuickItem *visibleItem(QQuickItem *root, const QString &name)
+{
+    if (!root || !root->isVisible())
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = visibleItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 /// The group settings page in the app's real root against the stand-in
@@ -44,6 +60,19 @@ private Q_SLOTS:
     void leavingBesideTheListEmptiesTheDetailPane();
 
 private:
+    QQuickItem *find(const QString &name) const { return visibleItem(m_root->window->contentItem(), name); }
+    /// Presses a shown control from the keyboard: focus, then Space.
+    bool pressKey(const QString &name)
+    {
+        QQuickItem *target = find(name);
+        if (!target || !target->isEnabled())
+            return false;
+        target->forceActiveFocus(Qt::TabFocusReason);
+        if (!target->hasActiveFocus())
+            return false;
+        QTest::keyClick(m_root->window.data(), Qt::Key_Space);
+        return true;
+    }
     GroupSettingsScreenState *openSettings(int userId, const QVariantMap &properties);
 
     std::unique_ptr<AccountRoot> m_root;
@@ -296,17 +325,17 @@ void TestGroupSettingsScreen::leavingAsksFirst()
     GroupSettingsScreenState *state = openSettings(kLukas, { { "groupId", "5" }, { "standalone", true } });
     QVERIFY(state);
     const int depth = m_root->depth();
-    QVERIFY(m_root->press(QStringLiteral("leaveButton")));
-    QTRY_VERIFY(m_root->shown(QStringLiteral("confirmCancel")));
-    QVERIFY(m_root->press(QStringLiteral("confirmCancel")));
-    QTRY_VERIFY(!m_root->shown(QStringLiteral("confirmCancel")));
+    QVERIFY(pressKey(QStringLiteral("leaveButton")));
+    QTRY_VERIFY(find(QStringLiteral("confirmCancel")));
+    QVERIFY(pressKey(QStringLiteral("confirmCancel")));
+    QTRY_VERIFY(!find(QStringLiteral("confirmCancel")));
     QVERIFY(!state->leaving());
     QVERIFY(m_root->standIn->store().groups().isMember(5, kLukas));
 
-    QVERIFY(m_root->press(QStringLiteral("leaveButton")));
-    QTRY_VERIFY(m_root->shown(QStringLiteral("confirmDelete")));
-    QCOMPARE(m_root->shown(QStringLiteral("confirmDelete"))->property("text").toString(), QStringLiteral("Keluar"));
-    QVERIFY(m_root->press(QStringLiteral("confirmDelete")));
+    QVERIFY(pressKey(QStringLiteral("leaveButton")));
+    QTRY_VERIFY(find(QStringLiteral("confirmDelete")));
+    QCOMPARE(find(QStringLiteral("confirmDelete"))->property("text").toString(), QStringLiteral("Keluar"));
+    QVERIFY(pressKey(QStringLiteral("confirmDelete")));
     // Without a host the app goes back to its first page.
     QTRY_COMPARE_WITH_TIMEOUT(m_root->depth(), 1, AccountRoot::waitMs);
     QVERIFY(depth > 1);
@@ -327,18 +356,18 @@ void TestGroupSettingsScreen::leavingBesideTheListEmptiesTheDetailPane()
     m_root->scope->get<AppNavigator>()->push(
             AppNavigator::pageUrl(QStringLiteral("features/group/presentation/GroupListScreen.qml")), {});
     QVERIFY(m_root->waitForPage(QStringLiteral("groupListScreen")));
-    QTRY_VERIFY_WITH_TIMEOUT(m_root->shown(QStringLiteral("groupCard:5")), AccountRoot::waitMs);
-    QVERIFY(m_root->click(QStringLiteral("groupCard:5")));
-    QTRY_VERIFY_WITH_TIMEOUT(m_root->shown(QStringLiteral("groupDetailTitle")), AccountRoot::waitMs);
-    QVERIFY(m_root->click(QStringLiteral("groupDetailTitle")));
-    QTRY_VERIFY_WITH_TIMEOUT(m_root->shown(QStringLiteral("leaveButton")), AccountRoot::waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("groupCard:5")), AccountRoot::waitMs);
+    QVERIFY(pressKey(QStringLiteral("groupCard:5")));
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("groupDetailTitle")), AccountRoot::waitMs);
+    QVERIFY(pressKey(QStringLiteral("groupDetailTitle")));
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("leaveButton")), AccountRoot::waitMs);
     const int loadsBefore = listLoads;
 
-    QVERIFY(m_root->press(QStringLiteral("leaveButton")));
-    QTRY_VERIFY(m_root->shown(QStringLiteral("confirmDelete")));
-    QVERIFY(m_root->press(QStringLiteral("confirmDelete")));
+    QVERIFY(pressKey(QStringLiteral("leaveButton")));
+    QTRY_VERIFY(find(QStringLiteral("confirmDelete")));
+    QVERIFY(pressKey(QStringLiteral("confirmDelete")));
     // The list takes over: the pane empties, the list reloads, the page stays.
-    QTRY_VERIFY_WITH_TIMEOUT(!m_root->shown(QStringLiteral("groupDetailScreen")), AccountRoot::waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!find(QStringLiteral("groupDetailScreen")), AccountRoot::waitMs);
     QTRY_VERIFY_WITH_TIMEOUT(listLoads > loadsBefore, AccountRoot::waitMs);
     QCOMPARE(m_root->currentName(), QStringLiteral("groupListScreen"));
     QVERIFY(!m_root->standIn->store().groups().isMember(5, kLukas));

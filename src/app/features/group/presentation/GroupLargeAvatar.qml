@@ -38,6 +38,8 @@ Popup {
 
     contentItem: Column {
         spacing: 12
+        Accessible.role: Accessible.Dialog
+        Accessible.name: "Foto " + dialog.name
 
         IconButton {
             objectName: "largeAvatarClose"

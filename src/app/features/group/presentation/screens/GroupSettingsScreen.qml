@@ -302,8 +302,17 @@ Page {
                         enabled: settingsState.canEditSettings
                         text: settingsState.descriptionText
                         onTextChanged: if (activeFocus) settingsState.descriptionText = text
-                        KeyNavigation.priority: KeyNavigation.BeforeItem
-                        KeyNavigation.tab: startDateField
+                        // Tab leaves the text for the next control instead of typing a tab.
+                        Keys.onTabPressed: (event) => {
+                            const next = nextItemInFocusChain(true)
+                            if (next)
+                                next.forceActiveFocus(Qt.TabFocusReason)
+                        }
+                        Keys.onBacktabPressed: (event) => {
+                            const previous = nextItemInFocusChain(false)
+                            if (previous)
+                                previous.forceActiveFocus(Qt.BacktabFocusReason)
+                        }
 
                         background: GroupSettingsFieldBackground {
                             field: descriptionField
