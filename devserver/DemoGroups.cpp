@@ -366,3 +366,47 @@ QJsonObject DemoGroups::detailRecord(const Group &group, const DemoUser &caller,
     record.insert(QStringLiteral("members"), members);
     return record;
 }
+
+DemoGroups::PeopleRights DemoGroups::peopleRights(const Group &group, const DemoUser &caller)
+{
+    const bool staff = isStaffRole(caller.role);
+    const bool owner = group.ownerId == caller.id;
+    const bool member = group.members.contains(caller.id);
+    const bool manager = member
+            && (owner || group.members.value(caller.id) == QLatin1String("moderator")
+                || caller.role == QLatin1String("moderator"));
+    const bool open = !group.archived && !group.leftMembers.contains(caller.id);
+    PeopleRights rights;
+    rights.manageRoles = open && (owner || staff);
+    rights.unblock = open && (staff || manager);
+    rights.invite = open && (staff || manager || (member && group.invitePolicy == QLatin1String("members")));
+    return rights;
+}
+
+std::pair<QString, QString> DemoGroups::roleOf(const Group &group, int userId, const UserLookup &userById)
+{
+    const std::optional<DemoUser> user = userById(userId);
+    const QString global = user ? user->role : QStringLiteral("member");
+    if (userId == group.ownerId)
+        return { isStaffRole(global) ? global : QStringLiteral("moderator"), QStringLiteral("owner") };
+    if (isStaffRole(global) || global == QLatin1String("moderator"))
+        return { global, QStringLiteral("global") };
+    return { group.members.value(userId, QStringLiteral("member")), QStringLiteral("group") };
+}
+
+bool DemoGroups::mayModerate(const Group &group, const DemoUser &caller, int target, const UserLookup &userById)
+{
+    const bool staff = isStaffRole(caller.role);
+    const bool owner = group.ownerId == caller.id;
+    const bool member = group.members.contains(caller.id);
+    const bool manager = member
+            && (owner || group.members.value(caller.id) == QLatin1String("moderator")
+                || caller.role == QLatin1String("moderator"));
+    const bool open = !group.archived && !group.leftMembers.contains(caller.id);
+    if (!open || target == caller.id || target == group.ownerId || !group.members.contains(target))
+        return false;
+    const QString targetRole = roleOf(group, target, userById).first;
+    if (staff || (owner && member))
+        return !isStaffRole(targetRole) || caller.role == QLatin1String("developer");
+    return manager && targetRole == QLatin1String("member");
+}

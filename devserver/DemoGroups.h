@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 /// The reading groups of the stand-in service: who owns them, who belongs
 /// to them with which group role ("owner", "moderator", "member"), and each
@@ -62,6 +63,7 @@ public:
         std::optional<int> maxMember;
         std::optional<int> joinWindowDays;
         QDate closesOn;        // invalid: none
+        QMap<QString, QString> phoneInvites; // invited number without an account -> invitation token
 
         /// The person entry of a user who is not an active member.
         const Person *person(int userId) const;
@@ -105,6 +107,22 @@ public:
 
     /// "XXXX-XXXX".
     static QString displayCode(const QString &code);
+
+    /// What `caller` may do with the group's people, as the flags of
+    /// detailRecord state it: change roles, unblock, invite.
+    struct PeopleRights
+    {
+        bool manageRoles = false;
+        bool unblock = false;
+        bool invite = false;
+    };
+    static PeopleRights peopleRights(const Group &group, const DemoUser &caller);
+    /// Whether `caller` may remove or block the active member `target`
+    /// (a person's "can_moderate"): never the owner, nor oneself.
+    static bool mayModerate(const Group &group, const DemoUser &caller, int target, const UserLookup &userById);
+    /// A person's group role and where it comes from ("owner", "global" or
+    /// "group").
+    static std::pair<QString, QString> roleOf(const Group &group, int userId, const UserLookup &userById);
 
 private:
     QMap<int, Group> m_groups;

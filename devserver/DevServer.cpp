@@ -115,6 +115,7 @@ DevServer::DevServer(QObject *parent)
     registerGroupHistoryRoutes(*this);
     registerReadingRoutes(*this);
     registerTutorialRoutes(*this);
+    registerGroupMemberRoutes(*this);
 }
 
 DevServer::~DevServer() = default;

@@ -3,8 +3,11 @@
 #include "DevServer.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QJsonArray>
 #include <QRegularExpression>
+
+#include <cmath>
 
 namespace {
 
@@ -34,10 +37,15 @@ QDate latestStart(const QDate &today)
 
 } // namespace
 
+namespace {
+void registerGroupSettingsRoutes(DevServer &server);
+} // namespace
+
 // The group list by scope, one group's summary, and group creation.
 void registerGroupRoutes(DevServer &server)
 {
     DemoStore &store = server.store();
+    registerGroupSettingsRoutes(server);
 
     // "mine": the groups the user belongs to or has left; "all": every
     // group, for admins and developers only.
@@ -131,3 +139,198 @@ void registerGroupRoutes(DevServer &server)
                             QStringLiteral("Grup berhasil dibuat."), 201);
     });
 }
+
+namespace {
+
+/// Whether a JSON value is a whole number.
+bool isWholeNumber(const QJsonValue &value)
+{
+    return value.isDouble() && value.toDouble() == std::floor(value.toDouble()) && std::abs(value.toDouble()) < 1e9;
+}
+
+/// The caller's standing in one group, as the permission flags of the
+/// group record work it out.
+struct Standing
+{
+    bool staff = false;
+    bool owner = false;
+    bool member = false;
+    bool manager = false; // owner, group moderator or global moderator, while a member
+    bool open = false;    // neither archived nor left by the caller
+};
+
+Standing standingIn(const DemoGroups::Group &group, const DemoUser &user)
+{
+    Standing standing;
+    standing.staff = isStaff(user);
+    standing.owner = group.ownerId == user.id;
+    standing.member = group.members.contains(user.id);
+    standing.manager = standing.member
+            && (standing.owner || group.members.value(user.id) == QLatin1String("moderator")
+                || user.role == QLatin1String("moderator"));
+    standing.open = !group.archived && !group.leftMembers.contains(user.id);
+    return standing;
+}
+
+ApiReply groupNotFound()
+{
+    return ApiReply::error(404, QStringLiteral("Grup tidak ditemukan."), QStringLiteral("group_not_found"));
+}
+
+// Editing a group's settings, its invite policy, and leaving it.
+void registerGroupSettingsRoutes(DevServer &server)
+{
+    DemoStore &store = server.store();
+
+    // The owner, the group's moderators, global moderators who belong to
+    // it, admins and developers edit; only the owner renames. A start date
+    // that has come keeps; a new one lies within the creation bounds.
+    server.route("PUT", QStringLiteral("/groups/{id}/update"), [&store](ApiRequest &request) {
+        DemoGroups::Group *group = store.groups().editableGroup(request.param(QStringLiteral("id")).toInt());
+        if (!group)
+            return groupNotFound();
+        const Standing standing = standingIn(*group, *request.user);
+        if (!standing.open || !(standing.staff || standing.manager)) {
+            return ApiReply::error(403, QStringLiteral("Anda tidak berhak mengubah pengaturan grup ini."),
+                                   QStringLiteral("forbidden"));
+        }
+        static const QRegularExpression isoDate(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}$"));
+        const QJsonObject body = request.json();
+        const QString name = body.contains(QLatin1String("name"))
+                ? body.value(QLatin1String("name")).toString().trimmed() : group->name;
+        if (name != group->name && !standing.owner) {
+            return ApiReply::error(403, QStringLiteral("Hanya pembuat grup yang dapat mengubah nama grup."),
+                                   QStringLiteral("forbidden"));
+        }
+        const QJsonValue descriptionValue = body.value(QLatin1String("description"));
+        const QString description = descriptionValue.isString() ? descriptionValue.toString().trimmed()
+                                                                : (descriptionValue.isUndefined() ? group->description
+                                                                                                  : QString());
+        const QJsonValue startValue = body.value(QLatin1String("start_date"));
+        const QJsonValue maxValue = body.value(QLatin1String("max_member"));
+        const QJsonValue windowValue = body.value(QLatin1String("member_join_window_days"));
+
+        QJsonObject errors;
+        const auto fail = [&errors](const QString &field, const QString &message) {
+            if (!errors.contains(field))
+                errors.insert(field, QJsonArray { message });
+        };
+        if (name.isEmpty())
+            fail(QStringLiteral("name"), QStringLiteral("Nama grup wajib diisi."));
+        else if (name.size() > 100)
+            fail(QStringLiteral("name"), QStringLiteral("Nama grup paling banyak 100 karakter."));
+        if (description.size() > 1000)
+            fail(QStringLiteral("description"), QStringLiteral("Deskripsi paling banyak 1000 karakter."));
+
+        QDate start = group->startDate;
+        if (!startValue.isUndefined()) {
+            const QString startText = startValue.toString();
+            const QDate asked = isoDate.match(startText).hasMatch() ? QDate::fromString(startText, Qt::ISODate)
+                                                                    : QDate();
+            const QDate today = QDate::currentDate();
+            const int minDays = startMinDays(store);
+            if (startText.isEmpty()) {
+                fail(QStringLiteral("start_date"), QStringLiteral("Tanggal mulai wajib diisi."));
+            } else if (!asked.isValid()) {
+                fail(QStringLiteral("start_date"), QStringLiteral("Tanggal mulai tidak valid."));
+            } else if (asked != group->startDate) {
+                if (group->startDate.isValid() && group->startDate <= today) {
+                    fail(QStringLiteral("start_date"),
+                         QStringLiteral("Tanggal mulai tidak bisa diubah setelah bacaan dimulai."));
+                } else if (asked < today.addDays(minDays)) {
+                    fail(QStringLiteral("start_date"),
+                         QStringLiteral("Tanggal mulai paling cepat %1 hari dari hari ini.").arg(minDays));
+                } else if (asked > latestStart(today)) {
+                    fail(QStringLiteral("start_date"), QStringLiteral("Tanggal mulai terlalu jauh."));
+                }
+            }
+            start = asked;
+        }
+
+        std::optional<int> maxMember = group->maxMember;
+        if (!maxValue.isUndefined()) {
+            maxMember.reset();
+            if (!maxValue.isNull() && (!isWholeNumber(maxValue) || maxValue.toInt() < 1)) {
+                fail(QStringLiteral("max_member"), QStringLiteral("Maksimal anggota minimal 1."));
+            } else if (!maxValue.isNull()) {
+                maxMember = maxValue.toInt();
+                if (*maxMember < group->members.size()) {
+                    fail(QStringLiteral("max_member"),
+                         QStringLiteral("Maksimal anggota tidak boleh kurang dari jumlah anggota saat ini (%1).")
+                                 .arg(group->members.size()));
+                }
+            }
+        }
+        std::optional<int> joinWindow = group->joinWindowDays;
+        if (!windowValue.isUndefined()) {
+            joinWindow.reset();
+            if (!windowValue.isNull() && (!isWholeNumber(windowValue) || windowValue.toInt() < 0))
+                fail(QStringLiteral("member_join_window_days"), QStringLiteral("Jumlah hari minimal 0."));
+            else if (!windowValue.isNull())
+                joinWindow = windowValue.toInt();
+        }
+        if (!errors.isEmpty()) {
+            const QString first = errors.begin().value().toArray().first().toString();
+            return ApiReply::error(422, first, QStringLiteral("validation_failed"), errors);
+        }
+
+        group->name = name;
+        group->description = description.isEmpty() ? QString() : description;
+        group->startDate = start;
+        group->maxMember = maxMember;
+        group->joinWindowDays = joinWindow;
+        const auto lookup = [&store](int user) { return store.userById(user); };
+        return ApiReply::ok(store.groups().detailRecord(*group, *request.user, lookup),
+                            QStringLiteral("Pengaturan grup berhasil diperbarui."));
+    });
+
+    // Who may invite: the owner, admins and developers decide.
+    server.route("PUT", QStringLiteral("/groups/{id}/invite-policy"), [&store](ApiRequest &request) {
+        DemoGroups::Group *group = store.groups().editableGroup(request.param(QStringLiteral("id")).toInt());
+        if (!group)
+            return groupNotFound();
+        const Standing standing = standingIn(*group, *request.user);
+        if (!standing.open || !(standing.owner || standing.staff)) {
+            return ApiReply::error(403, QStringLiteral("Hanya pembuat grup, admin, atau developer yang bisa mengubah ini."),
+                                   QStringLiteral("forbidden"));
+        }
+        const QString policy = request.json().value(QLatin1String("invite_policy")).toString();
+        if (policy != QLatin1String("moderators") && policy != QLatin1String("members")) {
+            const QString message = QStringLiteral("Kebijakan undangan tidak dikenal.");
+            return ApiReply::error(422, message, QStringLiteral("validation_failed"),
+                                   { { QStringLiteral("invite_policy"), QJsonArray { message } } });
+        }
+        group->invitePolicy = policy;
+        return ApiReply::ok(QJsonObject { { QStringLiteral("invite_policy"), policy } },
+                            QStringLiteral("Kebijakan undangan berhasil diperbarui."));
+    });
+
+    // Any active member but the owner leaves; what they read stays theirs.
+    server.route("POST", QStringLiteral("/groups/{id}/leave"), [&store](ApiRequest &request) {
+        DemoGroups::Group *group = store.groups().editableGroup(request.param(QStringLiteral("id")).toInt());
+        if (!group)
+            return groupNotFound();
+        const int userId = request.user->id;
+        if (group->ownerId == userId) {
+            return ApiReply::error(403, QStringLiteral("Pembuat grup tidak bisa keluar dari grup."),
+                                   QStringLiteral("forbidden"));
+        }
+        if (!group->members.contains(userId))
+            return ApiReply::error(403, QStringLiteral("Anda bukan anggota grup ini."), QStringLiteral("forbidden"));
+        if (group->archived)
+            return ApiReply::error(403, QStringLiteral("Grup ini sudah diarsipkan."), QStringLiteral("forbidden"));
+        group->members.remove(userId);
+        group->invitedBy.remove(userId);
+        group->leftMembers.insert(userId);
+        group->people.removeIf([userId](const DemoGroups::Person &entry) { return entry.userId == userId; });
+        DemoGroups::Person person;
+        person.userId = userId;
+        person.status = QStringLiteral("inactive");
+        person.exitType = QStringLiteral("left");
+        person.leftAt = QDateTime::currentDateTimeUtc();
+        group->people.append(person);
+        return ApiReply::ok(QJsonValue(QJsonValue::Null), QStringLiteral("Anda telah keluar dari grup."));
+    });
+}
+
+} // namespace

@@ -21,3 +21,4 @@ void registerFeedbackRoutes(DevServer &server);
 void registerGroupHistoryRoutes(DevServer &server);
 void registerReadingRoutes(DevServer &server);
 void registerTutorialRoutes(DevServer &server);
+void registerGroupMemberRoutes(DevServer &server);

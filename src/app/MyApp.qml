@@ -68,4 +68,6 @@ ApplicationWindow {
         objectName: "snackBarView"
         z: 10
     }
+
+    ShareDialog {}
 }

@@ -1,3 +1,5 @@
+#include "CapturingShareService.h"
+
 #include "core/config/AppEnv.h"
 #include "core/services/AppNavigator.h"
 #include "core/theme/ThemeModeNotifier.h"
@@ -9,7 +11,6 @@
 #include "features/alkitab/presentation/providers/ArchiveNotifier.h"
 #include "features/alkitab/presentation/providers/ReaderSettingsNotifier.h"
 #include "features/alkitab/presentation/screens/AlkitabScreenState.h"
-#include "features/alkitab/presentation/screens/TextShareTarget.h"
 #include "features/auth/presentation/providers/AuthNotifier.h"
 #include "features/auth/presentation/screens/SplashScreenState.h"
 #include "features/tutorial/presentation/OnboardingState.h"
@@ -42,14 +43,6 @@
 namespace {
 
 constexpr int waitMs = 20000;
-
-/// Keeps what the share action hands over.
-class RecordingShareTarget : public TextShareTarget
-{
-public:
-    void share(const QString &text) override { shared.append(text); }
-    QStringList shared;
-};
 
 } // namespace
 
@@ -376,8 +369,8 @@ void TestReaderScreen::copyAndShareKeepTheSelection()
 {
     QVERIFY(openReader());
     QVERIFY(goTo(QStringLiteral("3")));
-    RecordingShareTarget share;
-    m_reader->setShareTarget(&share);
+    auto *share = new CapturingShareService;
+    m_scope->replace<ShareService>(share);
 
     QVERIFY(tapVerse("2"));
     QVERIFY(tapVerse("1"));
@@ -392,9 +385,8 @@ void TestReaderScreen::copyAndShareKeepTheSelection()
     SnackBarHost *snackBars = m_scope->get<SnackBarHost>();
     QCOMPARE(snackBars->text(), QStringLiteral("Ayat berhasil disalin!"));
     QVERIFY(click("shareAction"));
-    QCOMPARE(share.shared, QStringList({ expected }));
+    QCOMPARE(share->shared, QStringList({ expected }));
     QCOMPARE(m_reader->selectedVerses().size(), 2);
-    m_reader->setShareTarget(nullptr);
 }
 
 void TestReaderScreen::highlightWithoutSignInAsksForIt()

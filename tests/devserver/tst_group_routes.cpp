@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QUrlQuery>
 
 #include <memory>
 
@@ -69,8 +70,21 @@ private slots:
     void groupDetailRights();
     void groupDetailPeople();
     void blockedUserCannotRejoinButOneWhoLeftCan();
+    void memberChanges_data();
+    void memberChanges();
+    void moderationAnswersAsTheFlagsSay();
+    void userCheck_data();
+    void userCheck();
+    void inviteByNumber_data();
+    void inviteByNumber();
+    void settingsActions_data();
+    void settingsActions();
 
 private:
+    /// Where `user` stands in group `group` as its owner sees it:
+    /// "<status>/<role>", "<status>/<exit_type>" for former members, or ""
+    /// when the group does not know the user.
+    QString standing(int group, int user);
     Answer call(const QByteArray &method, const QString &path, int userId = 0, const QByteArray &body = {},
                 const QByteArray &contentType = "application/json");
 
@@ -618,6 +632,326 @@ void TestGroupRoutes::blockedUserCannotRejoinButOneWhoLeftCan()
             statuses << value.toObject().value(QLatin1String("status")).toString();
     }
     QCOMPARE(statuses, QStringList { "active" });
+}
+
+QString TestGroupRoutes::standing(int group, int user)
+{
+    const int owner = m_server->store().groups().group(group)->ownerId;
+    const Answer answer = call("GET", QStringLiteral("/groups/%1").arg(group), owner);
+    for (const char *list : { "moderators", "members" }) {
+        for (const QJsonValue &value : answer.data().value(QLatin1String(list)).toArray()) {
+            const QJsonObject person = value.toObject();
+            if (person.value(QLatin1String("user_id")).toInt() != user)
+                continue;
+            const QString status = person.value(QLatin1String("status")).toString();
+            const QJsonValue exit = person.value(QLatin1String("exit_type"));
+            return status + QLatin1Char('/')
+                    + (exit.isString() ? exit.toString() : person.value(QLatin1String("role")).toString());
+        }
+    }
+    return {};
+}
+
+// Role changes, removing, blocking and unblocking: who may, what the
+// service answers, and where the person stands afterwards.
+void TestGroupRoutes::memberChanges_data()
+{
+    QTest::addColumn<int>("caller");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("target");
+    QTest::addColumn<QString>("action"); // "role:<role>", "remove", "block" or "unblock"
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("after");
+
+    // Group 1: owner Yohanes, member Maria, Ruth (admin) as moderator, Debora blocked.
+    QTest::newRow("owner makes a member moderator") << int(Yohanes) << 1 << int(Maria) << "role:moderator" << 200
+                                                     << "active/moderator";
+    QTest::newRow("owner removes a member") << int(Yohanes) << 1 << int(Maria) << "remove" << 200 << "inactive/removed";
+    QTest::newRow("owner blocks a member") << int(Yohanes) << 1 << int(Maria) << "block" << 200 << "blocked/blocked";
+    QTest::newRow("an unknown role is refused") << int(Yohanes) << 1 << int(Maria) << "role:owner" << 422
+                                                << "active/member";
+    QTest::newRow("a global role is not changed here") << int(Yohanes) << 1 << int(Ruth) << "role:member" << 422
+                                                       << "active/admin";
+    QTest::newRow("owner cannot remove an admin") << int(Yohanes) << 1 << int(Ruth) << "remove" << 403
+                                                  << "active/admin";
+    QTest::newRow("a member forcing a removal") << int(Maria) << 1 << int(Ruth) << "remove" << 403 << "active/admin";
+    QTest::newRow("a member forcing a role change") << int(Maria) << 1 << int(Ruth) << "role:member" << 403
+                                                    << "active/admin";
+    QTest::newRow("a member forcing an unblock") << int(Maria) << 1 << int(Debora) << "unblock" << 403
+                                                 << "blocked/blocked";
+    QTest::newRow("nobody removes the owner") << int(Ruth) << 1 << int(Yohanes) << "remove" << 403
+                                              << "active/moderator";
+    QTest::newRow("nobody blocks the owner") << int(Daniel) << 1 << int(Yohanes) << "block" << 403
+                                             << "active/moderator";
+    QTest::newRow("admin unblocks: a former member") << int(Ruth) << 1 << int(Debora) << "unblock" << 200
+                                                     << "inactive/removed";
+    QTest::newRow("unblocking someone not blocked") << int(Ruth) << 1 << int(Samuel) << "unblock" << 404
+                                                    << "inactive/left";
+    // Group 5: owner Maria; Yohanes, a moderator by his global role; member Lukas.
+    QTest::newRow("global moderator removes a member") << int(Yohanes) << 5 << int(Lukas) << "remove" << 200
+                                                       << "inactive/removed";
+    QTest::newRow("global moderator may not change roles") << int(Yohanes) << 5 << int(Lukas) << "role:moderator"
+                                                           << 403 << "active/member";
+    QTest::newRow("a member forcing a block") << int(Lukas) << 5 << int(Yohanes) << "block" << 403
+                                              << "active/moderator";
+}
+
+void TestGroupRoutes::memberChanges()
+{
+    QFETCH(int, caller);
+    QFETCH(int, group);
+    QFETCH(int, target);
+    QFETCH(QString, action);
+    QFETCH(int, status);
+    QFETCH(QString, after);
+
+    const QString base = QStringLiteral("/groups/%1/members/%2/").arg(group).arg(target);
+    Answer answer;
+    if (action.startsWith(QLatin1String("role:"))) {
+        const QByteArray body = QJsonDocument(QJsonObject { { "role", action.mid(5) } }).toJson(QJsonDocument::Compact);
+        answer = call("PUT", base + QStringLiteral("role"), caller, body);
+    } else {
+        answer = call("POST", base + action, caller);
+    }
+    QCOMPARE(answer.status, status);
+    // Every answer, refusals included, says what happened.
+    QVERIFY(!answer.message().isEmpty());
+    QCOMPARE(standing(group, target), after);
+}
+
+// Whatever the group record tells a caller about a person ("can_moderate"),
+// forcing the removal gets the matching answer: 200 where it said yes,
+// 403 where it said no. Each call starts from the demo data.
+void TestGroupRoutes::moderationAnswersAsTheFlagsSay()
+{
+    const QList<std::pair<int, int>> callers { { Yohanes, 1 }, { Ruth, 1 }, { Maria, 1 },  { Daniel, 10 },
+                                               { Yohanes, 10 }, { Maria, 5 }, { Yohanes, 5 }, { Lukas, 5 } };
+    int allowed = 0;
+    int refused = 0;
+    for (const auto &[caller, group] : callers) {
+        const Answer record = call("GET", QStringLiteral("/groups/%1").arg(group), caller);
+        QCOMPARE(record.status, 200);
+        QList<std::pair<int, bool>> people;
+        for (const char *list : { "moderators", "members" }) {
+            for (const QJsonValue &value : record.data().value(QLatin1String(list)).toArray()) {
+                const QJsonObject person = value.toObject();
+                if (person.value(QLatin1String("status")).toString() == QLatin1String("active"))
+                    people.append({ person.value(QLatin1String("user_id")).toInt(),
+                                    person.value(QLatin1String("can_moderate")).toBool() });
+            }
+        }
+        for (const auto &[target, flag] : people) {
+            cleanup();
+            init();
+            const Answer answer = call("POST", QStringLiteral("/groups/%1/members/%2/remove").arg(group).arg(target),
+                                       caller);
+            const QString where = QStringLiteral("caller %1, group %2, target %3").arg(caller).arg(group).arg(target);
+            QVERIFY2(answer.status == (flag ? 200 : 403), qPrintable(where));
+            (flag ? allowed : refused) += 1;
+        }
+        cleanup();
+        init();
+    }
+    // The table covers both answers.
+    QVERIFY(allowed > 0 && refused > 0);
+}
+
+void TestGroupRoutes::userCheck_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("name"); // empty: not registered
+
+    QTest::newRow("as stored") << "6281200000001" << 200 << "Maria Simanjuntak";
+    QTest::newRow("local form with spaces") << "0812 0000 0002" << 200 << "Yohanes Pardede";
+    QTest::newRow("plus and dashes") << "+62 812-0000-0003" << 200 << "Ruth Wijaya";
+    QTest::newRow("nobody's number") << "081299999999" << 200 << "";
+    QTest::newRow("no digits") << "abc" << 422 << "";
+}
+
+void TestGroupRoutes::userCheck()
+{
+    QFETCH(QString, number);
+    QFETCH(int, status);
+    QFETCH(QString, name);
+
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("phone_number"), QString::fromLatin1(QUrl::toPercentEncoding(number)));
+    const Answer answer = call("GET", QStringLiteral("/users/check?") + query.toString(QUrl::FullyEncoded), Maria);
+    QCOMPARE(answer.status, status);
+    if (status != 200)
+        return;
+    QCOMPARE(answer.data().value(QLatin1String("is_registered")).toBool(), !name.isEmpty());
+    QCOMPARE(answer.data().value(QLatin1String("name")).toString(), name);
+    QCOMPARE(call("GET", QStringLiteral("/users/check?phone_number=6281200000001")).status, 401);
+}
+
+void TestGroupRoutes::inviteByNumber_data()
+{
+    QTest::addColumn<int>("caller");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<bool>("link");
+    QTest::addColumn<int>("invitee"); // the account now pending; 0: none
+
+    QTest::newRow("owner invites an account") << int(Yohanes) << 6 << "0812 0000 0005" << 200 << false << int(Lukas);
+    QTest::newRow("owner invites a number without account") << int(Yohanes) << 6 << "0812 9999 9999" << 200 << true
+                                                            << 0;
+    QTest::newRow("member where everyone may invite") << int(Maria) << 1 << "6281200000009" << 200 << false << 9;
+    QTest::newRow("member where only moderators may") << int(Lukas) << 5 << "6281200000006" << 403 << false << 0;
+    QTest::newRow("someone who left") << int(Maria) << 8 << "6281200000005" << 403 << false << 0;
+    QTest::newRow("already a member") << int(Yohanes) << 6 << "6281200000001" << 422 << false << 0;
+    QTest::newRow("blocked from the group") << int(Yohanes) << 1 << "6281200000008" << 422 << false << 0;
+    QTest::newRow("no digits") << int(Yohanes) << 6 << "abc" << 422 << false << 0;
+}
+
+void TestGroupRoutes::inviteByNumber()
+{
+    QFETCH(int, caller);
+    QFETCH(int, group);
+    QFETCH(QString, number);
+    QFETCH(int, status);
+    QFETCH(bool, link);
+    QFETCH(int, invitee);
+
+    const QByteArray body = QJsonDocument(QJsonObject { { "phone_number", number }, { "role_to_invite", "member" } })
+                                    .toJson(QJsonDocument::Compact);
+    const Answer answer = call("POST", QStringLiteral("/groups/%1/invite").arg(group), caller, body);
+    QCOMPARE(answer.status, status);
+    QVERIFY(!answer.message().isEmpty());
+    const QJsonValue inviteLink = answer.data().value(QLatin1String("invite_link"));
+    QCOMPARE(inviteLink.isString() && !inviteLink.toString().isEmpty(), link);
+    if (invitee)
+        QCOMPARE(standing(group, invitee), QStringLiteral("pending/member"));
+    if (link) {
+        // The same number keeps its invitation.
+        const Answer again = call("POST", QStringLiteral("/groups/%1/invite").arg(group), caller, body);
+        QCOMPARE(again.data().value(QLatin1String("invite_link")), inviteLink);
+    }
+}
+
+namespace {
+
+/// What the settings page shows of a group, as an admin sees it.
+QJsonObject settingsOf(const QJsonObject &record)
+{
+    QJsonObject shown;
+    for (const char *key : { "name", "description", "start_date", "max_member", "member_join_window_days",
+                             "invite_policy", "members", "moderators" })
+        shown.insert(QLatin1String(key), record.value(QLatin1String(key)));
+    return shown;
+}
+
+} // namespace
+
+void TestGroupRoutes::settingsActions_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("status");
+    // For a success: a key of the group record and its new value.
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QJsonValue>("value");
+
+    // Group 9 (owner Maria, member Lukas) starts tomorrow; group 5 (owner
+    // Maria, moderator Yohanes, member Lukas) starts today.
+    const QString tomorrow = QDate::currentDate().addDays(1).toString(Qt::ISODate);
+    const QString today = QDate::currentDate().toString(Qt::ISODate);
+    const auto update = [](const QString &name, const QString &start, const char *max, const char *window) {
+        return QStringLiteral(R"({"name":"%1","description":"","start_date":"%2","max_member":%3,)"
+                              R"("member_join_window_days":%4})")
+                .arg(name, start, QLatin1String(max), QLatin1String(window))
+                .toUtf8();
+    };
+
+    QTest::newRow("owner saves") << int(Maria) << 9 << QByteArray("PUT") << "/update"
+                                 << update("Doa Malam Baru", tomorrow, "12", "7") << 200 << "name"
+                                 << QJsonValue("Doa Malam Baru");
+    QTest::newRow("owner clears the limit") << int(Maria) << 9 << QByteArray("PUT") << "/update"
+                                            << update("Doa Malam Keluarga", tomorrow, "null", "0") << 200
+                                            << "member_join_window_days" << QJsonValue(0);
+    QTest::newRow("member forces a save") << int(Lukas) << 9 << QByteArray("PUT") << "/update"
+                                          << update("Doa Malam Keluarga", tomorrow, "5", "null") << 403 << ""
+                                          << QJsonValue();
+    QTest::newRow("group moderator saves") << int(Yohanes) << 5 << QByteArray("PUT") << "/update"
+                                           << update("Sahabat Injil Yohanes", today, "20", "null") << 200
+                                           << "max_member" << QJsonValue(20);
+    QTest::newRow("group moderator renames") << int(Yohanes) << 5 << QByteArray("PUT") << "/update"
+                                             << update("Nama Lain", today, "null", "null") << 403 << ""
+                                             << QJsonValue();
+    QTest::newRow("a start that has come keeps") << int(Maria) << 5 << QByteArray("PUT") << "/update"
+                                                 << update("Sahabat Injil Yohanes", tomorrow, "null", "null") << 422
+                                                 << "start_date" << QJsonValue();
+    QTest::newRow("a limit of 0") << int(Maria) << 9 << QByteArray("PUT") << "/update"
+                                  << update("Doa Malam Keluarga", tomorrow, "0", "null") << 422 << "max_member"
+                                  << QJsonValue();
+    QTest::newRow("a limit below the members") << int(Maria) << 5 << QByteArray("PUT") << "/update"
+                                               << update("Sahabat Injil Yohanes", today, "2", "null") << 422
+                                               << "max_member" << QJsonValue();
+    QTest::newRow("an empty name") << int(Maria) << 9 << QByteArray("PUT") << "/update"
+                                   << update("", tomorrow, "null", "null") << 422 << "name" << QJsonValue();
+
+    QTest::newRow("owner opens invitations") << int(Maria) << 5 << QByteArray("PUT") << "/invite-policy"
+                                             << QByteArray(R"({"invite_policy":"members"})") << 200 << "invite_policy"
+                                             << QJsonValue("members");
+    QTest::newRow("admin closes them") << int(Ruth) << 1 << QByteArray("PUT") << "/invite-policy"
+                                       << QByteArray(R"({"invite_policy":"moderators"})") << 200 << "invite_policy"
+                                       << QJsonValue("moderators");
+    QTest::newRow("group moderator forces the policy") << int(Yohanes) << 5 << QByteArray("PUT") << "/invite-policy"
+                                                       << QByteArray(R"({"invite_policy":"members"})") << 403 << ""
+                                                       << QJsonValue();
+    QTest::newRow("member forces the policy") << int(Lukas) << 5 << QByteArray("PUT") << "/invite-policy"
+                                              << QByteArray(R"({"invite_policy":"members"})") << 403 << ""
+                                              << QJsonValue();
+    QTest::newRow("an unknown policy") << int(Maria) << 5 << QByteArray("PUT") << "/invite-policy"
+                                       << QByteArray(R"({"invite_policy":"semua"})") << 422 << "invite_policy"
+                                       << QJsonValue();
+
+    QTest::newRow("member leaves") << int(Lukas) << 5 << QByteArray("POST") << "/leave" << QByteArray() << 200
+                                   << "" << QJsonValue();
+    QTest::newRow("owner cannot leave") << int(Maria) << 5 << QByteArray("POST") << "/leave" << QByteArray() << 403
+                                        << "" << QJsonValue();
+    QTest::newRow("no member cannot leave") << int(Lukas) << 1 << QByteArray("POST") << "/leave" << QByteArray()
+                                            << 403 << "" << QJsonValue();
+}
+
+void TestGroupRoutes::settingsActions()
+{
+    QFETCH(int, user);
+    QFETCH(int, group);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, action);
+    QFETCH(QByteArray, body);
+    QFETCH(int, status);
+    QFETCH(QString, key);
+    QFETCH(QJsonValue, value);
+
+    const QString groupPath = QStringLiteral("/groups/%1").arg(group);
+    const QJsonObject before = call("GET", groupPath, Ruth).data();
+    const Answer answer = call(method, groupPath + action, user, body);
+    QCOMPARE(answer.status, status);
+    // Every answer says in words what happened.
+    QVERIFY(!answer.message().isEmpty());
+    const QJsonObject after = call("GET", groupPath, Ruth).data();
+
+    if (status != 200) {
+        QCOMPARE(settingsOf(after), settingsOf(before));
+        if (status == 422)
+            QCOMPARE(answer.body.value(QLatin1String("errors")).toObject().value(key).toArray().first().toString(),
+                     answer.message());
+        return;
+    }
+    if (action == QLatin1String("/leave")) {
+        const QJsonObject mine = call("GET", groupPath, user).data();
+        QCOMPARE(mine.value(QLatin1String("has_left")), QJsonValue(true));
+        QCOMPARE(mine.value(QLatin1String("is_member")), QJsonValue(false));
+        return;
+    }
+    QCOMPARE(after.value(key), value);
 }
 
 QTEST_MAIN(TestGroupRoutes)

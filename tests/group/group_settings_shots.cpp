@@ -67,6 +67,32 @@ int main(int argc, char **argv)
         ok &= shoot(folder, QStringLiteral("pending-long-names"), 1, QSize(1400, 900), dark,
                     { { "groupId", "5" }, { "standalone", true } }, openAll);
         ok &= shoot(folder, QStringLiteral("embedded"), 3, QSize(1000, 800), dark, { { "groupId", "4" } });
+        ok &= shoot(folder, QStringLiteral("member-leave-dialog"), 5, QSize(820, 900), dark,
+                    { { "groupId", "5" }, { "standalone", true } }, [](AccountRoot &root) {
+                        root.press(QStringLiteral("leaveButton"));
+                        (void)QTest::qWaitFor([&root] { return root.shown(QStringLiteral("confirmDelete")) != nullptr; }, 5000);
+                    });
+        ok &= shoot(folder, QStringLiteral("owner-start-picker"), 1, QSize(1400, 900), dark,
+                    { { "groupId", "9" }, { "standalone", true } }, [&openAll](AccountRoot &root) {
+                        openAll(root);
+                        root.state<GroupSettingsScreenState>()->openStartDatePicker();
+                        (void)QTest::qWaitFor([&root] { return root.shown(QStringLiteral("startDatePicker")) != nullptr; }, 5000);
+                    });
+        ok &= shoot(folder, QStringLiteral("owner-save-refused"), 1, QSize(820, 1000), dark,
+                    { { "groupId", "9" }, { "standalone", true } }, [&openAll](AccountRoot &root) {
+                        openAll(root);
+                        root.edit(QStringLiteral("maxMemberField"), QStringLiteral("1"));
+                        root.press(QStringLiteral("saveButton"));
+                        (void)QTest::qWaitFor([&root] { return root.snackBars()->showing(); }, 5000);
+                    });
+        ok &= shoot(folder, QStringLiteral("large-avatar"), 2, QSize(1400, 900), dark,
+                    { { "groupId", "10" }, { "standalone", true } }, [](AccountRoot &root) {
+                        auto *state = root.state<GroupSettingsScreenState>();
+                        QObject *dialog = root.currentPage()->findChild<QObject *>(QStringLiteral("largeAvatar"));
+                        QVariant person = state->activeMembers().value(0);
+                        QMetaObject::invokeMethod(dialog, "show", Q_ARG(QVariant, person));
+                        QTest::qWait(300);
+                    });
     }
     return ok ? 0 : 1;
 }

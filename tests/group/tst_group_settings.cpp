@@ -99,7 +99,23 @@ private Q_SLOTS:
     void unauthorizedSignsOutOnce();
     void leavingGoesToTheHostWhenItListens();
 
+    void startDateRange_data();
+    void startDateRange();
+    void saveChecksAndBody_data();
+    void saveChecksAndBody();
+    void saveReplies_data();
+    void saveReplies();
+    void invitePolicyReplies_data();
+    void invitePolicyReplies();
+    void invitePolicyAlreadyInForceSendsNothing();
+    void leaveReplies_data();
+    void leaveReplies();
+    void unauthorizedActionSignsOutOnce_data();
+    void unauthorizedActionSignsOutOnce();
+
 private:
+    /// A loaded page of group 12 whose record is `record` (plus an id).
+    std::unique_ptr<GroupSettingsScreenState> loadedState(const QJsonObject &record, bool leftHandler = false);
     std::unique_ptr<GroupSettingsScreenState> startState(const QString &groupId = QStringLiteral("12"),
                                                           const QString &joinCode = QString());
     static bool settled(const GroupSettingsScreenState &state, int requests, const ScriptedApiScope &api);
@@ -528,6 +544,337 @@ void TestGroupSettings::leavingGoesToTheHostWhenItListens()
     state->finishLeaving();
     QCOMPARE(left.size(), 1);
     QTRY_VERIFY_WITH_TIMEOUT(settled(*state, 1, *m_api), kWaitMs);
+}
+
+std::unique_ptr<GroupSettingsScreenState> TestGroupSettings::loadedState(const QJsonObject &record, bool leftHandler)
+{
+    QJsonObject data = record;
+    data.insert(QStringLiteral("id"), 12);
+    m_api->server->on("GET", kGroupPath, 200, envelope(data));
+    auto state = std::make_unique<GroupSettingsScreenState>();
+    state->setGroupId(QStringLiteral("12"));
+    state->setHasLeftHandler(leftHandler);
+    state->componentComplete();
+    if (!QTest::qWaitFor([&state] { return !state->loading() && state->hasRecord(); }, kWaitMs))
+        return nullptr;
+    return state;
+}
+
+namespace {
+
+/// The owner's view of an open group starting on 9 March 2026, with
+/// 10 March as today's date unless a test moves the clock.
+const char *const kOwnerRecord = R"({"name":"Grup Roma","description":"Surat Roma","start_date":"2026-03-20",
+                                     "is_owner":true,"current_user_role":"member","can_change_invite_policy":true,
+                                     "invite_policy":"moderators","max_member":null,"member_join_window_days":null})";
+const char *const kMemberRecord = R"({"name":"Grup Roma","is_owner":false,"current_user_role":"member",
+                                      "invite_policy":"moderators","start_date":"2026-03-20"})";
+
+void setToday(const QDate &today)
+{
+    Clock::setSourceForTesting([today] { return QDateTime(today, QTime(12, 0)); });
+}
+
+} // namespace
+
+void TestGroupSettings::startDateRange_data()
+{
+    QTest::addColumn<QDate>("today");
+    QTest::addColumn<int>("minDays");
+    QTest::addColumn<QDate>("chosen");
+    QTest::addColumn<QDate>("first");
+    QTest::addColumn<QDate>("last");
+    QTest::addColumn<QDate>("shown");
+
+    QTest::newRow("3 days on 10 May, none chosen")
+            << QDate(2026, 5, 10) << 3 << QDate() << QDate(2026, 5, 13) << QDate(2026, 6, 15) << QDate(2026, 5, 13);
+    QTest::newRow("31 January runs over February")
+            << QDate(2026, 1, 31) << 1 << QDate(2026, 2, 10) << QDate(2026, 2, 1) << QDate(2026, 3, 8)
+            << QDate(2026, 2, 10);
+    QTest::newRow("31 January of a leap year")
+            << QDate(2028, 1, 31) << 1 << QDate() << QDate(2028, 2, 1) << QDate(2028, 3, 7) << QDate(2028, 2, 1);
+    QTest::newRow("December runs into January")
+            << QDate(2026, 12, 20) << 1 << QDate() << QDate(2026, 12, 21) << QDate(2027, 1, 25) << QDate(2026, 12, 21);
+    QTest::newRow("a chosen day before the first opens on the first")
+            << QDate(2026, 5, 10) << 3 << QDate(2026, 5, 11) << QDate(2026, 5, 13) << QDate(2026, 6, 15)
+            << QDate(2026, 5, 13);
+}
+
+void TestGroupSettings::startDateRange()
+{
+    QFETCH(QDate, today);
+    QFETCH(int, minDays);
+    QFETCH(QDate, chosen);
+    QFETCH(QDate, first);
+    QFETCH(QDate, last);
+    QFETCH(QDate, shown);
+
+    const std::optional<QDate> picked = chosen.isValid() ? std::optional<QDate>(chosen) : std::nullopt;
+    const GroupStartDateRange range = GroupStartDateRange::evaluate(QDateTime(today, QTime(23, 30)), minDays, picked);
+    QCOMPARE(range.first, first);
+    QCOMPARE(range.last, last);
+    QCOMPARE(range.shown, shown);
+}
+
+void TestGroupSettings::saveChecksAndBody_data()
+{
+    QTest::addColumn<QString>("record");
+    QTest::addColumn<QDate>("pick");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("maxMember");
+    QTest::addColumn<QString>("joinWindow");
+    // The body sent, or the check that stops the save.
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("refusal");
+
+    const QString owner = QString::fromUtf8(kOwnerRecord);
+    QTest::newRow("empty numbers go as null")
+            << owner << QDate() << " Grup Roma Baru " << "" << " "
+            << QByteArray(R"({"name":"Grup Roma Baru","description":"Surat Roma","start_date":"2026-03-20",)"
+                          R"("max_member":null,"member_join_window_days":null})")
+            << QString();
+    QTest::newRow("12 and 007, a picked date")
+            << owner << QDate(2026, 3, 9) << "Grup Roma" << "12" << "007"
+            << QByteArray(R"({"name":"Grup Roma","description":"Surat Roma","start_date":"2026-03-09",)"
+                          R"("max_member":12,"member_join_window_days":7})")
+            << QString();
+    QTest::newRow("a join window of 0 is sent; an empty name too")
+            << owner << QDate() << "" << "1" << "0"
+            << QByteArray(R"({"name":"","description":"Surat Roma","start_date":"2026-03-20",)"
+                          R"("max_member":1,"member_join_window_days":0})")
+            << QString();
+    QTest::newRow("a maximum of 0") << owner << QDate() << "Grup Roma" << "0" << "" << QByteArray()
+                                    << "Maksimal anggota harus berupa angka minimal 1.";
+    QTest::newRow("a maximum that is no number") << owner << QDate() << "Grup Roma" << "1,5" << "" << QByteArray()
+                                                 << "Maksimal anggota harus berupa angka minimal 1.";
+    QTest::newRow("a negative join window") << owner << QDate() << "Grup Roma" << "" << "-1" << QByteArray()
+                                            << "Jumlah hari harus berupa angka 0 atau lebih.";
+    QTest::newRow("no start date stops before the numbers")
+            << R"({"name":"Grup Roma","is_owner":true})" << QDate() << "Grup Roma" << "0" << "-1" << QByteArray()
+            << "Tanggal mulai wajib diisi.";
+}
+
+void TestGroupSettings::saveChecksAndBody()
+{
+    QFETCH(QString, record);
+    QFETCH(QDate, pick);
+    QFETCH(QString, name);
+    QFETCH(QString, maxMember);
+    QFETCH(QString, joinWindow);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, refusal);
+
+    setToday(QDate(2026, 3, 1));
+    const QString updatePath = kGroupPath + QStringLiteral("/update");
+    m_api->server->on("PUT", updatePath, 200, QJsonObject { { "meta", QJsonObject { { "message", "OK" } } } });
+    const auto state = loadedState(QJsonDocument::fromJson(record.toUtf8()).object());
+    QVERIFY(state);
+    if (pick.isValid())
+        state->pickStartDate(pick.toString(Qt::ISODate));
+    state->setNameText(name);
+    state->setMaxMemberText(maxMember);
+    state->setJoinWindowText(joinWindow);
+    state->saveSettings();
+
+    if (!refusal.isEmpty()) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_messages, QStringList { refusal }, kWaitMs);
+        QVERIFY(!state->saving());
+        QVERIFY(m_api->server->requestsTo(updatePath).isEmpty());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_api->server->requestsTo(updatePath).size(), 1, kWaitMs);
+    const RecordedRequest sent = m_api->server->requestsTo(updatePath).first();
+    QCOMPARE(sent.body, body);
+    QCOMPARE(sent.header("authorization"), QByteArray("Bearer tok"));
+}
+
+void TestGroupSettings::saveReplies_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("reloads");
+
+    QTest::newRow("200 reloads") << 200 << QByteArray(R"({"meta":{"message":"OK"}})")
+                                 << "Data grup berhasil diperbarui!" << true;
+    QTest::newRow("422: the top-level message")
+            << 422 << QByteArray(R"({"message":"Nama grup wajib diisi.","errors":{"name":["Nama grup wajib diisi."]}})")
+            << "Nama grup wajib diisi." << false;
+    QTest::newRow("403 without a message") << 403 << QByteArray(R"({"meta":{"status":403}})")
+                                           << "Gagal memperbarui grup." << false;
+    QTest::newRow("500: the client's words") << 500 << QByteArray(R"({"meta":{"message":"Rusak"}})")
+                                             << "server menjawab dengan status 500" << false;
+}
+
+void TestGroupSettings::saveReplies()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, message);
+    QFETCH(bool, reloads);
+
+    setToday(QDate(2026, 3, 1));
+    const QString updatePath = kGroupPath + QStringLiteral("/update");
+    m_api->server->on("PUT", updatePath, status, reply, { { "Content-Type", "application/json" } });
+    const auto state = loadedState(object(kOwnerRecord));
+    QVERIFY(state);
+    state->setDescriptionText(QStringLiteral("belum disimpan"));
+    state->saveSettings();
+    QVERIFY(state->saving());
+    state->saveSettings(); // a second tap while saving sends nothing more
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages, QStringList { message }, kWaitMs);
+    QVERIFY(!state->saving());
+    QCOMPARE(m_api->server->requestsTo(updatePath).size(), 1);
+    if (reloads) {
+        QTRY_COMPARE_WITH_TIMEOUT(m_api->server->requestsTo(kGroupPath).size(), 2, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(state->descriptionText(), QStringLiteral("Surat Roma"), kWaitMs);
+    } else {
+        // What the user typed stays for another try.
+        QCOMPARE(m_api->server->requestsTo(kGroupPath).size(), 1);
+        QCOMPARE(state->descriptionText(), QStringLiteral("belum disimpan"));
+    }
+}
+
+void TestGroupSettings::invitePolicyReplies_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("reloads");
+
+    QTest::newRow("200 with the service's message")
+            << 200 << QByteArray(R"({"meta":{"message":"Kebijakan diperbarui."}})") << "Kebijakan diperbarui." << true;
+    QTest::newRow("200 without a message") << 200 << QByteArray("{}") << "Selesai." << true;
+    QTest::newRow("403 with a message") << 403 << QByteArray(R"({"meta":{"message":"Tidak boleh."}})")
+                                        << "Tidak boleh." << false;
+    QTest::newRow("403 without a message never reads done")
+            << 403 << QByteArray(R"({"meta":"x"})") << "Gagal menyimpan pengaturan." << false;
+    QTest::newRow("500") << 500 << QByteArray(R"({"meta":{"message":"Rusak"}})") << "Gagal menyimpan pengaturan."
+                         << false;
+}
+
+void TestGroupSettings::invitePolicyReplies()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, message);
+    QFETCH(bool, reloads);
+
+    const QString policyPath = kGroupPath + QStringLiteral("/invite-policy");
+    m_api->server->on("PUT", policyPath, status, reply, { { "Content-Type", "application/json" } });
+    const auto state = loadedState(object(kOwnerRecord));
+    QVERIFY(state);
+    state->updateInvitePolicy(QStringLiteral("members"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages, QStringList { message }, kWaitMs);
+    QCOMPARE(m_api->server->requestsTo(policyPath).size(), 1);
+    QCOMPARE(m_api->server->requestsTo(policyPath).first().body, QByteArray(R"({"invite_policy":"members"})"));
+    // The control shows the record's policy until a reload brings another.
+    QCOMPARE(state->invitePolicy(), QStringLiteral("moderators"));
+    QVERIFY(!state->changingPolicy());
+    QTRY_COMPARE_WITH_TIMEOUT(m_api->server->requestsTo(kGroupPath).size(), reloads ? 2 : 1, kWaitMs);
+}
+
+void TestGroupSettings::invitePolicyAlreadyInForceSendsNothing()
+{
+    const QString policyPath = kGroupPath + QStringLiteral("/invite-policy");
+    m_api->server->on("PUT", policyPath, 200, QJsonObject());
+    // The owner picks the policy in force; a member may pick none at all.
+    const auto owner = loadedState(object(kOwnerRecord));
+    QVERIFY(owner);
+    owner->updateInvitePolicy(QStringLiteral("moderators"));
+    owner->updateInvitePolicy(QStringLiteral("semua"));
+    const auto member = loadedState(object(kMemberRecord));
+    QVERIFY(member);
+    QVERIFY(!member->canChangeInvitePolicy());
+    member->updateInvitePolicy(QStringLiteral("members"));
+    QVERIFY(!member->changingPolicy());
+    QVERIFY(!owner->changingPolicy());
+    QCOMPARE(m_api->server->requestsTo(policyPath).size(), 0);
+}
+
+void TestGroupSettings::leaveReplies_data()
+{
+    QTest::addColumn<bool>("leftHandler");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("left");
+
+    QTest::newRow("200, the host takes over") << true << 200 << QByteArray(R"({"meta":{"message":"OK"}})")
+                                              << "Anda telah keluar dari grup." << true;
+    QTest::newRow("200 without a host") << false << 200 << QByteArray("{}") << "Anda telah keluar dari grup." << true;
+    QTest::newRow("403: meta message") << true << 403 << QByteArray(R"({"meta":{"message":"Pemilik tidak bisa."}})")
+                                       << "Pemilik tidak bisa." << false;
+    QTest::newRow("422: top-level message") << true << 422 << QByteArray(R"({"message":"Tidak valid."})")
+                                            << "Tidak valid." << false;
+    QTest::newRow("403 without a message") << true << 403 << QByteArray("[]") << "Gagal keluar dari grup." << false;
+    QTest::newRow("503") << true << 503 << QByteArray("") << "Gagal keluar dari grup. Periksa koneksi Anda." << false;
+}
+
+void TestGroupSettings::leaveReplies()
+{
+    QFETCH(bool, leftHandler);
+    QFETCH(int, status);
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, message);
+    QFETCH(bool, left);
+
+    const QString leavePath = kGroupPath + QStringLiteral("/leave");
+    m_api->server->on("POST", leavePath, status, reply, { { "Content-Type", "application/json" } });
+    const auto state = loadedState(object(kMemberRecord), leftHandler);
+    QVERIFY(state);
+    QVERIFY(state->canLeave());
+    QSignalSpy leftGroup(state.get(), &GroupSettingsScreenState::leftGroup);
+    state->leaveGroup();
+    QVERIFY(state->leaving());
+    state->leaveGroup();
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages, QStringList { message }, kWaitMs);
+    QCOMPARE(m_api->server->requestsTo(leavePath).size(), 1);
+    QCOMPARE(m_api->server->requestsTo(leavePath).first().body, QByteArray());
+    // After leaving the flag stays: the page is on its way out.
+    QCOMPARE(state->leaving(), left);
+    QCOMPARE(leftGroup.size(), left && leftHandler ? 1 : 0);
+}
+
+void TestGroupSettings::unauthorizedActionSignsOutOnce_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("suffix");
+
+    QTest::newRow("save") << "save" << QByteArray("PUT") << "/update";
+    QTest::newRow("invite policy") << "policy" << QByteArray("PUT") << "/invite-policy";
+    QTest::newRow("leave") << "leave" << QByteArray("POST") << "/leave";
+}
+
+void TestGroupSettings::unauthorizedActionSignsOutOnce()
+{
+    QFETCH(QString, action);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, suffix);
+
+    setToday(QDate(2026, 3, 1));
+    m_api->server->on("POST", QStringLiteral("/api/v1/devices/logout"), 200, QJsonObject());
+    m_api->server->on("POST", QStringLiteral("/api/v1/auth/logout"), 200, QJsonObject());
+    m_api->server->on(method, kGroupPath + suffix, 401, QJsonObject { { "message", "Unauthenticated." } });
+    // The owner saves and changes the policy; a member leaves.
+    const auto state = loadedState(object(action == QLatin1String("leave") ? kMemberRecord : kOwnerRecord), true);
+    QVERIFY(state);
+    QSignalSpy leftGroup(state.get(), &GroupSettingsScreenState::leftGroup);
+    if (action == QLatin1String("save"))
+        state->saveSettings();
+    else if (action == QLatin1String("policy"))
+        state->updateInvitePolicy(QStringLiteral("members"));
+    else
+        state->leaveGroup();
+    QTRY_COMPARE_WITH_TIMEOUT(m_api->server->requestsTo(QStringLiteral("/api/v1/auth/logout")).size(), 1, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!SessionManager::instance()->isBusy(), kWaitMs);
+    QVERIFY(!m_api->storage->contains(QStringLiteral("auth_token")));
+    QTRY_VERIFY_WITH_TIMEOUT(!state->saving() && !state->changingPolicy() && !state->leaving(), kWaitMs);
+    // The session notice only: no failure text of the action, no leaving.
+    QVERIFY(!m_messages.contains(QStringLiteral("Unauthenticated.")));
+    QCOMPARE(leftGroup.size(), 0);
+    QCOMPARE(m_api->server->requestsTo(kGroupPath + suffix).size(), 1);
 }
 
 QTEST_MAIN(TestGroupSettings)

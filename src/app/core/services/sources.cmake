@@ -8,3 +8,4 @@ list(APPEND APP_SOURCES
 )
 list(APPEND APP_SOURCES core/services/DeepLinkHandler.h core/services/DeepLinkHandler.cpp)
 list(APPEND APP_SOURCES core/services/TutorialService.h core/services/TutorialService.cpp)
+list(APPEND APP_SOURCES core/services/ShareService.h core/services/ShareService.cpp)

@@ -69,7 +69,7 @@ Rectangle {
                     objectName: "drawerAvatar"
                     width: 64
                     height: 64
-                    source: logic.pictureUrl
+                    source: logic.pictureAddress
                     initials: logic.initials
                     backdrop: AppTheme.brand.navy
                 }

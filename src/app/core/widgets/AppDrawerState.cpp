@@ -1,5 +1,7 @@
 #include "AppDrawerState.h"
 
+#include "AvatarPicture.h"
+
 #include "core/layout/AppDestinations.h"
 #include "core/services/AppVersionService.h"
 #include "core/utils/AppScope.h"
@@ -31,14 +33,7 @@ QString AppDrawerState::initialsOf(const QString& name)
 
 QUrl AppDrawerState::safePictureUrl(const std::optional<QString>& picture)
 {
-    if (!picture || picture->trimmed().isEmpty())
-        return {};
-    const QUrl url(picture->trimmed(), QUrl::StrictMode);
-    const QString scheme = url.scheme(); // QUrl keeps schemes in lower case
-    if (!url.isValid() || url.host().isEmpty()
-        || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
-        return {};
-    return url;
+    return picture ? AvatarPicture::urlOf(*picture) : QUrl();
 }
 
 QString AppDrawerState::versionTextOf(const QString& version, const QString& buildNumber)

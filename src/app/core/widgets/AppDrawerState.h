@@ -26,6 +26,8 @@ class AppDrawerState : public ScreenState
     /// are loaded, so that a stored value can never point the image loader
     /// at a local file.
     Q_PROPERTY(QUrl pictureUrl READ pictureUrl NOTIFY userChanged)
+    /// `pictureUrl` as text, for the round avatar.
+    Q_PROPERTY(QString pictureAddress READ pictureAddress NOTIFY userChanged)
     Q_PROPERTY(QVariantList destinations READ destinations NOTIFY destinationsChanged)
     Q_PROPERTY(QString versionText READ versionText NOTIFY versionTextChanged)
 public:
@@ -51,6 +53,7 @@ public:
     std::optional<QString> profilePicture() const { return m_profilePicture; }
     QString initials() const { return initialsOf(m_name); }
     QUrl pictureUrl() const { return safePictureUrl(m_profilePicture); }
+    QString pictureAddress() const { return pictureUrl().toString(); }
     QVariantList destinations() const;
     QString versionText() const { return m_versionText; }
 

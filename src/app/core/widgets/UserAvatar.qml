@@ -2,18 +2,24 @@ import QtQuick
 import QtQuick.Shapes
 import Orvelia
 
-// A round user picture in a gold ring: the picture loaded from `source`,
-// cropped to the circle, or the initials while there is none or it does
-// not load. The corners outside the circle are painted in `backdrop`, the
-// colour the avatar stands on.
+// The app's round user picture in a ring: the picture of `source`, cropped
+// to the circle, or the initials while there is none, it does not load, or
+// it is no web address (only http and https pictures are loaded). The
+// corners outside the circle are painted in `backdrop`, the colour the
+// avatar stands on.
 Item {
     id: avatar
 
-    property url source
+    // A profile picture as the service gives it; empty for none.
+    property string source
     property string initials
     property color backdrop: AppTheme.brand.navy
     property real ring: 2
     property int initialsPixelSize: 22
+    property color ringColor: AppTheme.brand.gold
+    // The face behind the initials and their colour.
+    property color fill: AppTheme.colors.surface
+    property color initialsColor: AppTheme.colors.primary
 
     readonly property bool showsPicture: picture.status === Image.Ready
 
@@ -28,7 +34,7 @@ Item {
         width: avatar.width - 2 * avatar.ring
         height: avatar.height - 2 * avatar.ring
         radius: width / 2
-        color: AppTheme.colors.surface
+        color: avatar.fill
 
         Text {
             objectName: "avatarInitials"
@@ -37,7 +43,7 @@ Item {
             text: avatar.initials
             textFormat: Text.PlainText
             font: AppTheme.titleFont(avatar.initialsPixelSize)
-            color: AppTheme.colors.primary
+            color: avatar.initialsColor
         }
 
         Image {
@@ -46,7 +52,7 @@ Item {
             objectName: "avatarPicture"
             anchors.fill: parent
             visible: avatar.showsPicture
-            source: avatar.source
+            source: AvatarPicture.url(avatar.source)
             fillMode: Image.PreserveAspectCrop
             asynchronous: true
             cache: true
@@ -83,7 +89,8 @@ Item {
         anchors.fill: parent
         radius: width / 2
         color: "transparent"
+        visible: avatar.ring > 0
         border.width: avatar.ring
-        border.color: AppTheme.brand.gold
+        border.color: avatar.ringColor
     }
 }

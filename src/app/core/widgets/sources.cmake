@@ -21,3 +21,7 @@ list(APPEND APP_QML_FILES core/widgets/TimePickerDialog.qml)
 # before they are sent) and the zoomable full-screen view.
 list(APPEND APP_SOURCES core/widgets/ImagePicker.h core/widgets/ImagePicker.cpp)
 list(APPEND APP_QML_FILES core/widgets/ImagePickerDialog.qml core/widgets/PictureViewer.qml)
+# The one rule for which profile pictures an avatar loads.
+list(APPEND APP_SOURCES core/widgets/AvatarPicture.h core/widgets/AvatarPicture.cpp)
+# The share dialog of ShareService.
+list(APPEND APP_QML_FILES core/widgets/ShareDialog.qml)

@@ -17,7 +17,6 @@ list(APPEND APP_SOURCES
     features/alkitab/presentation/ReaderFoldGeometry.h features/alkitab/presentation/ReaderFoldGeometry.cpp
     features/alkitab/presentation/VerseDocument.h features/alkitab/presentation/VerseDocument.cpp
     features/alkitab/presentation/screens/AlkitabScreenState.h features/alkitab/presentation/screens/AlkitabScreenState.cpp
-    features/alkitab/presentation/screens/TextShareTarget.h
 )
 list(APPEND APP_QML_FILES
     features/alkitab/presentation/screens/ArchiveScreen.qml

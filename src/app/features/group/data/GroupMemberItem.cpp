@@ -1,5 +1,6 @@
 #include "GroupMemberItem.h"
 
+#include "core/utils/IndonesianDates.h"
 #include "core/utils/JsonText.h"
 #include "core/utils/UserRoles.h"
 
@@ -108,6 +109,31 @@ Split split(const QList<QJsonObject> &people)
         }
     }
     return result;
+}
+
+QString inviterLabel(const QJsonObject &person)
+{
+    const QJsonValue exitType = person.value(QLatin1String("exit_type"));
+    if (exitType.isUndefined() || exitType.isNull()) {
+        const QString inviter = textOr(person, QLatin1String("invited_by_name"), QString());
+        const bool owner = inviter.isEmpty() || inviter == QLatin1String("Owner");
+        return QStringLiteral("diundang oleh: ") + (owner ? QStringLiteral("Pembuat Grup") : inviter);
+    }
+    const QString type = jsonTextOr(exitType, QString());
+    const std::optional<QString> by = jsonText(person.value(QLatin1String("exited_by_name")));
+    QString text;
+    if (type == QLatin1String("blocked") || type == QLatin1String("removed")) {
+        text = type == QLatin1String("blocked") ? QStringLiteral("diblokir") : QStringLiteral("dikeluarkan");
+        if (by)
+            text += QStringLiteral(" oleh ") + *by;
+    } else {
+        text = QStringLiteral("keluar sendiri");
+    }
+    const std::optional<QString> leftAt = jsonText(person.value(QLatin1String("left_at")));
+    const std::optional<QDateTime> moment = leftAt ? parseIsoDateTime(*leftAt) : std::nullopt;
+    if (moment)
+        text += QStringLiteral(" · ") + formatShortDate(moment->date());
+    return text;
 }
 
 } // namespace GroupMemberItem

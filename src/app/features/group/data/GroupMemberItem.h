@@ -47,4 +47,11 @@ struct Split
 /// Splits the candidate list; entries of any other status go nowhere.
 Split split(const QList<QJsonObject> &people);
 
+/// The line under a person's name: who invited a member ("diundang oleh: "
+/// and the inviter, "Pembuat Grup" for the owner), or for someone who is
+/// no longer a member how they left ("diblokir", "dikeluarkan" with who did
+/// it, or "keluar sendiri") and " · " with the local date of "left_at"
+/// ("5 Jan 2026") when it parses.
+QString inviterLabel(const QJsonObject &person);
+
 } // namespace GroupMemberItem

@@ -1,11 +1,10 @@
 import QtQuick
 import Orvelia
 
-// A group member's avatar: the picture in a circle, or the name's first
-// letter on the brand navy while there is none or it does not load.
-Item {
-    id: avatar
-
+// A group member's avatar in the chat: the app's round avatar without a
+// ring, the name's first letter on the brand navy while there is no
+// picture or it does not load.
+UserAvatar {
     // An address made by GroupDetailScreenState.avatarSource; empty for none.
     property string picture
     property string initial: "?"
@@ -13,30 +12,11 @@ Item {
 
     implicitWidth: radius * 2
     implicitHeight: radius * 2
-
-    Rectangle {
-        anchors.fill: parent
-        radius: avatar.radius
-        color: AppTheme.brand.navy
-        visible: !photo.showsPicture
-
-        Text {
-            anchors.centerIn: parent
-            text: avatar.initial
-            textFormat: Text.PlainText
-            font.pixelSize: avatar.radius
-            font.bold: true
-            color: AppTheme.brand.onNavy
-        }
-    }
-
-    UserAvatar {
-        id: photo
-
-        anchors.fill: parent
-        visible: avatar.picture !== "" && showsPicture
-        source: avatar.picture
-        ring: 0
-        backdrop: AppTheme.colors.surface
-    }
+    source: picture
+    initials: initial
+    ring: 0
+    fill: AppTheme.brand.navy
+    initialsColor: AppTheme.brand.onNavy
+    initialsPixelSize: radius
+    backdrop: AppTheme.colors.surface
 }

@@ -37,3 +37,20 @@ list(APPEND APP_QML_FILES
     features/group/presentation/GroupSettingsPersonRow.qml
     features/group/presentation/GroupSettingsPolicyChoice.qml
 )
+# The people of a group: what a tap on a person offers, role changes and
+# moderation; adding a person by WhatsApp number.
+list(APPEND APP_SOURCES
+    features/group/presentation/screens/GroupMemberActions.h features/group/presentation/screens/GroupMemberActions.cpp
+    features/group/presentation/screens/AddMemberScreenState.h features/group/presentation/screens/AddMemberScreenState.cpp
+)
+list(APPEND APP_QML_FILES
+    features/group/presentation/screens/AddMemberScreen.qml
+    features/group/presentation/GroupMemberSheet.qml
+    features/group/presentation/GroupMemberConfirmDialog.qml
+    features/group/presentation/GroupMemberSheetEntry.qml
+)
+list(APPEND APP_QML_FILES
+    features/group/presentation/GroupSettingsField.qml
+    features/group/presentation/GroupSettingsFieldBackground.qml
+    features/group/presentation/GroupLargeAvatar.qml
+)

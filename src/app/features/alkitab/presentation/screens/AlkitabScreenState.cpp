@@ -1,7 +1,7 @@
 #include "AlkitabScreenState.h"
 
-#include "TextShareTarget.h"
 #include "core/services/AppNavigator.h"
+#include "core/services/ShareService.h"
 #include "core/theme/AppTheme.h"
 #include "core/utils/AppScope.h"
 #include "core/widgets/SnackBarHost.h"
@@ -35,17 +35,6 @@ std::function<FoldState()> &foldSource()
     return source;
 }
 
-/// The app's share target: the text goes to the clipboard.
-class ClipboardShareTarget : public TextShareTarget
-{
-public:
-    void share(const QString &text) override
-    {
-        if (QClipboard *clipboard = QGuiApplication::clipboard())
-            clipboard->setText(text);
-    }
-};
-
 QUrl page(const QString &file)
 {
     return AppNavigator::pageUrl(QStringLiteral("features/alkitab/presentation/screens/") + file);
@@ -54,9 +43,8 @@ QUrl page(const QString &file)
 } // namespace
 
 AlkitabScreenState::AlkitabScreenState(QObject *parent)
-    : ScreenState(parent), m_ownShareTarget(std::make_unique<ClipboardShareTarget>())
+    : ScreenState(parent)
 {
-    m_shareTarget = m_ownShareTarget.get();
     AppScope *scope = AppScope::current();
     m_reader = scope->get<AlkitabNotifier>();
     m_archive = scope->get<ArchiveNotifier>();
@@ -78,11 +66,6 @@ AlkitabScreenState::~AlkitabScreenState() = default;
 void AlkitabScreenState::setFoldSourceForTesting(std::function<FoldState()> source)
 {
     foldSource() = std::move(source);
-}
-
-void AlkitabScreenState::setShareTarget(TextShareTarget *target)
-{
-    m_shareTarget = target ? target : m_ownShareTarget.get();
 }
 
 QCoro::Task<> AlkitabScreenState::load()
@@ -543,8 +526,7 @@ void AlkitabScreenState::copySelection()
 
 void AlkitabScreenState::shareSelection()
 {
-    if (m_shareTarget)
-        m_shareTarget->share(shareText());
+    AppScope::current()->get<ShareService>()->shareText(shareText());
 }
 
 bool AlkitabScreenState::signedInOrPrompt()

@@ -21,7 +21,6 @@ class ArchiveNotifier;
 class AuthNotifier;
 class QTextDocument;
 class ReaderSettingsNotifier;
-class TextShareTarget;
 
 /// The reader page "/alkitab": what it shows (the choosers, the content
 /// state, the chapter as one text flow), the verse selection and its
@@ -81,9 +80,6 @@ public:
     /// Tests put a fold state in place of the platform's (which is always flat
     /// on the desktop); an empty function restores it.
     static void setFoldSourceForTesting(std::function<FoldState()> source);
-
-    /// Hands shared texts to `target` instead of the app's (tests). Not owned.
-    void setShareTarget(TextShareTarget *target);
 
     QStringList typeNames() const;
     QStringList bookNames() const;
@@ -222,8 +218,6 @@ private:
     QPointer<AuthNotifier> m_auth;
     QPointer<AppTheme> m_theme;
     QPointer<QTextDocument> m_document;
-    std::unique_ptr<TextShareTarget> m_ownShareTarget;
-    TextShareTarget *m_shareTarget = nullptr;
 
     QStringList m_selected;
     QString m_focusVerse;

@@ -3,8 +3,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Orvelia
 
-// A modal question before something is deleted: a title, a text, "Batal"
-// (no) and "Hapus" in the error colours (yes). Closing it any other way
+// A modal question before something is deleted or given up: a title, a
+// text, "Batal" (no) and "Hapus" (or `confirmText`) in the error colours
+// (yes). Closing it any other way
 // (Escape, a tap outside) counts as no. `answered` comes exactly once per
 // opening.
 Popup {
@@ -12,6 +13,8 @@ Popup {
 
     property string title
     property string message
+    // The yes button's text.
+    property string confirmText: "Hapus"
     property bool chosen: false
 
     signal answered(bool confirmed)
@@ -75,7 +78,7 @@ Popup {
                 font: AppTheme.bodyFont(15, Font.Bold)
                 anchors.verticalCenter: parent.verticalCenter
                 implicitHeight: 40
-                text: "Hapus"
+                text: dialog.confirmText
                 containerColor: AppTheme.colors.error
                 labelColor: AppTheme.colors.onError
                 onClicked: {

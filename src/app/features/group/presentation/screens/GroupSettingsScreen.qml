@@ -24,6 +24,13 @@ Page {
 
     signal leftGroup()
 
+    // A person's row: a tap offers the person's actions, the avatar shows
+    // the picture large.
+    function connectRow(row) {
+        row.activated.connect(settingsState.memberActions.tap)
+        row.avatarTapped.connect(largeAvatar.show)
+    }
+
     objectName: "groupSettingsScreen"
     title: settingsState.title
 
@@ -41,6 +48,80 @@ Page {
         hasLeftHandler: screen.hasLeftHandler
         layoutWidth: screen.width
         onLeftGroup: screen.leftGroup()
+        onStartDatePickerRequested: (first, last, shown) => {
+            startPicker.minimumDate = first
+            startPicker.maximumDate = last
+            startPicker.openAt(shown)
+        }
+    }
+
+    GroupLargeAvatar {
+        id: largeAvatar
+    }
+
+    DatePickerDialog {
+        id: startPicker
+
+        objectName: "startDatePicker"
+        onDatePicked: (isoDate) => settingsState.pickStartDate(isoDate)
+    }
+
+    ConfirmDeleteDialog {
+        id: leaveDialog
+
+        objectName: "leaveDialog"
+        title: "Keluar dari grup?"
+        message: "Riwayat bacaan dan chat Anda tetap tersimpan. Setelah keluar, Anda tidak lagi menerima menu bacaan, notifikasi, maupun chat dari grup ini, dan tidak bisa mengirim chat lagi."
+        confirmText: "Keluar"
+        onAnswered: (confirmed) => {
+            if (confirmed)
+                settingsState.leaveGroup()
+        }
+    }
+
+    Connections {
+        target: settingsState.memberActions
+
+        function onSheetRequested(person, entries) {
+            memberSheet.person = person
+            memberSheet.entries = entries
+            memberSheet.open()
+        }
+
+        function onConfirmationRequested(person, action, texts) {
+            confirmDialog.person = person
+            confirmDialog.action = action
+            confirmDialog.texts = texts
+            confirmDialog.open()
+        }
+    }
+
+    GroupMemberSheet {
+        id: memberSheet
+
+        onChosen: (person, action) => settingsState.memberActions.choose(person, action)
+    }
+
+    GroupMemberConfirmDialog {
+        id: confirmDialog
+
+        onConfirmed: (person, action) => settingsState.memberActions.confirm(person, action)
+    }
+
+    BottomSheet {
+        id: addMemberSheet
+
+        objectName: "addMemberSheet"
+        accessibleName: "Tambah anggota"
+
+        GroupMemberSheetEntry {
+            objectName: "addByWhatsApp"
+            modelData: ({ action: "whatsapp", title: "Undang via nomor WhatsApp", subtitle: "", icon: "chat", tone: "" })
+            onPicked: {
+                addMemberSheet.close()
+                settingsState.memberActions.addByWhatsApp()
+            }
+        }
     }
 
     header: ToolBar {
@@ -186,13 +267,13 @@ Page {
                         color: AppTheme.colors.onSurfaceVariant
                     }
 
-                    TextField {
+                    GroupSettingsField {
                         objectName: "nameField"
                         Layout.fillWidth: true
                         Accessible.name: "nama grup"
-                        readOnly: true
                         enabled: settingsState.canEditName
                         text: settingsState.nameText
+                        onTextEdited: settingsState.nameText = text
                     }
 
                     Label {
@@ -203,14 +284,39 @@ Page {
                     }
 
                     TextArea {
+                        id: descriptionField
+
                         objectName: "descriptionField"
                         Layout.fillWidth: true
+                        // Up to four lines, then it scrolls within the page.
+                        Layout.maximumHeight: Math.ceil(font.pixelSize * 1.5 * 4) + topPadding + bottomPadding
+                        clip: true
+                        leftPadding: 12
+                        rightPadding: 12
+                        topPadding: 12
+                        bottomPadding: 12
+                        selectByMouse: true
                         Accessible.name: "deskripsi grup"
-                        readOnly: true
                         wrapMode: TextEdit.Wrap
                         textFormat: TextEdit.PlainText
                         enabled: settingsState.canEditSettings
                         text: settingsState.descriptionText
+                        onTextChanged: if (activeFocus) settingsState.descriptionText = text
+                        // Tab leaves the text for the next control instead of typing a tab.
+                        Keys.onTabPressed: (event) => {
+                            const next = nextItemInFocusChain(true)
+                            if (next)
+                                next.forceActiveFocus(Qt.TabFocusReason)
+                        }
+                        Keys.onBacktabPressed: (event) => {
+                            const previous = nextItemInFocusChain(false)
+                            if (previous)
+                                previous.forceActiveFocus(Qt.BacktabFocusReason)
+                        }
+
+                        background: GroupSettingsFieldBackground {
+                            field: descriptionField
+                        }
                     }
                 }
 
@@ -229,14 +335,18 @@ Page {
                         color: AppTheme.colors.onSurfaceVariant
                     }
 
-                    TextField {
+                    GroupDateField {
+                        id: startDateField
+
                         objectName: "startDateField"
                         Layout.fillWidth: true
-                        Accessible.name: "Tanggal Mulai Bacaan"
-                        readOnly: true
+                        placeholder: "Tanggal Mulai Bacaan"
+                        emptyText: "Pilih Tanggal Mulai (Wajib)"
+                        isoDate: settingsState.startDate
                         enabled: settingsState.canEditStartDate
-                        text: settingsState.startDate === "" ? "Pilih Tanggal Mulai (Wajib)"
-                                                             : IndonesianDates.longDate(settingsState.startDate)
+                        opacity: enabled ? 1 : 0.6
+                        focusPolicy: Qt.StrongFocus
+                        onClicked: settingsState.openStartDatePicker()
                     }
 
                     Label {
@@ -246,13 +356,27 @@ Page {
                         color: AppTheme.colors.onSurfaceVariant
                     }
 
-                    TextField {
+                    GroupSettingsField {
                         objectName: "maxMemberField"
                         Layout.fillWidth: true
                         Accessible.name: "Max Member"
-                        readOnly: true
+                        Accessible.description: maxMemberHelp.text
                         enabled: settingsState.canEditSettings
+                        numeric: true
                         text: settingsState.maxMemberText
+                        onTextEdited: settingsState.maxMemberText = text
+                    }
+
+                    Label {
+                        id: maxMemberHelp
+
+                        Layout.fillWidth: true
+                        text: "Kosongkan bila jumlah anggota tidak dibatasi."
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 3
+                        font: AppTheme.bodyFont(12)
+                        color: AppTheme.colors.onSurfaceVariant
                     }
 
                     Label {
@@ -262,13 +386,27 @@ Page {
                         color: AppTheme.colors.onSurfaceVariant
                     }
 
-                    TextField {
+                    GroupSettingsField {
                         objectName: "joinWindowField"
                         Layout.fillWidth: true
                         Accessible.name: "Hari setelah mulai bacaan boleh menambah anggota"
-                        readOnly: true
+                        Accessible.description: joinWindowHelp.text
                         enabled: settingsState.canEditSettings
+                        numeric: true
                         text: settingsState.joinWindowText
+                        onTextEdited: settingsState.joinWindowText = text
+                    }
+
+                    Label {
+                        id: joinWindowHelp
+
+                        Layout.fillWidth: true
+                        text: "Anggota baru masih boleh ditambahkan sampai sekian hari setelah tanggal mulai. Kosongkan bila selalu boleh."
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 3
+                        font: AppTheme.bodyFont(12)
+                        color: AppTheme.colors.onSurfaceVariant
                     }
 
                     Label {
@@ -289,6 +427,7 @@ Page {
                             Layout.fillWidth: true
                             text: "Hanya moderator"
                             selected: settingsState.invitePolicy !== "members"
+                            onClicked: settingsState.updateInvitePolicy("moderators")
                         }
 
                         GroupSettingsPolicyChoice {
@@ -296,16 +435,55 @@ Page {
                             Layout.fillWidth: true
                             text: "Semua anggota"
                             selected: settingsState.invitePolicy === "members"
+                            onClicked: settingsState.updateInvitePolicy("members")
                         }
+                    }
+
+                    Label {
+                        objectName: "invitePolicyHint"
+                        Layout.fillWidth: true
+                        text: settingsState.invitePolicy === "members"
+                              ? "Semua anggota aktif bisa mengundang lewat nomor WhatsApp maupun QR/kode gabung."
+                              : "Hanya moderator grup yang bisa mengundang. Tombol + Anggota tidak tampil untuk anggota biasa."
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: AppTheme.bodyFont(13)
+                        color: AppTheme.colors.onSurfaceVariant
+                    }
+
+                    Label {
+                        objectName: "invitePolicyLockedNote"
+                        Layout.fillWidth: true
+                        visible: !settingsState.canChangeInvitePolicy
+                        text: "Hanya pembuat grup, admin, atau developer yang bisa mengubah ini."
+                        textFormat: Text.PlainText
+                        wrapMode: Text.Wrap
+                        font: AppTheme.bodyFont(12)
+                        color: AppTheme.colors.onSurfaceVariant
                     }
                 }
 
                 FilledButton {
+                    id: saveButton
+
                     objectName: "saveButton"
                     Layout.alignment: Qt.AlignRight
                     visible: settingsState.canEditSettings
-                    enabled: false
-                    text: "Simpan"
+                    enabled: !settingsState.saving
+                    implicitWidth: 120
+                    // While saving the spinner stands in for the text.
+                    text: settingsState.saving ? "" : "Simpan"
+                    Accessible.name: "Simpan"
+                    onClicked: settingsState.saveSettings()
+
+                    BusyIndicator {
+                        objectName: "saveSpinner"
+                        anchors.centerIn: parent
+                        width: 24
+                        height: 24
+                        running: settingsState.saving
+                        visible: running
+                    }
                 }
             }
 
@@ -333,7 +511,8 @@ Page {
                         iconName: "add"
                         label: "Tambah anggota"
                         iconColor: AppTheme.brand.onNavy
-                        enabled: false
+                        focusColor: AppTheme.brand.gold
+                        onClicked: addMemberSheet.open()
 
                         background: Rectangle {
                             radius: width / 2
@@ -358,6 +537,8 @@ Page {
                             Layout.fillWidth: true
                             person: modelData
                         }
+
+                        onItemAdded: (index, item) => screen.connectRow(item)
                     }
                 }
 
@@ -379,6 +560,8 @@ Page {
                             Layout.fillWidth: true
                             person: modelData
                         }
+
+                        onItemAdded: (index, item) => screen.connectRow(item)
                     }
                 }
 
@@ -400,6 +583,8 @@ Page {
                             Layout.fillWidth: true
                             person: modelData
                         }
+
+                        onItemAdded: (index, item) => screen.connectRow(item)
                     }
                 }
 
@@ -427,17 +612,52 @@ Page {
                             Layout.fillWidth: true
                             person: modelData
                         }
+
+                        onItemAdded: (index, item) => screen.connectRow(item)
                     }
                 }
 
                 Button {
+                    id: leaveButton
+
                     objectName: "leaveButton"
                     Layout.fillWidth: true
                     implicitHeight: 44
                     visible: settingsState.canLeave
-                    enabled: false
+                    enabled: !settingsState.leaving
                     flat: true
                     text: "Keluar dari Grup"
+                    Accessible.name: text
+                    onClicked: leaveDialog.open()
+
+                    contentItem: Row {
+                        spacing: 8
+                        opacity: leaveButton.enabled ? 1 : 0.5
+
+                        Item {
+                            width: Math.max(0, (leaveButton.availableWidth - leaveIcon.width - leaveLabel.implicitWidth - 8) / 2)
+                            height: 1
+                        }
+
+                        AppIcon {
+                            id: leaveIcon
+
+                            anchors.verticalCenter: parent.verticalCenter
+                            name: "logout"
+                            size: 20
+                            color: AppTheme.colors.error
+                        }
+
+                        Label {
+                            id: leaveLabel
+
+                            anchors.verticalCenter: parent.verticalCenter
+                            text: leaveButton.text
+                            textFormat: Text.PlainText
+                            font: AppTheme.bodyFont(14, Font.DemiBold)
+                            color: AppTheme.colors.error
+                        }
+                    }
                     Material.foreground: AppTheme.colors.error
                     Accessible.onPressAction: clicked()
 

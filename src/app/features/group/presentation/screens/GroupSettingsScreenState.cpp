@@ -10,7 +10,12 @@
 #include "core/utils/JsonText.h"
 #include "core/widgets/ScreenMessages.h"
 #include "features/auth/data/AuthTokenStorage.h"
+#include "core/theme/AppTheme.h"
+#include "core/widgets/SnackBarHost.h"
+#include "features/group/data/GroupActionReply.h"
 #include "features/group/data/GroupDetailInfo.h"
+#include "features/group/presentation/GroupListScreenState.h"
+#include "features/system_parameter/data/SystemParameterApi.h"
 
 #include <QJsonValue>
 #include <QPointer>
@@ -25,9 +30,70 @@ QDate today()
     return Clock::now().date();
 }
 
+QVariant optionalText(const QJsonValue &value)
+{
+    const std::optional<QString> text = jsonText(value);
+    return text ? QVariant(*text) : QVariant();
+}
+
 QString fieldText(const QJsonObject &record, QLatin1String key)
 {
     return jsonTextOr(record.value(key), QString());
+}
+
+/// A number field's text as an integer: nothing when empty, no integer
+/// otherwise marked by `ok` false.
+std::optional<qint64> fieldNumber(const QString &text, bool *ok)
+{
+    const QString trimmed = text.trimmed();
+    *ok = true;
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    const qint64 value = trimmed.toLongLong(ok);
+    return value;
+}
+
+QJsonValue numberOrNull(const std::optional<qint64> &value)
+{
+    return value ? QJsonValue(*value) : QJsonValue(QJsonValue::Null);
+}
+
+/// "Bearer <stored token>" for the service.
+QCoro::Task<HttpHeaders> bearerHeaders()
+{
+    auto reading = AppScope::current()->get<AuthTokenStorage>()->getToken();
+    const std::optional<QString> token = co_await reading;
+    HttpHeaders headers;
+    headers.set("Authorization", "Bearer " + token.value_or(QString()).toUtf8());
+    co_return headers;
+}
+
+enum class Tone { Plain, Success, Error };
+
+/// A message over the page's bottom edge, in the success or error colour
+/// or the snack bar's own.
+void showFloating(const QString &text, Tone tone)
+{
+    AppScope *scope = AppScope::current();
+    if (!scope || !scope->get<SnackBarHost>()->hasCurrentState())
+        return;
+    SnackBarHost::Message message;
+    message.text = text;
+    message.floating = true;
+    if (tone == Tone::Success) {
+        message.backgroundColor = scope->get<AppTheme>()->successColor();
+        message.textColor = QColor(Qt::white);
+    } else if (tone == Tone::Error) {
+        message.backgroundColor = scope->get<AppTheme>()->colors().error;
+    }
+    scope->get<SnackBarHost>()->show(message);
+}
+
+/// The service's failure text without the "Exception: " that some
+/// failures carry in front.
+QString withoutExceptionPrefix(QString text)
+{
+    return text.remove(QStringLiteral("Exception: "));
 }
 
 } // namespace
@@ -51,6 +117,51 @@ GroupSettingsPermissions GroupSettingsPermissions::evaluate(const std::optional<
     permissions.invite = open && GroupDetailInfo::flag(group, QLatin1String("can_invite"));
     permissions.leave = open && !owner;
     return permissions;
+}
+
+GroupStartDateRange GroupStartDateRange::evaluate(const QDateTime &now, int minDays,
+                                                  const std::optional<QDate> &chosen)
+{
+    // The same range as for a new group.
+    const auto [first, last] = GroupListScreenState::createDateRange(now, minDays);
+    GroupStartDateRange range;
+    range.first = first;
+    range.last = last;
+    range.shown = chosen && *chosen >= first ? *chosen : first;
+    return range;
+}
+
+GroupSettingsUpdate GroupSettingsUpdate::check(const QString &name, const QString &description,
+                                               const std::optional<QDate> &start, const QString &maxMember,
+                                               const QString &joinWindow)
+{
+    GroupSettingsUpdate update;
+    if (!start || !start->isValid()) {
+        update.refusal = QString::fromUtf8(startMissingText);
+        return update;
+    }
+    bool ok = false;
+    const std::optional<qint64> max = fieldNumber(maxMember, &ok);
+    if (!ok || (max && *max < 1)) {
+        update.refusal = QString::fromUtf8(maxMemberText);
+        return update;
+    }
+    const std::optional<qint64> window = fieldNumber(joinWindow, &ok);
+    if (!ok || (window && *window < 0)) {
+        update.refusal = QString::fromUtf8(joinWindowText);
+        return update;
+    }
+    update.body = JsonBody {
+        { QStringLiteral("name"), name.trimmed() },
+        { QStringLiteral("description"), description.trimmed() },
+        { QStringLiteral("start_date"), QStringLiteral("%1-%2-%3")
+                                                .arg(start->year())
+                                                .arg(start->month(), 2, 10, QLatin1Char('0'))
+                                                .arg(start->day(), 2, 10, QLatin1Char('0')) },
+        { QStringLiteral("max_member"), numberOrNull(max) },
+        { QStringLiteral("member_join_window_days"), numberOrNull(window) },
+    };
+    return update;
 }
 
 GroupMemberPermissions GroupMemberPermissions::evaluate(const std::optional<QJsonObject> &record,
@@ -79,7 +190,9 @@ GroupSettingsScreenState::GroupSettingsScreenState(QObject *parent)
                    { activeKey, true },
                    { QStringLiteral("invited"), false } }
     , m_client(ScreenHttpClient())
+    , m_memberActions(new GroupMemberActions(this))
 {
+    connect(m_memberActions, &GroupMemberActions::changed, this, &GroupSettingsScreenState::loadGroupSettings);
     // Every change of the record, the fields or the configuration may
     // change what the user is allowed to do.
     connect(this, &GroupSettingsScreenState::recordChanged, this, &GroupSettingsScreenState::permissionsChanged);
@@ -93,6 +206,7 @@ void GroupSettingsScreenState::setGroupId(const QString &groupId)
     if (groupId == m_groupId)
         return;
     m_groupId = groupId;
+    m_memberActions->setGroupId(groupId);
     Q_EMIT configChanged();
 }
 
@@ -227,6 +341,13 @@ QVariantList GroupSettingsScreenState::rows(const QList<QJsonObject> &people, bo
                 { QStringLiteral("canChangeRole"), allowed.changeRole },
                 { QStringLiteral("canModerate"), allowed.moderate },
                 { QStringLiteral("canUnblock"), allowed.unblock },
+                { QStringLiteral("role"), GroupMemberItem::role(person) },
+                { QStringLiteral("roleSource"), GroupMemberItem::roleSource(person) },
+                { QStringLiteral("status"), GroupMemberItem::status(person) },
+                { QStringLiteral("inviterLabel"), GroupMemberItem::inviterLabel(person) },
+                // As the record has them; null when absent.
+                { QStringLiteral("givenName"), optionalText(person.value(QLatin1String("name"))) },
+                { QStringLiteral("givenPicture"), optionalText(person.value(QLatin1String("profile_picture"))) },
         });
     }
     return list;
@@ -382,4 +503,210 @@ QCoro::Task<> GroupSettingsScreenState::fetchGroup()
     Q_EMIT recordChanged();
     Q_EMIT fieldsChanged();
     setLoading(false);
+}
+
+void GroupSettingsScreenState::setSaving(bool saving)
+{
+    if (saving == m_saving)
+        return;
+    m_saving = saving;
+    Q_EMIT busyChanged();
+}
+
+void GroupSettingsScreenState::setLeaving(bool leaving)
+{
+    if (leaving == m_leaving)
+        return;
+    m_leaving = leaving;
+    Q_EMIT busyChanged();
+}
+
+void GroupSettingsScreenState::setChangingPolicy(bool changing)
+{
+    if (changing == m_changingPolicy)
+        return;
+    m_changingPolicy = changing;
+    Q_EMIT busyChanged();
+}
+
+std::optional<QString> GroupSettingsScreenState::groupPath(const QString &suffix) const
+{
+    try {
+        return QStringLiteral("/groups/") + PathSegment::encode(m_groupId) + suffix;
+    } catch (const InvalidPathSegment &) {
+        return std::nullopt;
+    }
+}
+
+void GroupSettingsScreenState::pickStartDate(const QString &isoDate)
+{
+    const QDate date = QDate::fromString(isoDate, Qt::ISODate);
+    if (!date.isValid() || !canEditStartDate() || (m_startDate && *m_startDate == date))
+        return;
+    m_startDate = date;
+    Q_EMIT fieldsChanged();
+}
+
+void GroupSettingsScreenState::openStartDatePicker()
+{
+    if (!canEditStartDate())
+        return;
+    askStartDate();
+}
+
+QCoro::Task<> GroupSettingsScreenState::askStartDate()
+{
+    QPointer<GroupSettingsScreenState> self(this);
+    auto reading = SystemParameterApi::instance()->intValue();
+    const int minDays = co_await reading;
+    if (!self)
+        co_return;
+    const GroupStartDateRange range = GroupStartDateRange::evaluate(Clock::now(), minDays, m_startDate);
+    Q_EMIT startDatePickerRequested(range.first.toString(Qt::ISODate), range.last.toString(Qt::ISODate),
+                                    range.shown.toString(Qt::ISODate));
+}
+
+void GroupSettingsScreenState::saveSettings()
+{
+    if (m_saving || !canEditSettings())
+        return;
+    sendSettings();
+}
+
+QCoro::Task<> GroupSettingsScreenState::sendSettings()
+{
+    QPointer<GroupSettingsScreenState> self(this);
+    const GroupSettingsUpdate update =
+            GroupSettingsUpdate::check(m_nameText, m_descriptionText, m_startDate, m_maxMemberText, m_joinWindowText);
+    if (!update.refusal.isEmpty()) {
+        ScreenMessages::error(update.refusal);
+        co_return;
+    }
+    const std::optional<QString> path = groupPath(QStringLiteral("/update"));
+    if (!path) {
+        showFloating(QString::fromUtf8(saveFailureText), Tone::Error);
+        co_return;
+    }
+    setSaving(true);
+    auto reading = bearerHeaders();
+    const HttpHeaders headers = co_await reading;
+    if (!self)
+        co_return;
+    const HttpClient client = m_client;
+    auto sending = client.put(*path, update.body, headers);
+    const HttpResult result = co_await sending;
+    if (!self)
+        co_return;
+
+    const GroupActionReply reply = GroupActionReply::read(result, QString::fromUtf8(saveFailureText));
+    if (reply.unauthorized) {
+        auto expiring = SessionManager::instance()->handleSessionExpired();
+        co_await expiring;
+        if (self)
+            setSaving(false);
+        co_return;
+    }
+    setSaving(false);
+    if (reply.succeeded) {
+        showFloating(QString::fromUtf8(savedText), Tone::Success);
+        loadGroupSettings();
+        co_return;
+    }
+    // Without an answer the client's own words say what went wrong.
+    const bool offline = result.isError() && (!reply.answered || reply.status >= 500);
+    showFloating(withoutExceptionPrefix(offline ? result.error().description() : reply.message), Tone::Error);
+}
+
+void GroupSettingsScreenState::updateInvitePolicy(const QString &policy)
+{
+    if (policy != QLatin1String("moderators") && policy != QLatin1String("members"))
+        return;
+    if (policy == invitePolicy() || m_changingPolicy || !canChangeInvitePolicy())
+        return;
+    sendInvitePolicy(policy);
+}
+
+QCoro::Task<> GroupSettingsScreenState::sendInvitePolicy(QString policy)
+{
+    QPointer<GroupSettingsScreenState> self(this);
+    const std::optional<QString> path = groupPath(QStringLiteral("/invite-policy"));
+    if (!path) {
+        showFloating(QString::fromUtf8(policyFailureText), Tone::Error);
+        co_return;
+    }
+    setChangingPolicy(true);
+    auto reading = bearerHeaders();
+    const HttpHeaders headers = co_await reading;
+    if (!self)
+        co_return;
+    const JsonBody body { { QStringLiteral("invite_policy"), policy } };
+    const HttpClient client = m_client;
+    auto sending = client.put(*path, body, headers);
+    const HttpResult result = co_await sending;
+    if (!self)
+        co_return;
+
+    const GroupActionReply reply = GroupActionReply::read(result, QString::fromUtf8(policyFailureText));
+    if (reply.unauthorized) {
+        auto expiring = SessionManager::instance()->handleSessionExpired();
+        co_await expiring;
+        if (self)
+            setChangingPolicy(false);
+        co_return;
+    }
+    setChangingPolicy(false);
+    if (reply.succeeded) {
+        ScreenMessages::success(reply.message);
+        // The control shows the old policy until the reload brings the new one.
+        loadGroupSettings();
+        co_return;
+    }
+    const bool offline = !reply.answered || reply.status >= 500;
+    ScreenMessages::error(offline ? QString::fromUtf8(policyFailureText) : reply.message);
+}
+
+void GroupSettingsScreenState::leaveGroup()
+{
+    if (m_leaving || !canLeave())
+        return;
+    sendLeave();
+}
+
+QCoro::Task<> GroupSettingsScreenState::sendLeave()
+{
+    QPointer<GroupSettingsScreenState> self(this);
+    const std::optional<QString> path = groupPath(QStringLiteral("/leave"));
+    if (!path) {
+        ScreenMessages::plain(QString::fromUtf8(leaveFailureText));
+        co_return;
+    }
+    setLeaving(true);
+    auto reading = bearerHeaders();
+    const HttpHeaders headers = co_await reading;
+    if (!self)
+        co_return;
+    const JsonBody noBody;
+    const HttpClient client = m_client;
+    auto sending = client.post(*path, noBody, headers);
+    const HttpResult result = co_await sending;
+    if (!self)
+        co_return;
+
+    const GroupActionReply reply = GroupActionReply::read(result, QString::fromUtf8(leaveFailureText));
+    if (reply.unauthorized) {
+        auto expiring = SessionManager::instance()->handleSessionExpired();
+        co_await expiring;
+        if (self)
+            setLeaving(false);
+        co_return;
+    }
+    if (reply.succeeded) {
+        // The flag stays: the page is left or its host replaces it.
+        ScreenMessages::plain(QString::fromUtf8(leftText));
+        finishLeaving();
+        co_return;
+    }
+    setLeaving(false);
+    const bool offline = !reply.answered || reply.status >= 500;
+    ScreenMessages::plain(offline ? QString::fromUtf8(leaveOfflineText) : reply.message);
 }

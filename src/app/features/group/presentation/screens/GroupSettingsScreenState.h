@@ -1,11 +1,15 @@
 #pragma once
 
+#include "GroupMemberActions.h"
+
 #include "core/network/HttpClient.h"
+#include "core/network/JsonBody.h"
 #include "core/utils/ScreenState.h"
 #include "features/group/data/GroupMemberItem.h"
 
 #include <QCoroTask>
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
@@ -30,6 +34,35 @@ struct GroupSettingsPermissions
 
     static GroupSettingsPermissions evaluate(const std::optional<QJsonObject> &record, bool previewOnly,
                                              const std::optional<QDate> &chosenStart, const QDate &today);
+};
+
+/// The days the start-date picker offers, the same as for a new group,
+/// and the day it opens on: the chosen start date, or the first
+/// selectable day when none is chosen or the chosen one lies before it.
+struct GroupStartDateRange
+{
+    QDate first;
+    QDate last;
+    QDate shown;
+
+    static GroupStartDateRange evaluate(const QDateTime &now, int minDays, const std::optional<QDate> &chosen);
+};
+
+/// The checked request of "Simpan": the body of the update, or the text
+/// that stops the save before anything is sent.
+struct GroupSettingsUpdate
+{
+    static constexpr auto startMissingText = "Tanggal mulai wajib diisi.";
+    static constexpr auto maxMemberText = "Maksimal anggota harus berupa angka minimal 1.";
+    static constexpr auto joinWindowText = "Jumlah hari harus berupa angka 0 atau lebih.";
+
+    /// Empty when the fields may be sent.
+    QString refusal;
+    JsonBody body;
+
+    static GroupSettingsUpdate check(const QString &name, const QString &description,
+                                     const std::optional<QDate> &start, const QString &maxMember,
+                                     const QString &joinWindow);
 };
 
 /// What the signed-in user may do with one person of the group.
@@ -103,9 +136,25 @@ class GroupSettingsScreenState : public ScreenState
     Q_PROPERTY(qreal layoutWidth READ layoutWidth WRITE setLayoutWidth NOTIFY layoutChanged)
     Q_PROPERTY(bool twoColumns READ twoColumns NOTIFY layoutChanged)
     Q_PROPERTY(qreal contentMaxWidth READ contentMaxWidth NOTIFY layoutChanged)
+    /// What a tap on a person offers, and the member changes; the page
+    /// reloads after each one the service accepted.
+    Q_PROPERTY(GroupMemberActions *memberActions READ memberActions CONSTANT)
+
+    /// "Simpan" is on its way.
+    Q_PROPERTY(bool saving READ saving NOTIFY busyChanged)
+    /// The user confirmed leaving; stays set after a successful leave.
+    Q_PROPERTY(bool leaving READ leaving NOTIFY busyChanged)
+    /// A change of the invite policy is on its way.
+    Q_PROPERTY(bool changingPolicy READ changingPolicy NOTIFY busyChanged)
 public:
     static constexpr auto loadFailureText = "Gagal memuat pengaturan grup.";
     static constexpr qreal twoColumnWidth = 1000;
+    static constexpr auto savedText = "Data grup berhasil diperbarui!";
+    static constexpr auto saveFailureText = "Gagal memperbarui grup.";
+    static constexpr auto policyFailureText = "Gagal menyimpan pengaturan.";
+    static constexpr auto leftText = "Anda telah keluar dari grup.";
+    static constexpr auto leaveFailureText = "Gagal keluar dari grup.";
+    static constexpr auto leaveOfflineText = "Gagal keluar dari grup. Periksa koneksi Anda.";
 
     explicit GroupSettingsScreenState(QObject *parent = nullptr);
 
@@ -168,12 +217,32 @@ public:
     qreal contentMaxWidth() const { return twoColumns() ? 1080 : 760; }
     static bool isTwoColumnWidth(qreal width) { return width >= twoColumnWidth; }
 
+    bool saving() const { return m_saving; }
+    bool leaving() const { return m_leaving; }
+    bool changingPolicy() const { return m_changingPolicy; }
+
+    /// The user picked a start date ("yyyy-MM-dd") in the picker; kept
+    /// until "Simpan" sends it. Ignored while the start date may not change.
+    Q_INVOKABLE void pickStartDate(const QString &isoDate);
+    /// Works out the picker's range from the service's minimum lead time
+    /// and asks the page to show it (`startDatePickerRequested`).
+    Q_INVOKABLE void openStartDatePicker();
+    /// "Simpan": checks the fields and sends the update; reloads after success.
+    Q_INVOKABLE void saveSettings();
+    /// The user picked an invite policy ("moderators" or "members"); the
+    /// one already in force sends nothing.
+    Q_INVOKABLE void updateInvitePolicy(const QString &policy);
+    /// The user confirmed leaving the group.
+    Q_INVOKABLE void leaveGroup();
+
     /// Loads the group again; the page shows its spinner until the reply
     /// has been handled.
     Q_INVOKABLE void loadGroupSettings();
     /// The user has left the group: the host takes over when it said it
     /// would (`leftGroup`), otherwise the app returns to its first page.
     Q_INVOKABLE void finishLeaving();
+
+    GroupMemberActions *memberActions() const { return m_memberActions; }
 
     void componentComplete() override;
 
@@ -186,9 +255,21 @@ Q_SIGNALS:
     void layoutChanged();
     /// The host's turn after the user left the group.
     void leftGroup();
+    void busyChanged();
+    /// The page shows the start-date picker with these "yyyy-MM-dd" days.
+    void startDatePickerRequested(const QString &first, const QString &last, const QString &shown);
 
 private:
     QCoro::Task<> fetchGroup();
+    QCoro::Task<> askStartDate();
+    QCoro::Task<> sendSettings();
+    QCoro::Task<> sendInvitePolicy(QString policy);
+    QCoro::Task<> sendLeave();
+    /// "/groups/<id><suffix>"; nothing when the id cannot be one path segment.
+    std::optional<QString> groupPath(const QString &suffix) const;
+    void setSaving(bool saving);
+    void setLeaving(bool leaving);
+    void setChangingPolicy(bool changing);
     QVariantList rows(const QList<QJsonObject> &people, bool creatorMarks, bool pending) const;
 
     QString m_groupId;
@@ -206,5 +287,9 @@ private:
     std::optional<QDate> m_startDate;
     QHash<QString, bool> m_expanded;
     qreal m_layoutWidth = 0;
+    bool m_saving = false;
+    bool m_leaving = false;
+    bool m_changingPolicy = false;
     HttpClient m_client;
+    GroupMemberActions *m_memberActions = nullptr;
 };
