@@ -11,9 +11,14 @@ Popup {
     property string name
     property string picture
     property string initials
+    // The keyboard is on the picture.
+    property bool pictureFocused: false
 
     // Only pictures from the network are shown; anything else gives initials.
     readonly property string usablePicture: AvatarPicture.address(dialog.picture)
+
+    // The picture should open full size.
+    signal pictureRequested(string url)
 
     function show(person) {
         name = person.name !== undefined && person.name !== "" ? person.name : "Anggota"
@@ -53,25 +58,21 @@ Popup {
         }
 
         AbstractButton {
-            id: circle
-
             objectName: "largeAvatarPicture"
             anchors.horizontalCenter: parent.horizontalCenter
             width: 260
             height: 260
-            enabled: bigAvatar.showsPicture
+            enabled: dialog.usablePicture !== ""
             Accessible.role: Accessible.Button
             Accessible.name: "Buka foto " + dialog.name
             Accessible.onPressAction: clicked()
+            onVisualFocusChanged: dialog.pictureFocused = visualFocus
             onClicked: {
                 dialog.close()
-                AppNavigator.push(AppNavigator.pageUrl("core/widgets/PictureViewer.qml"),
-                                  { source: dialog.usablePicture })
+                dialog.pictureRequested(dialog.usablePicture)
             }
 
             contentItem: UserAvatar {
-                id: bigAvatar
-
                 ring: 4
                 initialsPixelSize: 72
                 backdrop: "transparent"
@@ -86,7 +87,7 @@ Popup {
                 border.color: AppTheme.colors.surface
 
                 FocusRing {
-                    shown: circle.visualFocus
+                    shown: dialog.pictureFocused
                     shapeRadius: parent.radius
                 }
             }

@@ -17,6 +17,8 @@ TextField {
     color: enabled ? AppTheme.colors.onSurface : AppTheme.colors.onSurfaceVariant
     inputMethodHints: numeric ? Qt.ImhDigitsOnly : Qt.ImhNone
     validator: numeric ? digitsOnly : null
+    // A long text set from outside shows its beginning.
+    onTextChanged: if (!activeFocus) cursorPosition = 0
 
     RegularExpressionValidator {
         id: digitsOnly

@@ -7,13 +7,16 @@ import Orvelia
 // outline while it cannot.
 Rectangle {
     // The text field or area this box belongs to.
-    required property Item field
+    property Item field
+
+    readonly property bool editable: field === null || field.enabled
+    readonly property bool focused: field !== null && field.activeFocus
 
     implicitWidth: 200
     implicitHeight: 48
     radius: 8
-    color: field.enabled ? AppTheme.colors.surface : AppTheme.colors.surfaceContainerLow
-    border.width: field.activeFocus ? 2 : 1
-    border.color: !field.enabled ? AppTheme.colors.outlineVariant
-                                 : field.activeFocus ? AppTheme.colors.primary : AppTheme.bodyTextColor
+    color: editable ? AppTheme.colors.surface : AppTheme.colors.surfaceContainerLow
+    border.width: focused ? 2 : 1
+    border.color: !editable ? AppTheme.colors.outlineVariant
+                            : focused ? AppTheme.colors.primary : AppTheme.bodyTextColor
 }

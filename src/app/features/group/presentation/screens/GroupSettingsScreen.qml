@@ -57,6 +57,8 @@ Page {
 
     GroupLargeAvatar {
         id: largeAvatar
+
+        onPictureRequested: (url) => settingsState.openPicture(url)
     }
 
     DatePickerDialog {
@@ -530,6 +532,7 @@ Page {
                     Repeater {
                         objectName: "activeRows"
                         model: settingsState.activeMembers
+                        onItemAdded: (index, item) => item.avatarTapped.connect(() => largeAvatar.show(item.person))
 
                         delegate: GroupSettingsPersonRow {
                             required property var modelData
@@ -553,6 +556,7 @@ Page {
 
                     Repeater {
                         model: settingsState.exitedMembers
+                        onItemAdded: (index, item) => item.avatarTapped.connect(() => largeAvatar.show(item.person))
 
                         delegate: GroupSettingsPersonRow {
                             required property var modelData
@@ -576,6 +580,7 @@ Page {
 
                     Repeater {
                         model: settingsState.blockedMembers
+                        onItemAdded: (index, item) => item.avatarTapped.connect(() => largeAvatar.show(item.person))
 
                         delegate: GroupSettingsPersonRow {
                             required property var modelData
@@ -605,6 +610,7 @@ Page {
 
                     Repeater {
                         model: settingsState.pendingMembers
+                        onItemAdded: (index, item) => item.avatarTapped.connect(() => largeAvatar.show(item.person))
 
                         delegate: GroupSettingsPersonRow {
                             required property var modelData
@@ -630,32 +636,28 @@ Page {
                     Accessible.name: text
                     onClicked: leaveDialog.open()
 
-                    contentItem: Row {
-                        spacing: 8
+                    contentItem: Item {
+                        implicitHeight: 24
                         opacity: leaveButton.enabled ? 1 : 0.5
 
-                        Item {
-                            width: Math.max(0, (leaveButton.availableWidth - leaveIcon.width - leaveLabel.implicitWidth - 8) / 2)
-                            height: 1
-                        }
+                        Row {
+                            anchors.centerIn: parent
+                            spacing: 8
 
-                        AppIcon {
-                            id: leaveIcon
+                            AppIcon {
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "logout"
+                                size: 20
+                                color: AppTheme.colors.error
+                            }
 
-                            anchors.verticalCenter: parent.verticalCenter
-                            name: "logout"
-                            size: 20
-                            color: AppTheme.colors.error
-                        }
-
-                        Label {
-                            id: leaveLabel
-
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: leaveButton.text
-                            textFormat: Text.PlainText
-                            font: AppTheme.bodyFont(14, Font.DemiBold)
-                            color: AppTheme.colors.error
+                            Label {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: leaveButton.text
+                                textFormat: Text.PlainText
+                                font: AppTheme.bodyFont(14, Font.DemiBold)
+                                color: AppTheme.colors.error
+                            }
                         }
                     }
                     Material.foreground: AppTheme.colors.error

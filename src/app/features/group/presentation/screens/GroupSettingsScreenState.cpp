@@ -710,3 +710,14 @@ QCoro::Task<> GroupSettingsScreenState::sendLeave()
     const bool offline = !reply.answered || reply.status >= 500;
     ScreenMessages::plain(offline ? QString::fromUtf8(leaveOfflineText) : reply.message);
 }
+
+void GroupSettingsScreenState::openPicture(const QString &url)
+{
+    const QUrl picture(url);
+    if (!picture.isValid() || (picture.scheme() != QLatin1String("http") && picture.scheme() != QLatin1String("https")))
+        return;
+    AppNavigator *navigator = AppScope::current()->get<AppNavigator>();
+    if (navigator->hasCurrentState())
+        navigator->push(AppNavigator::pageUrl(QStringLiteral("core/widgets/PictureViewer.qml")),
+                        { { QStringLiteral("source"), picture } });
+}

@@ -234,6 +234,8 @@ public:
     Q_INVOKABLE void updateInvitePolicy(const QString &policy);
     /// The user confirmed leaving the group.
     Q_INVOKABLE void leaveGroup();
+    /// Shows a person's picture full size; only pictures from the network.
+    Q_INVOKABLE void openPicture(const QString &url);
 
     /// Loads the group again; the page shows its spinner until the reply
     /// has been handled.
