@@ -139,7 +139,7 @@ int main(int argc, char *argv[])
     nextFrame();
     nextFrame();
 
-    // From the newest line (at the bottom) up to the oldest, 60 px a frame.
+    // From the newest line (at the bottom) up to the oldest, 240 px a frame (a brisk flick).
     QList<qint64> frames;
     QElapsedTimer frame;
     int guard = 0;
@@ -149,7 +149,7 @@ int main(int argc, char *argv[])
         if (y <= top + 0.5)
             break;
         frame.start();
-        list->setProperty("contentY", std::max(top, y - 60));
+        list->setProperty("contentY", std::max(top, y - 240));
         nextFrame();
         frames.append(frame.nsecsElapsed());
         if (list->property("atYBeginning").toBool())

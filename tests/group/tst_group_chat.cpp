@@ -294,15 +294,16 @@ void TestGroupChat::scrollDownButton()
     open();
     chat()->onItemPositionsChanged(showing(lowest, lowest + count - 1));
     QCOMPARE(chat()->showScrollDown(), shown);
-    // An empty report changes nothing.
-    chat()->onItemPositionsChanged({});
-    QCOMPARE(chat()->showScrollDown(), shown);
 
     QSignalSpy scrolls(chat(), &GroupChatState::scrollRequested);
     chat()->scrollToBottom();
     QCOMPARE(scrolls.size(), 1);
     QCOMPARE(scrolls.first().at(0).toInt(), 0);
     QCOMPARE(scrolls.first().at(2).toInt(), duration);
+
+    // An empty report leaves the button as it was.
+    chat()->onItemPositionsChanged({});
+    QCOMPARE(chat()->showScrollDown(), shown);
 }
 
 void TestGroupChat::modelRowsShowDatesAndDivider()
@@ -495,10 +496,11 @@ void TestGroupChat::mentionSuggestionsAndInsertion()
     QCOMPARE(replaced.first().at(1).toInt(), 9);
     QVERIFY(names().isEmpty());
     // The cursor in the middle: the rest of the text stays after the name.
-    chat()->composerChanged(QStringLiteral("x @D dan"), 4);
+    chat()->composerChanged(QStringLiteral("x @Da dan"), 5);
+    QCOMPARE(names(), QStringList { "Dana" });
     chat()->insertMention(chat()->mentionSuggestions().first().toMap());
     QCOMPARE(replaced.last().at(0).toString(), QStringLiteral("x @Dana  dan"));
-    QCOMPARE(replaced.last().at(1).toInt(), 9);
+    QCOMPARE(replaced.last().at(1).toInt(), 8);
 }
 
 void TestGroupChat::sendBodies_data()

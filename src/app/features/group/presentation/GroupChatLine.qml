@@ -11,11 +11,8 @@ Item {
 
     required property int index
     required property var model
-    // Long press on a bubble opens the line's menu (not after leaving or in an archived group).
-    property bool menuEnabled: true
-
-    signal menuRequested(int row)
-    signal quoteTapped(int historyId)
+    // The chat this line belongs to: it answers the line's actions.
+    readonly property GroupChatState chat: model.chat
 
     readonly property bool isChat: model.kind === "chat"
     readonly property bool mine: model.mine
@@ -162,7 +159,7 @@ Item {
                         color: line.mine ? AppTheme.brand.onNavy : AppTheme.colors.onSurfaceVariant
 
                         TapHandler {
-                            onTapped: line.quoteTapped(line.model.replyToId)
+                            onTapped: if (line.chat && line.model.replyToId > 0) line.chat.scrollToMessage(line.model.replyToId)
                         }
                     }
                     Label {
@@ -183,8 +180,7 @@ Item {
                 }
 
                 TapHandler {
-                    enabled: line.menuEnabled
-                    onLongPressed: line.menuRequested(line.index)
+                    onLongPressed: if (line.chat) line.chat.openLineMenu(line.index)
                 }
             }
 

@@ -72,8 +72,8 @@ QStringList GroupChatLine::mentionedNames() const
     return group_detail::mentionedNames(QVariantMap { { QStringLiteral("mentions"), mentions } });
 }
 
-GroupChatModel::GroupChatModel(QObject *parent)
-    : QAbstractListModel(parent)
+GroupChatModel::GroupChatModel(QObject *chat)
+    : QAbstractListModel(chat)
 {
 }
 
@@ -134,6 +134,8 @@ QVariant GroupChatModel::data(const QModelIndex &index, int role) const
         return row == m_dividerRow ? m_dividerCount : 0;
     case HasReplyRole:
         return !line.replyTo.isEmpty();
+    case ReplyToRole:
+        return line.replyTo.isEmpty() ? QVariant() : QVariant(line.replyTo);
     case ReplyToIdRole:
         return numericId(line.replyTo.value(QStringLiteral("id"))).value_or(0);
     case ReplyToNameRole: {
@@ -161,6 +163,8 @@ QVariant GroupChatModel::data(const QModelIndex &index, int role) const
         return m_myUserId.has_value() && !line.userId.isEmpty() && line.userId == *m_myUserId;
     case PulsingRole:
         return m_pulsingId.has_value() && *m_pulsingId == line.id;
+    case ChatRole:
+        return QVariant::fromValue(QObject::parent());
     default:
         return {};
     }
@@ -182,6 +186,7 @@ QHash<int, QByteArray> GroupChatModel::roleNames() const
         { ShowDividerRole, "showDivider" },
         { DividerCountRole, "dividerCount" },
         { HasReplyRole, "hasReply" },
+        { ReplyToRole, "replyTo" },
         { ReplyToIdRole, "replyToId" },
         { ReplyToNameRole, "replyToName" },
         { ReplyToContentRole, "replyToContent" },
@@ -191,6 +196,7 @@ QHash<int, QByteArray> GroupChatModel::roleNames() const
         { ReactionCountRole, "reactionCount" },
         { MineRole, "mine" },
         { PulsingRole, "pulsing" },
+        { ChatRole, "chat" },
     };
 }
 

@@ -64,6 +64,7 @@ public:
         ShowDividerRole,     ///< the unread divider sits above this line
         DividerCountRole,
         HasReplyRole,
+        ReplyToRole,         ///< the quoted line's map ("id", "user_name", "content"), or null
         ReplyToIdRole,       ///< the quoted line's id; 0 without one
         ReplyToNameRole,     ///< "Seseorang" when missing
         ReplyToContentRole,
@@ -73,10 +74,12 @@ public:
         ReactionCountRole,
         MineRole,
         PulsingRole,
+        ChatRole,            ///< the chat state the list belongs to, for the line's actions
     };
     Q_ENUM(Role)
 
-    explicit GroupChatModel(QObject *parent = nullptr);
+    /// `chat` answers the lines' actions (menu, reply quote); the model's parent.
+    explicit GroupChatModel(QObject *chat = nullptr);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;

@@ -16,7 +16,6 @@ Item {
     property GroupDetailScreenState screen: null
     readonly property GroupChatState chatState: screen ? screen.chat : null
     readonly property string area: screen ? screen.bottomArea : "notMember"
-    readonly property bool readOnly: screen ? (screen.hasLeft || screen.isArchived) : true
 
     objectName: "groupChatPage"
 
@@ -46,6 +45,9 @@ Item {
         function onComposerReplaced(text, cursor) {
             composerField.text = text
             composerField.cursorPosition = cursor
+        }
+        function onLineMenuRequested(row) {
+            lineMenu.openFor(row)
         }
         function onSearchFieldCleared() {
             searchField.text = ""
@@ -101,6 +103,24 @@ Item {
                     if (chat.chatState)
                         chat.chatState.reportView(lines)
                 }
+                // The line at the bottom edge and how far its bottom sits
+                // above that edge, so a resize keeps what the reader sees.
+                property int anchorIndex: -1
+                property real anchorOffset: 0
+                function rememberAnchor() {
+                    const index = indexAt(width / 2, contentY + height - 1)
+                    const item = index >= 0 ? itemAtIndex(index) : null
+                    anchorIndex = item ? index : -1
+                    anchorOffset = item ? height - item.mapToItem(lines, 0, item.height).y : 0
+                }
+                function restoreAnchor() {
+                    const index = anchorIndex
+                    const offset = anchorOffset
+                    if (index < 0 || index >= count)
+                        return
+                    positionViewAtIndex(index, ListView.Beginning)
+                    contentY += offset
+                }
 
                 objectName: "chatLines"
                 anchors.fill: parent
@@ -117,8 +137,15 @@ Item {
                 Accessible.name: "Riwayat chat"
                 Accessible.role: Accessible.List
 
-                onContentYChanged: Qt.callLater(report)
-                onHeightChanged: Qt.callLater(report)
+                onContentYChanged: {
+                    if (!scrollAnimation.running)
+                        rememberAnchor()
+                    Qt.callLater(report)
+                }
+                onHeightChanged: {
+                    restoreAnchor()
+                    Qt.callLater(report)
+                }
                 onCountChanged: Qt.callLater(report)
                 Keys.onPressed: event => {
                     if (event.key === Qt.Key_PageUp)
@@ -140,12 +167,6 @@ Item {
 
                 delegate: GroupChatLine {
                     width: ListView.view.width
-                    menuEnabled: !chat.readOnly
-                    onMenuRequested: row => lineMenu.openFor(row)
-                    onQuoteTapped: historyId => {
-                        if (chat.chatState && historyId > 0)
-                            chat.chatState.scrollToMessage(historyId)
-                    }
                 }
             }
 
@@ -260,7 +281,6 @@ Item {
                 anchors.bottomMargin: 12
                 visible: chat.chatState && chat.chatState.showScrollDown
                 text: chat.screen && chat.screen.unreadChatCount > 0 ? chat.screen.unreadChatCount : ""
-                icon.name: "arrow_downward"
                 Accessible.name: "Ke pesan terbaru"
                 Accessible.onPressAction: clicked()
                 onClicked: chat.chatState.scrollToBottom()
@@ -338,16 +358,27 @@ Item {
             Layout.preferredHeight: Math.min(contentHeight, 200)
             visible: chat.area === "composer" && count > 0
             clip: true
+            currentIndex: -1
             model: chat.chatState ? chat.chatState.mentionSuggestions : []
+
+            onCurrentIndexChanged: {
+                if (currentIndex < 0)
+                    return
+                const member = chat.chatState.mentionSuggestions[currentIndex]
+                currentIndex = -1
+                chat.chatState.insertMention(member)
+                composerField.forceActiveFocus()
+            }
 
             delegate: ItemDelegate {
                 required property var modelData
+                required property int index
 
                 width: ListView.view.width
                 text: modelData.name
                 Accessible.name: "Sebut " + modelData.name
                 Accessible.onPressAction: clicked()
-                onClicked: chat.chatState.insertMention(modelData)
+                onClicked: ListView.view.currentIndex = index
 
                 contentItem: Label {
                     text: parent.text
@@ -467,27 +498,36 @@ Item {
             popup()
         }
 
-        Row {
-            leftPadding: 8
-            rightPadding: 8
-            spacing: 2
+        ListView {
+            objectName: "chatQuickReactions"
+            width: 6 * 48
+            height: 48
+            orientation: ListView.Horizontal
+            interactive: false
+            currentIndex: -1
+            model: chat.chatState ? chat.chatState.quickReactions : []
 
-            Repeater {
-                model: chat.chatState ? chat.chatState.quickReactions : []
+            onCurrentIndexChanged: {
+                if (currentIndex < 0)
+                    return
+                const emoji = chat.chatState.quickReactions[currentIndex]
+                const row = lineMenu.row
+                currentIndex = -1
+                lineMenu.close()
+                chat.chatState.react(row, emoji)
+            }
 
-                delegate: ToolButton {
-                    required property string modelData
+            delegate: ToolButton {
+                required property string modelData
+                required property int index
 
-                    text: modelData
-                    font.pixelSize: 22
-                    Accessible.name: "Reaksi " + modelData
-                    Accessible.onPressAction: clicked()
-                    onClicked: {
-                        const row = lineMenu.row
-                        lineMenu.close()
-                        chat.chatState.react(row, modelData)
-                    }
-                }
+                width: 48
+                height: 48
+                text: modelData
+                font.pixelSize: 22
+                Accessible.name: "Reaksi " + modelData
+                Accessible.onPressAction: clicked()
+                onClicked: ListView.view.currentIndex = index
             }
         }
         MenuSeparator {}

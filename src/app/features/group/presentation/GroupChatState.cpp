@@ -93,6 +93,7 @@ GroupChatState::GroupChatState(GroupDetailScreenState *screen)
     connect(&m_mentionFlushTimer, &QTimer::timeout, this, [this] { flushMentionReads(); });
     connect(&m_searchDebounce, &QTimer::timeout, this, [this] { runSearch(m_pendingSearch); });
     connect(&m_pulseTimer, &QTimer::timeout, this, &GroupChatState::stopPulse);
+    connect(screen, &GroupDetailScreenState::groupChanged, this, &GroupChatState::readOnlyChanged);
 }
 
 // Timers stop with their owner: a read mark or mention read still waiting is not sent.
@@ -702,6 +703,27 @@ void GroupChatState::copyRow(int row)
         return;
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setText(lines().at(row).content);
+}
+
+void GroupChatState::openLineMenu(int row)
+{
+    if (row < 0 || row >= lines().size() || lines().at(row).type != QLatin1String("chat"))
+        return;
+    if (readOnly())
+        return;
+    Q_EMIT lineMenuRequested(row);
+}
+
+bool GroupChatState::readOnly() const
+{
+    return m_screen->hasLeft() || m_screen->isArchived();
+}
+
+void GroupChatState::showReactions(int row)
+{
+    if (row < 0 || row >= lines().size() || lines().at(row).reactions.isEmpty())
+        return;
+    Q_EMIT reactionDetailsRequested(lines().at(row).reactions);
 }
 
 // ------------------------------------------------------------------ search

@@ -71,6 +71,8 @@ class GroupChatState : public QObject
     Q_PROPERTY(QString replyName READ replyName NOTIFY replyChanged)
     Q_PROPERTY(QString replyContent READ replyContent NOTIFY replyChanged)
     Q_PROPERTY(QStringList quickReactions READ quickReactions CONSTANT)
+    /// After leaving the group, or once it is archived: lines have no menu.
+    Q_PROPERTY(bool readOnly READ readOnly NOTIFY readOnlyChanged)
     // Search
     Q_PROPERTY(bool searchOpen READ searchOpen NOTIFY searchChanged)
     Q_PROPERTY(bool searching READ searching NOTIFY searchChanged)
@@ -174,6 +176,12 @@ public:
     Q_INVOKABLE void react(int row, const QString &emoji);
     /// "Copy" in the line's menu: its text to the clipboard.
     Q_INVOKABLE void copyRow(int row);
+    /// A long press on a line: its menu opens for a chat line, unless the
+    /// user left the group or it is archived.
+    Q_INVOKABLE void openLineMenu(int row);
+    /// A tap on a line's reactions: their details open.
+    Q_INVOKABLE void showReactions(int row);
+    bool readOnly() const;
 
     // Search
     bool searchOpen() const { return m_searchOpen; }
@@ -226,6 +234,11 @@ Q_SIGNALS:
     /// The list scrolls to `index`, placing it at `position` (0 bottom, 1
     /// top) of the viewport, animated over `durationMs` (0: at once).
     void scrollRequested(int index, double position, int durationMs);
+    /// The menu of a chat line opens.
+    void lineMenuRequested(int row);
+    /// The details of a line's reactions open.
+    void reactionDetailsRequested(const QVariantList &reactions);
+    void readOnlyChanged();
 
 private:
     QCoro::Task<> callMarkRead(qint64 id);
