@@ -49,8 +49,11 @@ Item {
         function onLineMenuRequested(row) {
             lineMenu.openFor(row)
         }
+        function onReactionDetailsRequested(reactions) {
+            reactionDetails.show(reactions)
+        }
         function onSearchFieldCleared() {
-            searchField.text = ""
+            searchBar.text = ""
             lines.forceActiveFocus()
         }
     }
@@ -171,126 +174,65 @@ Item {
             }
 
             // Search: the button once the chat holds enough lines, the bar while open.
-            IconButton {
+            ChatSearchButton {
                 objectName: "chatSearchButton"
                 anchors.top: parent.top
                 anchors.right: parent.right
                 anchors.margins: 8
-                visible: chat.chatState && chat.chatState.searchAvailable && !chat.chatState.searchOpen
-                iconName: "search"
-                label: "Cari pesan"
-                onClicked: {
-                    chat.chatState.openSearch()
-                    searchField.forceActiveFocus()
-                }
+                visible: chat.chatState !== null && chat.chatState.searchAvailable && !chat.chatState.searchOpen
+                onTap: chat.chatState.openSearch()
             }
 
-            Pane {
-                objectName: "chatSearchBar"
+            ChatSearchBar {
+                id: searchBar
+
                 anchors.top: parent.top
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.margins: 8
-                visible: chat.chatState && chat.chatState.searchOpen
-                padding: 4
-                Material.elevation: 2
-
-                RowLayout {
-                    anchors.fill: parent
-                    spacing: 4
-
-                    TextField {
-                        id: searchField
-
-                        objectName: "chatSearchField"
-                        Layout.fillWidth: true
-                        placeholderText: "Cari pesan..."
-                        Accessible.name: "Cari pesan"
-                        onTextChanged: if (chat.chatState) chat.chatState.searchTextChanged(text)
-                        onAccepted: chat.chatState.searchOlder()
-                        Keys.onEscapePressed: chat.chatState.closeSearch()
-                    }
-                    BusyIndicator {
-                        visible: chat.chatState && chat.chatState.searching
-                        running: visible
-                        implicitWidth: 28
-                        implicitHeight: 28
-                    }
-                    Label {
-                        visible: chat.chatState && chat.chatState.searchQuery !== "" && !chat.chatState.searching
-                        text: chat.chatState ? (chat.chatState.searchResultCount > 0
-                                                ? chat.chatState.searchPosition + "/" + chat.chatState.searchResultCount
-                                                : "0/0") : ""
-                        textFormat: Text.PlainText
-                        font: AppTheme.bodyFont(12)
-                    }
-                    IconButton {
-                        iconName: "keyboard_arrow_up"
-                        label: "Hasil lebih lama"
-                        enabled: chat.chatState && chat.chatState.canSearchOlder
-                        onClicked: chat.chatState.searchOlder()
-                    }
-                    IconButton {
-                        iconName: "keyboard_arrow_down"
-                        label: "Hasil lebih baru"
-                        enabled: chat.chatState && chat.chatState.canSearchNewer
-                        onClicked: chat.chatState.searchNewer()
-                    }
-                    IconButton {
-                        iconName: "close"
-                        label: "Tutup pencarian"
-                        onClicked: chat.chatState.closeSearch()
-                    }
-                }
+                visible: chat.chatState !== null && chat.chatState.searchOpen
+                searching: chat.chatState !== null && chat.chatState.searching
+                resultCount: chat.chatState ? chat.chatState.searchResultCount : 0
+                position: chat.chatState ? chat.chatState.searchPosition : 0
+                hasQuery: chat.chatState !== null && chat.chatState.searchQuery !== ""
+                olderEnabled: chat.chatState !== null && chat.chatState.canSearchOlder
+                newerEnabled: chat.chatState !== null && chat.chatState.canSearchNewer
+                onTextEdited: text => chat.chatState.searchTextChanged(text)
+                onSubmitted: chat.chatState.searchOlder()
+                onOlder: chat.chatState.searchOlder()
+                onNewer: chat.chatState.searchNewer()
+                onClose: chat.chatState.closeSearch()
             }
 
-            // The mention navigator, at the lower right.
-            Column {
+            // The mention navigator, at the lower right while no suggestions show.
+            MentionNavButtons {
+                id: mentionNav
+
                 objectName: "chatMentionNav"
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.margins: 12
-                spacing: 4
-                visible: chat.chatState && chat.chatState.showMentionNav && chat.chatState.mentionSuggestions.length === 0
-
-                IconButton {
-                    visible: chat.chatState && chat.chatState.hasOlderMention
-                    iconName: "keyboard_arrow_up"
-                    label: "Sebutan lebih lama"
-                    onClicked: chat.chatState.onMentionUp()
-                }
-                RoundButton {
-                    objectName: "chatMentionButton"
-                    text: "@"
-                    Accessible.name: "Sebutan untuk Anda"
-                    Accessible.onPressAction: clicked()
-                    onClicked: chat.chatState.onMentionButton()
-                }
-                IconButton {
-                    visible: chat.chatState && chat.chatState.hasNewerMention
-                    iconName: "keyboard_arrow_down"
-                    label: "Sebutan lebih baru"
-                    onClicked: chat.chatState.onMentionDown()
-                }
+                visible: chat.chatState !== null && chat.chatState.showMentionNav
+                         && chat.chatState.mentionSuggestions.length === 0
+                hasOlder: chat.chatState !== null && chat.chatState.hasOlderMention
+                hasNewer: chat.chatState !== null && chat.chatState.hasNewerMention
+                olderUnread: chat.chatState ? chat.chatState.olderUnreadMentions : 0
+                olderRead: chat.chatState ? chat.chatState.olderReadMentions : 0
+                newerUnread: chat.chatState ? chat.chatState.newerUnreadMentions : 0
+                newerRead: chat.chatState ? chat.chatState.newerReadMentions : 0
+                onMention: chat.chatState.onMentionButton()
+                onUp: chat.chatState.onMentionUp()
+                onDown: chat.chatState.onMentionDown()
             }
 
-            RoundButton {
+            ScrollToBottomButton {
                 objectName: "chatScrollDownButton"
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 12
-                visible: chat.chatState && chat.chatState.showScrollDown
-                text: chat.screen && chat.screen.unreadChatCount > 0 ? chat.screen.unreadChatCount : ""
-                Accessible.name: "Ke pesan terbaru"
-                Accessible.onPressAction: clicked()
-                onClicked: chat.chatState.scrollToBottom()
-
-                AppIcon {
-                    anchors.centerIn: parent
-                    visible: parent.text === ""
-                    name: "arrow_downward"
-                    size: 20
-                }
+                visible: chat.chatState !== null && chat.chatState.showScrollDown
+                unreadCount: chat.screen ? chat.screen.unreadChatCount : 0
+                onTap: chat.chatState.scrollToBottom()
             }
         }
 
@@ -351,40 +293,14 @@ Item {
             }
         }
 
-        // Mention suggestions above the composer.
-        ListView {
-            objectName: "chatMentionSuggestions"
+        // Mention suggestions above the composer, with the navigator beside them.
+        MentionSuggestionList {
             Layout.fillWidth: true
-            Layout.preferredHeight: Math.min(contentHeight, 200)
-            visible: chat.area === "composer" && count > 0
-            clip: true
-            currentIndex: -1
-            model: chat.chatState ? chat.chatState.mentionSuggestions : []
-
-            onCurrentIndexChanged: {
-                if (currentIndex < 0)
-                    return
-                const member = chat.chatState.mentionSuggestions[currentIndex]
-                currentIndex = -1
+            visible: chat.area === "composer" && rows > 0
+            suggestions: chat.chatState ? chat.chatState.mentionSuggestions : []
+            onSelected: member => {
                 chat.chatState.insertMention(member)
                 composerField.forceActiveFocus()
-            }
-
-            delegate: ItemDelegate {
-                required property var modelData
-                required property int index
-
-                width: ListView.view.width
-                text: modelData.name
-                Accessible.name: "Sebut " + modelData.name
-                Accessible.onPressAction: clicked()
-                onClicked: ListView.view.currentIndex = index
-
-                contentItem: Label {
-                    text: parent.text
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                }
             }
         }
 
@@ -392,7 +308,7 @@ Item {
         Rectangle {
             objectName: "chatReplyPreview"
             Layout.fillWidth: true
-            visible: chat.area === "composer" && chat.chatState && chat.chatState.hasReply
+            visible: chat.area === "composer" && chat.chatState !== null && chat.chatState.hasReply
             implicitHeight: replyRow.implicitHeight + 12
             color: AppTheme.colors.surfaceContainerHigh
 
@@ -459,7 +375,7 @@ Item {
             }
             RoundButton {
                 objectName: "chatSendButton"
-                enabled: chat.chatState && !chat.chatState.sending
+                enabled: chat.chatState !== null && !chat.chatState.sending
                 Material.background: AppTheme.brand.navy
                 Accessible.name: "Kirim"
                 Accessible.onPressAction: clicked()
@@ -471,14 +387,14 @@ Item {
 
                     AppIcon {
                         anchors.centerIn: parent
-                        visible: !(chat.chatState && chat.chatState.sending)
+                        visible: !(chat.chatState !== null && chat.chatState.sending)
                         name: "send"
                         size: 20
                         color: AppTheme.brand.onNavy
                     }
                     BusyIndicator {
                         anchors.fill: parent
-                        visible: chat.chatState && chat.chatState.sending
+                        visible: chat.chatState !== null && chat.chatState.sending
                         running: visible
                         Material.accent: AppTheme.brand.onNavy
                     }
@@ -487,57 +403,38 @@ Item {
         }
     }
 
-    // The line's menu: quick reactions, reply and copy.
-    Menu {
+    // The line's menu: quick reactions and the emoji picker, reply and copy.
+    ChatLineMenu {
         id: lineMenu
 
         property int row: -1
 
         function openFor(row) {
             lineMenu.row = row
-            popup()
+            lineMenu.content = chat.chatState.model.lineAt(row).content || ""
+            lineMenu.open()
         }
 
-        ListView {
-            objectName: "chatQuickReactions"
-            width: 6 * 48
-            height: 48
-            orientation: ListView.Horizontal
-            interactive: false
-            currentIndex: -1
-            model: chat.chatState ? chat.chatState.quickReactions : []
-
-            onCurrentIndexChanged: {
-                if (currentIndex < 0)
-                    return
-                const emoji = chat.chatState.quickReactions[currentIndex]
-                const row = lineMenu.row
-                currentIndex = -1
-                lineMenu.close()
-                chat.chatState.react(row, emoji)
-            }
-
-            delegate: ToolButton {
-                required property string modelData
-                required property int index
-
-                width: 48
-                height: 48
-                text: modelData
-                font.pixelSize: 22
-                Accessible.name: "Reaksi " + modelData
-                Accessible.onPressAction: clicked()
-                onClicked: ListView.view.currentIndex = index
-            }
+        onReacted: emoji => chat.chatState.react(lineMenu.row, emoji)
+        onEmojiPickerRequested: {
+            emojiSheet.row = lineMenu.row
+            emojiSheet.open()
         }
-        MenuSeparator {}
-        MenuItem {
-            text: "Reply"
-            onTriggered: chat.chatState.replyToRow(lineMenu.row)
+        onReplyRequested: {
+            chat.chatState.replyToRow(lineMenu.row)
+            composerField.forceActiveFocus()
         }
-        MenuItem {
-            text: "Copy"
-            onTriggered: chat.chatState.copyRow(lineMenu.row)
-        }
+    }
+
+    EmojiPickerSheet {
+        id: emojiSheet
+
+        property int row: -1
+
+        onChosen: emoji => chat.chatState.react(emojiSheet.row, emoji)
+    }
+
+    ReactionDetailsSheet {
+        id: reactionDetails
     }
 }
