@@ -55,7 +55,8 @@ QList<ChatVisibleItem> chatVisibleItems(const QList<ChatItemGeometry> &items, do
 class GroupChatState : public QObject
 {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("The chat belongs to its group detail screen.")
     Q_PROPERTY(GroupChatModel *model READ model CONSTANT)
     Q_PROPERTY(int initialIndex READ initialIndex NOTIFY initialIndexChanged)
     Q_PROPERTY(int unreadDividerIndex READ unreadDividerIndex NOTIFY historiesChanged)
