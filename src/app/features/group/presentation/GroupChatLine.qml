@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Orvelia
 
 // One line of the chat list, drawn from its row of the chat model: the date
@@ -47,7 +46,6 @@ Column {
         replyTo: line.model.replyTo
         reactions: line.model.reactions
         isArchived: line.chat ? line.chat.readOnly : false
-        pulseColor: "transparent"
 
         onLongPressed: if (line.chat) line.chat.openLineMenu(line.index)
         onReplyTapped: replyId => { if (line.chat) line.chat.scrollToMessage(Number(replyId)) }

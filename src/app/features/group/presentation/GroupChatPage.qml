@@ -100,7 +100,7 @@ Item {
                         return
                     const index = chat.chatState.initialIndex
                     scrollTo(index, index > 0 ? 0.5 : 0, 0)
-                    Qt.callLater(report)
+                    reportTimer.restart()
                 }
                 function report() {
                     if (chat.chatState)
@@ -143,13 +143,13 @@ Item {
                 onContentYChanged: {
                     if (!scrollAnimation.running)
                         rememberAnchor()
-                    Qt.callLater(report)
+                    reportTimer.restart()
                 }
                 onHeightChanged: {
                     restoreAnchor()
-                    Qt.callLater(report)
+                    reportTimer.restart()
                 }
-                onCountChanged: Qt.callLater(report)
+                onCountChanged: reportTimer.restart()
                 Keys.onPressed: event => {
                     if (event.key === Qt.Key_PageUp)
                         contentY = Math.max(originY - topMargin, contentY - height * 0.9)
@@ -158,6 +158,14 @@ Item {
                     else
                         return
                     event.accepted = true
+                }
+
+                // What the list shows is reported once per turn of the event loop.
+                Timer {
+                    id: reportTimer
+
+                    interval: 0
+                    onTriggered: lines.report()
                 }
 
                 NumberAnimation {
@@ -409,9 +417,13 @@ Item {
 
         property int row: -1
 
+        // A history item's text; empty when it has none.
+        function textOf(item) {
+            return item && item.content ? String(item.content) : ""
+        }
         function openFor(row) {
             lineMenu.row = row
-            lineMenu.content = chat.chatState.model.lineAt(row).content || ""
+            lineMenu.content = lineMenu.textOf(chat.chatState.model.lineAt(row))
             lineMenu.open()
         }
 
