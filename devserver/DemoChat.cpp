@@ -40,7 +40,8 @@ QList<DemoChat::Line> &DemoChat::linesOf(const DemoStore &store, int groupId)
         int mostUnread = 0;
         for (const int count : group->unreadChat)
             mostUnread = qMax(mostUnread, count);
-        const int total = qMax(24, mostUnread + 16);
+        // The group with the most people gets a long history to page, search and jump through.
+        const int total = people.size() >= 4 ? bigGroupLines : qMax(24, mostUnread + 16);
         const QDateTime newest = QDateTime::currentDateTimeUtc().addSecs(-600);
         for (int i = 0; i < total; ++i) {
             Line line;
@@ -58,8 +59,10 @@ QList<DemoChat::Line> &DemoChat::linesOf(const DemoStore &store, int groupId)
                 line.type = QStringLiteral("chat");
                 line.content = kMessages.at(i % kMessages.size());
                 if (i % 9 == 4) {
-                    // Someone else mentions the first member.
-                    const int mentioned = people.first() == line.userId ? people.last() : people.first();
+                    // Someone else mentions each member in turn.
+                    int mentioned = people.at((i / 9) % people.size());
+                    if (mentioned == line.userId)
+                        mentioned = people.at((i / 9 + 1) % people.size());
                     line.mentions.append(mentioned);
                     line.content = QLatin1Char('@') + firstName(store, mentioned) + QLatin1Char(' ') + line.content;
                 }
@@ -83,6 +86,7 @@ QList<DemoChat::Line> &DemoChat::linesOf(const DemoStore &store, int groupId)
                     --unread;
             }
             m_lastRead.insert({ groupId, person }, lastRead);
+            m_mentionFloor.insert({ groupId, person }, lastRead);
         }
     }
     return *m_lines.insert(groupId, lines);
@@ -100,7 +104,7 @@ QJsonObject DemoChat::lineJson(const DemoStore &store, const Line &line) const
         { QStringLiteral("user"), userJson(store, line.userId) },
         { QStringLiteral("content"), line.content },
         { QStringLiteral("created_at"), line.createdAt.toString(Qt::ISODate) },
-        { QStringLiteral("reply_to"), QJsonValue(QJsonValue::Null) },
+        { QStringLiteral("reply_to"), line.replyTo.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(line.replyTo) },
         { QStringLiteral("mentions"), mentions },
         { QStringLiteral("reactions"), line.reactions },
     };
@@ -115,6 +119,8 @@ QJsonObject DemoChat::page(const DemoStore &store, int groupId, int userId, int 
             visible.append(&*it);
     }
     const int lastRead = m_lastRead.value({ groupId, userId }, all.isEmpty() ? 0 : all.last().id);
+    const int mentionFloor = m_mentionFloor.value({ groupId, userId }, all.isEmpty() ? 0 : all.last().id);
+    const QSet<int> readMentions = m_readMentions.value({ groupId, userId });
     int unread = 0;
     QJsonArray mentionIds;
     QJsonArray unreadMentionIds;
@@ -123,7 +129,8 @@ QJsonObject DemoChat::page(const DemoStore &store, int groupId, int userId, int 
             ++unread;
         if (line->mentions.contains(userId)) {
             mentionIds.append(line->id);
-            if (line->id > lastRead)
+            // A mention stays unread until read as a mention, moving the read mark does not read it.
+            if (line->id > mentionFloor && !readMentions.contains(line->id))
                 unreadMentionIds.append(line->id);
         }
     }
@@ -146,8 +153,31 @@ QJsonObject DemoChat::page(const DemoStore &store, int groupId, int userId, int 
     };
 }
 
-QJsonObject DemoChat::addLine(const DemoStore &store, int groupId, int userId, const QString &type, const QString &content)
+DemoChat::Line *DemoChat::findLine(const DemoStore &store, int groupId, int historyId)
 {
+    QList<Line> &lines = linesOf(store, groupId);
+    for (Line &line : lines) {
+        if (line.id == historyId)
+            return &line;
+    }
+    return nullptr;
+}
+
+bool DemoChat::hasLine(const DemoStore &store, int groupId, int historyId, const QDateTime &visibleUntil)
+{
+    const Line *line = findLine(store, groupId, historyId);
+    return line && (!visibleUntil.isValid() || line->createdAt <= visibleUntil);
+}
+
+QJsonObject DemoChat::addLine(const DemoStore &store, int groupId, int userId, const QString &type,
+                              const QString &content, const QList<int> &mentions, int replyToId)
+{
+    QJsonObject replyTo;
+    if (const Line *quoted = replyToId > 0 ? findLine(store, groupId, replyToId) : nullptr) {
+        replyTo = { { QStringLiteral("id"), quoted->id },
+                    { QStringLiteral("user"), userJson(store, quoted->userId) },
+                    { QStringLiteral("content"), quoted->content } };
+    }
     QList<Line> &lines = linesOf(store, groupId);
     Line line;
     line.id = m_nextId++;
@@ -155,6 +185,72 @@ QJsonObject DemoChat::addLine(const DemoStore &store, int groupId, int userId, c
     line.userId = userId;
     line.content = content;
     line.createdAt = QDateTime::currentDateTimeUtc();
+    line.mentions = mentions;
+    line.replyTo = replyTo;
     lines.append(line);
+    // Writing a line reads everything before it.
+    m_lastRead.insert({ groupId, userId }, line.id);
     return lineJson(store, line);
+}
+
+QJsonArray DemoChat::react(const DemoStore &store, int groupId, int historyId, int userId, const QString &emoji)
+{
+    Line *line = findLine(store, groupId, historyId);
+    if (!line)
+        return {};
+    QJsonArray kept;
+    bool tookBack = false;
+    for (const QJsonValue &reaction : std::as_const(line->reactions)) {
+        const QJsonObject object = reaction.toObject();
+        if (object.value(QLatin1String("user")).toObject().value(QLatin1String("id")).toInt() == userId) {
+            tookBack = object.value(QLatin1String("emoji")).toString() == emoji;
+            continue;
+        }
+        kept.append(object);
+    }
+    if (!tookBack) {
+        kept.append(QJsonObject { { QStringLiteral("emoji"), emoji },
+                                  { QStringLiteral("user"), userJson(store, userId) },
+                                  { QStringLiteral("created_at"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate) } });
+    }
+    line->reactions = kept;
+    return kept;
+}
+
+QJsonObject DemoChat::markRead(const DemoStore &store, int groupId, int userId, int historyId)
+{
+    const QList<Line> &lines = linesOf(store, groupId);
+    const int newest = lines.isEmpty() ? 0 : lines.last().id;
+    const int current = m_lastRead.value({ groupId, userId }, newest);
+    const int lastRead = qMax(current, qMin(historyId, newest));
+    m_lastRead.insert({ groupId, userId }, lastRead);
+    int unread = 0;
+    for (const Line &line : lines) {
+        if (line.id > lastRead && line.type == QLatin1String("chat") && line.userId != userId)
+            ++unread;
+    }
+    return { { QStringLiteral("last_read_history_id"), lastRead }, { QStringLiteral("unread_chat_count"), unread } };
+}
+
+void DemoChat::markMentionsRead(const DemoStore &store, int groupId, int userId, const QList<int> &historyIds)
+{
+    QSet<int> &read = m_readMentions[{ groupId, userId }];
+    for (const int id : historyIds) {
+        const Line *line = findLine(store, groupId, id);
+        if (line && line->mentions.contains(userId))
+            read.insert(id);
+    }
+}
+
+QJsonArray DemoChat::search(const DemoStore &store, int groupId, const QString &query, const QDateTime &visibleUntil)
+{
+    QJsonArray ids;
+    const QList<Line> &lines = linesOf(store, groupId);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        if (visibleUntil.isValid() && it->createdAt > visibleUntil)
+            continue;
+        if (it->type == QLatin1String("chat") && it->content.contains(query, Qt::CaseInsensitive))
+            ids.append(it->id);
+    }
+    return ids;
 }

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 
 /// The activity lines of each group (chat messages, attendance lines,
@@ -28,7 +29,11 @@ public:
         QDateTime createdAt;
         QList<int> mentions; // mentioned user ids
         QJsonArray reactions;
+        QJsonObject replyTo; // the quoted line: id, user, content; empty for none
     };
+
+    /// How many lines the demo gives the big demo group.
+    static constexpr int bigGroupLines = 400;
 
     /// One page of the group's lines, newest first, as GET
     /// /groups/{id}/histories answers it for `userId`; lines after
@@ -36,7 +41,25 @@ public:
     QJsonObject page(const DemoStore &store, int groupId, int userId, int page, const QDateTime &visibleUntil);
 
     /// A new line by `userId`, as it goes out in replies and live events.
-    QJsonObject addLine(const DemoStore &store, int groupId, int userId, const QString &type, const QString &content);
+    QJsonObject addLine(const DemoStore &store, int groupId, int userId, const QString &type, const QString &content,
+                        const QList<int> &mentions = {}, int replyToId = 0);
+
+    /// Whether the group holds a line of that id that `visibleUntil` lets the reader see.
+    bool hasLine(const DemoStore &store, int groupId, int historyId, const QDateTime &visibleUntil = {});
+
+    /// The user's reaction to a line: the same emoji again takes it back, another replaces it.
+    /// The line's whole new list of reactions.
+    QJsonArray react(const DemoStore &store, int groupId, int historyId, int userId, const QString &emoji);
+
+    /// Moves the user's read mark up to `historyId` (never back, never past the newest line);
+    /// the reply of the read mark.
+    QJsonObject markRead(const DemoStore &store, int groupId, int userId, int historyId);
+
+    /// Marks mentions of the user as read.
+    void markMentionsRead(const DemoStore &store, int groupId, int userId, const QList<int> &historyIds);
+
+    /// Ids of the lines whose text holds `query` (any case), newest first.
+    QJsonArray search(const DemoStore &store, int groupId, const QString &query, const QDateTime &visibleUntil);
 
     QJsonObject lineJson(const DemoStore &store, const Line &line) const;
 
@@ -44,6 +67,10 @@ private:
     QList<Line> &linesOf(const DemoStore &store, int groupId);
 
     QHash<int, QList<Line>> m_lines;         // group id -> lines, oldest first
+    Line *findLine(const DemoStore &store, int groupId, int historyId);
+
     QMap<QPair<int, int>, int> m_lastRead;   // (group, user) -> last read line id
+    QMap<QPair<int, int>, QSet<int>> m_readMentions; // (group, user) -> mention lines read
+    QMap<QPair<int, int>, int> m_mentionFloor; // (group, user) -> mentions up to here count as read
     int m_nextId = 1;
 };

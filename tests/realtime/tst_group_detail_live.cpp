@@ -79,7 +79,8 @@ void TestGroupDetailLive::push(const QJsonObject &history)
 
 int TestGroupDetailLive::count(int id) const
 {
-    return int(std::count_if(m_state->histories().cbegin(), m_state->histories().cend(),
+    const QList<QVariantMap> items = m_state->histories();
+    return int(std::count_if(items.cbegin(), items.cend(),
                              [id](const QVariantMap &item) { return item.value(QStringLiteral("id")).toInt() == id; }));
 }
 

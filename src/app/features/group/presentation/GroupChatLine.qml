@@ -1,90 +1,78 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import Orvelia
 
-// One activity line of the chat page: a chat message with its author, or a
-// system line (an attendance, a member who joined) centred.
-Item {
+// One line of the chat list, drawn from its row of the chat model: the date
+// header and the unread divider above it when they belong there, then a
+// chat bubble, a member-joined line or a system line. The line's actions
+// go to the chat state its row names.
+Column {
     id: line
 
-    required property var modelData
+    required property int index
+    required property var model
+    // The chat this line belongs to: it answers the line's actions.
+    readonly property GroupChatState chat: model.chat
+    readonly property string kind: model.kind
 
-    implicitHeight: modelData.isChat ? chatRow.implicitHeight : systemText.implicitHeight + 8
+    spacing: 4
+    topPadding: 3
+    bottomPadding: 3
 
-    Label {
-        id: systemText
-
-        anchors.centerIn: parent
-        width: parent.width - 48
-        visible: !line.modelData.isChat
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-        text: line.modelData.content
-        textFormat: Text.PlainText
-        font: AppTheme.bodyFont(12)
-        color: AppTheme.colors.onSurfaceVariant
+    ChatDateHeader {
+        anchors.horizontalCenter: parent.horizontalCenter
+        visible: line.model.dateHeader !== ""
+        text: line.model.dateHeader
     }
 
-    RowLayout {
-        id: chatRow
+    UnreadDivider {
+        width: line.width
+        visible: line.model.showDivider
+        count: line.model.dividerCount
+    }
 
-        anchors.left: parent.left
-        anchors.right: parent.right
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        visible: line.modelData.isChat
-        spacing: 8
-        layoutDirection: line.modelData.mine ? Qt.RightToLeft : Qt.LeftToRight
+    ChatBubble {
+        id: bubble
 
-        GroupAvatar {
-            Layout.alignment: Qt.AlignTop
-            picture: line.modelData.picture
-            initial: line.modelData.initial
-            radius: 16
+        objectName: "chatBubble"
+        width: line.width
+        visible: line.kind === "chat"
+        mine: line.model.mine
+        senderName: line.model.userName
+        senderPicture: line.model.avatarSource
+        content: line.model.content
+        mentionNames: line.model.mentionNames
+        highlight: line.chat && line.chat.searchOpen ? line.chat.searchQuery : ""
+        time: line.model.timeText
+        replyTo: line.model.replyTo
+        reactions: line.model.reactions
+        isArchived: line.chat ? line.chat.readOnly : false
+
+        onLongPressed: if (line.chat) line.chat.openLineMenu(line.index)
+        onReplyTapped: replyId => { if (line.chat) line.chat.scrollToMessage(Number(replyId)) }
+        onReactionsTapped: if (line.chat) line.chat.showReactions(line.index)
+
+        // While the line is the one jumped to, its background pulses.
+        SequentialAnimation on pulseColor {
+            running: line.model.pulsing
+            loops: Animation.Infinite
+            ColorAnimation { from: "transparent"; to: Qt.alpha(AppTheme.warningColor, 0.3); duration: 500 }
+            ColorAnimation { from: Qt.alpha(AppTheme.warningColor, 0.3); to: "transparent"; duration: 500 }
+            onRunningChanged: if (!running) bubble.pulseColor = "transparent"
         }
+    }
 
-        Rectangle {
-            Layout.maximumWidth: line.width * 0.75
-            implicitWidth: Math.max(nameText.implicitWidth, bodyText.implicitWidth) + 20
-            implicitHeight: bubble.implicitHeight + 16
-            radius: 12
-            color: line.modelData.mine ? AppTheme.colors.primaryContainer : AppTheme.colors.surfaceContainerHigh
+    MemberJoinedLine {
+        width: line.width
+        visible: line.kind === "joined"
+        name: line.model.userName
+        picture: line.model.avatarSource
+        time: line.model.timeText
+    }
 
-            Column {
-                id: bubble
-
-                x: 10
-                y: 8
-                width: parent.width - 20
-                spacing: 2
-
-                Label {
-                    id: nameText
-
-                    width: Math.min(implicitWidth, parent.width)
-                    visible: !line.modelData.mine
-                    text: line.modelData.name
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    font: AppTheme.bodyFont(12, Font.Bold)
-                    color: AppTheme.colors.primary
-                }
-                Label {
-                    id: bodyText
-
-                    width: Math.min(implicitWidth, parent.width)
-                    text: line.modelData.content
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    font: AppTheme.bodyFont(14)
-                    color: line.modelData.mine ? AppTheme.colors.onPrimaryContainer : AppTheme.colors.onSurface
-                }
-            }
-        }
-
-        Item {
-            Layout.fillWidth: true
-        }
+    SystemBadge {
+        width: line.width
+        visible: line.kind === "system"
+        content: line.model.content
+        time: line.model.timeText
     }
 }

@@ -4,22 +4,57 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Orvelia
 
-// The chat page of a group: its activity lines, newest at the bottom, over
-// the bottom area: a read-only notice after leaving or once the group is
-// archived, the composer for its people, else why the user cannot write.
+// The chat page of a group: its lines, newest at the bottom, with the
+// search control, the mention navigator and the scroll-down button over
+// them, then the bottom area: a read-only notice after leaving or once the
+// group is archived, the composer for its people, else why the user cannot
+// write. Every decision is the chat state's; this page lays out and reports
+// what the list shows.
 Item {
     id: chat
 
     property GroupDetailScreenState screen: null
+    readonly property GroupChatState chatState: screen ? screen.chat : null
     readonly property string area: screen ? screen.bottomArea : "notMember"
 
     objectName: "groupChatPage"
+
+    // Any press on the page ends the pulse of a line jumped to.
+    PointHandler {
+        onActiveChanged: if (active && chat.chatState) chat.chatState.stopPulse()
+    }
 
     Connections {
         target: chat.screen
 
         function onScrollToNewest() {
-            lines.positionViewAtBeginning()
+            lines.scrollTo(0, 0, 300)
+        }
+        function onLoadingChanged() {
+            if (chat.screen && !chat.screen.loading && chat.chatState)
+                lines.placeInitially()
+        }
+    }
+
+    Connections {
+        target: chat.chatState
+
+        function onScrollRequested(index, position, durationMs) {
+            lines.scrollTo(index, position, durationMs)
+        }
+        function onComposerReplaced(text, cursor) {
+            composerField.text = text
+            composerField.cursorPosition = cursor
+        }
+        function onLineMenuRequested(row) {
+            lineMenu.openFor(row)
+        }
+        function onReactionDetailsRequested(reactions) {
+            reactionDetails.show(reactions)
+        }
+        function onSearchFieldCleared() {
+            searchBar.text = ""
+            lines.forceActiveFocus()
         }
     }
 
@@ -27,22 +62,185 @@ Item {
         anchors.fill: parent
         spacing: 0
 
-        ListView {
-            id: lines
-
-            objectName: "chatLines"
+        Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            verticalLayoutDirection: ListView.BottomToTop
-            topMargin: 8
-            bottomMargin: 8
-            spacing: 6
-            clip: true
-            model: chat.screen ? chat.screen.historyLines : []
-            ScrollBar.vertical: ScrollBar {}
 
-            delegate: GroupChatLine {
-                width: ListView.view.width
+            ListView {
+                id: lines
+
+                // Puts row `index` with its bottom edge at `position` of the
+                // height (0 the bottom edge, 0.5 the middle), over `duration` ms.
+                function scrollTo(index, position, duration) {
+                    if (index < 0 || index >= count)
+                        return
+                    scrollAnimation.stop()
+                    const from = contentY
+                    positionViewAtIndex(index, position >= 0.5 ? ListView.Center : ListView.Beginning)
+                    const item = itemAtIndex(index)
+                    if (item && position > 0 && position < 0.5) {
+                        const bottom = item.mapToItem(lines, 0, item.height).y
+                        contentY += bottom - height * (1 - position)
+                    }
+                    const lowest = originY
+                    const highest = originY + Math.max(0, contentHeight + topMargin + bottomMargin - height)
+                    const to = Math.max(lowest - topMargin, Math.min(contentY, highest))
+                    if (duration <= 0) {
+                        contentY = to
+                        return
+                    }
+                    contentY = from
+                    scrollAnimation.from = from
+                    scrollAnimation.to = to
+                    scrollAnimation.duration = duration
+                    scrollAnimation.start()
+                }
+                function placeInitially() {
+                    if (!chat.chatState || count === 0)
+                        return
+                    const index = chat.chatState.initialIndex
+                    scrollTo(index, index > 0 ? 0.5 : 0, 0)
+                    reportTimer.restart()
+                }
+                function report() {
+                    if (chat.chatState)
+                        chat.chatState.reportView(lines)
+                }
+                // The line at the bottom edge and how far its bottom sits
+                // above that edge, so a resize keeps what the reader sees.
+                property int anchorIndex: -1
+                property real anchorOffset: 0
+                function rememberAnchor() {
+                    const index = indexAt(width / 2, contentY + height - 1)
+                    const item = index >= 0 ? itemAtIndex(index) : null
+                    anchorIndex = item ? index : -1
+                    anchorOffset = item ? height - item.mapToItem(lines, 0, item.height).y : 0
+                }
+                function restoreAnchor() {
+                    const index = anchorIndex
+                    const offset = anchorOffset
+                    if (index < 0 || index >= count)
+                        return
+                    positionViewAtIndex(index, ListView.Beginning)
+                    contentY += offset
+                }
+
+                objectName: "chatLines"
+                anchors.fill: parent
+                verticalLayoutDirection: ListView.BottomToTop
+                topMargin: 8
+                bottomMargin: 8
+                spacing: 4
+                clip: true
+                activeFocusOnTab: true
+                keyNavigationEnabled: true
+                reuseItems: true
+                model: chat.chatState ? chat.chatState.model : null
+                ScrollBar.vertical: ScrollBar {}
+                Accessible.name: "Riwayat chat"
+                Accessible.role: Accessible.List
+
+                onContentYChanged: {
+                    if (!scrollAnimation.running)
+                        rememberAnchor()
+                    reportTimer.restart()
+                }
+                onHeightChanged: {
+                    restoreAnchor()
+                    reportTimer.restart()
+                }
+                onCountChanged: reportTimer.restart()
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_PageUp)
+                        contentY = Math.max(originY - topMargin, contentY - height * 0.9)
+                    else if (event.key === Qt.Key_PageDown)
+                        contentY = Math.min(originY + contentHeight - height + bottomMargin, contentY + height * 0.9)
+                    else
+                        return
+                    event.accepted = true
+                }
+
+                // What the list shows is reported once per turn of the event loop.
+                Timer {
+                    id: reportTimer
+
+                    interval: 0
+                    onTriggered: lines.report()
+                }
+
+                NumberAnimation {
+                    id: scrollAnimation
+
+                    target: lines
+                    property: "contentY"
+                    easing.type: Easing.OutCubic
+                }
+
+                delegate: GroupChatLine {
+                    width: ListView.view.width
+                }
+            }
+
+            // Search: the button once the chat holds enough lines, the bar while open.
+            ChatSearchButton {
+                objectName: "chatSearchButton"
+                anchors.top: parent.top
+                anchors.right: parent.right
+                anchors.margins: 8
+                visible: chat.chatState !== null && chat.chatState.searchAvailable && !chat.chatState.searchOpen
+                onTap: chat.chatState.openSearch()
+            }
+
+            ChatSearchBar {
+                id: searchBar
+
+                anchors.top: parent.top
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.margins: 8
+                visible: chat.chatState !== null && chat.chatState.searchOpen
+                searching: chat.chatState !== null && chat.chatState.searching
+                resultCount: chat.chatState ? chat.chatState.searchResultCount : 0
+                position: chat.chatState ? chat.chatState.searchPosition : 0
+                hasQuery: chat.chatState !== null && chat.chatState.searchQuery !== ""
+                olderEnabled: chat.chatState !== null && chat.chatState.canSearchOlder
+                newerEnabled: chat.chatState !== null && chat.chatState.canSearchNewer
+                onTextEdited: text => chat.chatState.searchTextChanged(text)
+                onSubmitted: chat.chatState.searchOlder()
+                onOlder: chat.chatState.searchOlder()
+                onNewer: chat.chatState.searchNewer()
+                onClose: chat.chatState.closeSearch()
+            }
+
+            // The mention navigator, at the lower right while no suggestions show.
+            MentionNavButtons {
+                id: mentionNav
+
+                objectName: "chatMentionNav"
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 12
+                visible: chat.chatState !== null && chat.chatState.showMentionNav
+                         && chat.chatState.mentionSuggestions.length === 0
+                hasOlder: chat.chatState !== null && chat.chatState.hasOlderMention
+                hasNewer: chat.chatState !== null && chat.chatState.hasNewerMention
+                olderUnread: chat.chatState ? chat.chatState.olderUnreadMentions : 0
+                olderRead: chat.chatState ? chat.chatState.olderReadMentions : 0
+                newerUnread: chat.chatState ? chat.chatState.newerUnreadMentions : 0
+                newerRead: chat.chatState ? chat.chatState.newerReadMentions : 0
+                onMention: chat.chatState.onMentionButton()
+                onUp: chat.chatState.onMentionUp()
+                onDown: chat.chatState.onMentionDown()
+            }
+
+            ScrollToBottomButton {
+                objectName: "chatScrollDownButton"
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 12
+                visible: chat.chatState !== null && chat.chatState.showScrollDown
+                unreadCount: chat.screen ? chat.screen.unreadChatCount : 0
+                onTap: chat.chatState.scrollToBottom()
             }
         }
 
@@ -103,7 +301,68 @@ Item {
             }
         }
 
-        // The composer; writing opens with the chat's sending.
+        // Mention suggestions above the composer, with the navigator beside them.
+        MentionSuggestionList {
+            Layout.fillWidth: true
+            visible: chat.area === "composer" && rows > 0
+            suggestions: chat.chatState ? chat.chatState.mentionSuggestions : []
+            onSelected: member => {
+                chat.chatState.insertMention(member)
+                composerField.forceActiveFocus()
+            }
+        }
+
+        // The line being answered.
+        Rectangle {
+            objectName: "chatReplyPreview"
+            Layout.fillWidth: true
+            visible: chat.area === "composer" && chat.chatState !== null && chat.chatState.hasReply
+            implicitHeight: replyRow.implicitHeight + 12
+            color: AppTheme.colors.surfaceContainerHigh
+
+            RowLayout {
+                id: replyRow
+
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 4
+                spacing: 8
+
+                Rectangle {
+                    Layout.fillHeight: true
+                    Layout.topMargin: 4
+                    Layout.bottomMargin: 4
+                    implicitWidth: 3
+                    color: AppTheme.colors.primary
+                }
+                Column {
+                    Layout.fillWidth: true
+
+                    Label {
+                        width: parent.width
+                        text: chat.chatState ? chat.chatState.replyName : ""
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font: AppTheme.bodyFont(12, Font.Bold)
+                        color: AppTheme.colors.primary
+                    }
+                    Label {
+                        width: parent.width
+                        text: chat.chatState ? chat.chatState.replyContent : ""
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font: AppTheme.bodyFont(12)
+                    }
+                }
+                IconButton {
+                    iconName: "close"
+                    label: "Batal membalas"
+                    onClicked: chat.chatState.clearReply()
+                }
+            }
+        }
+
         RowLayout {
             objectName: "chatComposer"
             Layout.fillWidth: true
@@ -112,25 +371,82 @@ Item {
             spacing: 8
 
             TextField {
+                id: composerField
+
                 objectName: "chatComposerField"
                 Layout.fillWidth: true
-                enabled: false
                 placeholderText: "Ketik pesan..."
                 Accessible.name: "Pesan"
+                onTextChanged: if (chat.chatState) chat.chatState.composerChanged(text, cursorPosition)
+                onCursorPositionChanged: if (chat.chatState) chat.chatState.composerChanged(text, cursorPosition)
+                onAccepted: chat.chatState.sendChat()
             }
             RoundButton {
                 objectName: "chatSendButton"
-                enabled: false
+                enabled: chat.chatState !== null && !chat.chatState.sending
                 Material.background: AppTheme.brand.navy
                 Accessible.name: "Kirim"
                 Accessible.onPressAction: clicked()
+                onClicked: chat.chatState.sendChat()
 
-                contentItem: AppIcon {
-                    name: "send"
-                    size: 20
-                    color: AppTheme.brand.onNavy
+                contentItem: Item {
+                    implicitWidth: 20
+                    implicitHeight: 20
+
+                    AppIcon {
+                        anchors.centerIn: parent
+                        visible: !(chat.chatState !== null && chat.chatState.sending)
+                        name: "send"
+                        size: 20
+                        color: AppTheme.brand.onNavy
+                    }
+                    BusyIndicator {
+                        anchors.fill: parent
+                        visible: chat.chatState !== null && chat.chatState.sending
+                        running: visible
+                        Material.accent: AppTheme.brand.onNavy
+                    }
                 }
             }
         }
+    }
+
+    // The line's menu: quick reactions and the emoji picker, reply and copy.
+    ChatLineMenu {
+        id: lineMenu
+
+        property int row: -1
+
+        // A history item's text; empty when it has none.
+        function textOf(item) {
+            return item && item.content ? String(item.content) : ""
+        }
+        function openFor(row) {
+            lineMenu.row = row
+            lineMenu.content = lineMenu.textOf(chat.chatState.model.lineAt(row))
+            lineMenu.open()
+        }
+
+        onReacted: emoji => chat.chatState.react(lineMenu.row, emoji)
+        onEmojiPickerRequested: {
+            emojiSheet.row = lineMenu.row
+            emojiSheet.open()
+        }
+        onReplyRequested: {
+            chat.chatState.replyToRow(lineMenu.row)
+            composerField.forceActiveFocus()
+        }
+    }
+
+    EmojiPickerSheet {
+        id: emojiSheet
+
+        property int row: -1
+
+        onChosen: emoji => chat.chatState.react(emojiSheet.row, emoji)
+    }
+
+    ReactionDetailsSheet {
+        id: reactionDetails
     }
 }

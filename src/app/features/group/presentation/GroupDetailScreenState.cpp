@@ -90,7 +90,15 @@ GroupDetailScreenState::GroupDetailScreenState(QObject *parent)
     , m_client(ScreenHttpClient())
     , m_realtime(GroupRealtimeService::instance())
     , m_pages(new GroupDetailPageModel(this))
+    , m_chat(new GroupChatState(this))
 {
+    connect(m_chat, &GroupChatState::historiesChanged, this, &GroupDetailScreenState::historiesChanged);
+    connect(m_chat, &GroupChatState::unreadCountReported, this, [this](int count) {
+        if (count == m_unreadChatCount)
+            return;
+        m_unreadChatCount = count;
+        Q_EMIT countsChanged();
+    });
 }
 
 GroupDetailScreenState::~GroupDetailScreenState()
@@ -209,22 +217,13 @@ QVariantList GroupDetailScreenState::readingCards() const
     return cards;
 }
 
-QVariantList GroupDetailScreenState::historyLines() const
+QList<QVariantMap> GroupDetailScreenState::histories() const
 {
-    QVariantList lines;
-    for (const QVariantMap &item : m_histories) {
-        const QString name = item.value(QStringLiteral("user_name")).toString();
-        lines.append(QVariantMap {
-                { QStringLiteral("id"), textOf(item.value(QStringLiteral("id"))) },
-                { QStringLiteral("isChat"), textOf(item.value(QStringLiteral("type"))) == QLatin1String("chat") },
-                { QStringLiteral("mine"), m_myUserId && textOf(item.value(QStringLiteral("user_id"))) == *m_myUserId },
-                { QStringLiteral("name"), name },
-                { QStringLiteral("initial"), group_detail::avatarInitial(name) },
-                { QStringLiteral("picture"), avatarSource(item.value(QStringLiteral("user_profile_picture")).toString()) },
-                { QStringLiteral("content"), item.value(QStringLiteral("content")).toString() },
-        });
-    }
-    return lines;
+    QList<QVariantMap> items;
+    items.reserve(m_chat->lines().size());
+    for (const GroupChatLine &line : m_chat->lines())
+        items.append(line.toMap());
+    return items;
 }
 
 void GroupDetailScreenState::onPageChanged(int page)
@@ -239,6 +238,7 @@ void GroupDetailScreenState::onPageChanged(int page)
         return;
     m_chatActive = chat;
     Q_EMIT chatActiveChanged();
+    m_chat->chatActiveChanged(chat);
 }
 
 int GroupDetailScreenState::targetPage(int current, int tab)
@@ -261,37 +261,23 @@ QString GroupDetailScreenState::avatarInitial(const QString &name)
     return group_detail::avatarInitial(name);
 }
 
-bool GroupDetailScreenState::hasHistory(const QVariant &id) const
-{
-    const QString text = textOf(id);
-    return std::any_of(m_histories.cbegin(), m_histories.cend(), [&text](const QVariantMap &item) {
-        return textOf(item.value(QStringLiteral("id"))) == text;
-    });
-}
-
 void GroupDetailScreenState::handleActivityEvent(const QVariantMap &payload)
 {
     const QVariant history = payload.value(QStringLiteral("history"));
     if (history.typeId() != QMetaType::QVariantMap)
         return;
     const QVariantMap item = history.toMap();
-    if (hasHistory(item.value(QStringLiteral("id"))))
-        return;
     const bool isChat = textOf(item.value(QStringLiteral("type"))) == QLatin1String("chat");
     const bool fromOther = !m_myUserId || textOf(item.value(QStringLiteral("user_id"))) != *m_myUserId;
     const bool mentionsMe = fromOther && m_myUserId && mentionedUserIds(item).contains(*m_myUserId);
-    const std::optional<qint64> id = numericId(item.value(QStringLiteral("id")));
-
-    m_histories.prepend(normalizeHistoryItem(item));
+    if (!m_chat->addLiveLine(item, mentionsMe))
+        return;
     if (isChat && fromOther && !m_chatActive) {
         ++m_unreadChatCount;
         Q_EMIT countsChanged();
     }
-    if (mentionsMe && id) {
-        m_mentionHistoryIds.append(*id);
-        std::sort(m_mentionHistoryIds.begin(), m_mentionHistoryIds.end());
-        m_unreadMentionIds.insert(*id);
-    }
+    qCInfo(lcGroupDetail).noquote() << "[GroupDetail] live line" << textOf(item.value(QStringLiteral("id")))
+                                    << "in group" << m_groupId + QStringLiteral(", unread chat") << m_unreadChatCount;
     Q_EMIT historiesChanged();
     if (m_chatActive)
         Q_EMIT scrollToNewest();
@@ -299,24 +285,17 @@ void GroupDetailScreenState::handleActivityEvent(const QVariantMap &payload)
 
 void GroupDetailScreenState::handleReactionEvent(const QVariantMap &payload)
 {
-    const QVariant historyId = payload.value(QStringLiteral("history_id"));
-    if (!historyId.isValid() || historyId.isNull())
+    const std::optional<qint64> historyId = numericId(payload.value(QStringLiteral("history_id")));
+    if (!historyId)
         return;
-    const QString wanted = textOf(historyId);
-    for (QVariantMap &item : m_histories) {
-        if (textOf(item.value(QStringLiteral("id"))) != wanted)
-            continue;
-        item.insert(QStringLiteral("reactions"), payload.value(QStringLiteral("reactions")).toList());
-        Q_EMIT historiesChanged();
-        return;
-    }
+    m_chat->applyReactions(*historyId, payload.value(QStringLiteral("reactions")).toList());
+    Q_EMIT historiesChanged();
 }
 
 bool GroupDetailScreenState::addOwnLine(const QVariantMap &line)
 {
-    if (hasHistory(line.value(QStringLiteral("id"))))
+    if (!m_chat->addLiveLine(line, false))
         return false;
-    m_histories.prepend(normalizeHistoryItem(line));
     Q_EMIT historiesChanged();
     if (m_chatActive)
         Q_EMIT scrollToNewest();
@@ -325,24 +304,8 @@ bool GroupDetailScreenState::addOwnLine(const QVariantMap &line)
 
 void GroupDetailScreenState::applyHistoryPage(const QVariantMap &reply)
 {
-    const QVariant data = reply.value(QStringLiteral("data"));
-    QList<QVariantMap> items;
-    for (const QVariant &item : data.toList()) {
-        if (item.typeId() == QMetaType::QVariantMap)
-            items.append(normalizeHistoryItem(item.toMap()));
-    }
-    m_histories = items;
     m_unreadChatCount = countOr(reply, "unread_chat_count", 0);
-    const QVariant lastRead = reply.value(QStringLiteral("last_read_history_id"));
-    m_lastReadHistoryId = numericId(lastRead).value_or(0);
-    m_unreadDividerAnchorId = m_unreadChatCount > 0 ? std::optional<qint64>(m_lastReadHistoryId) : std::nullopt;
-    m_currentPage = countOr(reply, "current_page", 1);
-    m_lastPage = countOr(reply, "last_page", 1);
-    m_totalHistories = countOr(reply, "total", int(items.size()));
-    m_mentionHistoryIds = intList(reply.value(QStringLiteral("mention_history_ids")));
-    m_unreadMentionIds.clear();
-    for (const qint64 id : intList(reply.value(QStringLiteral("unread_mention_history_ids"))))
-        m_unreadMentionIds.insert(id);
+    m_chat->applyFirstPage(reply, m_unreadChatCount);
 }
 
 QCoro::Task<> GroupDetailScreenState::load()
@@ -380,6 +343,7 @@ QCoro::Task<> GroupDetailScreenState::loadInitialData()
         failure = user.error().description();
     else if (user.reply().status == 200 && user.reply().json.isObject())
         m_myUserId = textOf(user.reply().json.toObject().value(QLatin1String("id")).toVariant());
+    m_chat->setMyUserId(m_myUserId);
 
     auto askingGroup = client.get(groupPath, {}, headers);
     const HttpResult group = co_await askingGroup;
@@ -423,11 +387,14 @@ QCoro::Task<> GroupDetailScreenState::loadInitialData()
         if (const std::optional<QVariant> data = replyData(group.reply()); data && data->typeId() == QMetaType::QVariantMap)
             m_group = data->toMap();
     }
+    bool historyLoaded = false;
     if (!history.isError() && history.reply().status == 200 && history.reply().json.isObject()) {
         const QVariantMap page = history.reply().json.toObject().toVariantMap();
         const QVariant data = page.value(QStringLiteral("data"));
-        if (data.isValid() && !data.isNull())
+        if (data.isValid() && !data.isNull()) {
             applyHistoryPage(page);
+            historyLoaded = true;
+        }
     }
     if (!readings.isError() && readings.reply().status == 200 && readings.reply().json.isObject())
         m_readings = buildReadingEntries(readings.reply().json.toObject().toVariantMap());
@@ -436,9 +403,20 @@ QCoro::Task<> GroupDetailScreenState::loadInitialData()
     Q_EMIT countsChanged();
     Q_EMIT readingsChanged();
 
+    if (historyLoaded && groupLoaded) {
+        // Older pages until the last-read line is in, so the divider shows.
+        GroupChatState *chat = m_chat;
+        auto preloading = chat->preloadUntilUnreadDivider();
+        co_await preloading;
+        if (!self)
+            co_return;
+    }
+
     if (!failure.isEmpty())
         ScreenMessages::error(QStringLiteral("Error: ") + failure);
     if (groupLoaded && m_group) {
+        qCInfo(lcGroupDetail).noquote() << "[GroupDetail] loaded group" << m_groupId + QStringLiteral(", unread chat")
+                                        << m_unreadChatCount;
         auto subscribing = subscribeRealtime();
         co_await subscribing;
         if (!self)

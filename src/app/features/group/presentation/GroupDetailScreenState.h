@@ -3,6 +3,7 @@
 #include "core/network/HttpClient.h"
 #include "core/utils/ScreenState.h"
 #include "features/group/data/GroupRealtimeService.h"
+#include "features/group/presentation/GroupChatState.h"
 
 #include <QAbstractListModel>
 #include <QCoroTask>
@@ -67,8 +68,8 @@ class GroupDetailScreenState : public ScreenState
     Q_PROPERTY(int unopenedReadingsCount READ unopenedReadingsCount NOTIFY readingsChanged)
     /// The readings page's cards, in the page's order.
     Q_PROPERTY(QVariantList readingCards READ readingCards NOTIFY readingsChanged)
-    /// The activity lines as the chat page shows them, newest first.
-    Q_PROPERTY(QVariantList historyLines READ historyLines NOTIFY historiesChanged)
+    /// The chat page's state: its list (newest first), composer, search and jumps.
+    Q_PROPERTY(GroupChatState *chat READ chat CONSTANT)
     Q_PROPERTY(GroupDetailPageModel *pages READ pages CONSTANT)
     Q_PROPERTY(int initialPage READ initialPage CONSTANT)
 public:
@@ -100,21 +101,22 @@ public:
     int unreadChatCount() const { return m_unreadChatCount; }
     int unopenedReadingsCount() const;
     QVariantList readingCards() const;
-    QVariantList historyLines() const;
+    GroupChatState *chat() const { return m_chat; }
     GroupDetailPageModel *pages() const { return m_pages; }
     int initialPage() const { return GroupDetailPageModel::initialPage; }
 
     const std::optional<QVariantMap> &group() const { return m_group; }
-    const QList<QVariantMap> &histories() const { return m_histories; }
+    /// The activity lines, newest first, as history items.
+    QList<QVariantMap> histories() const;
     const QList<QVariantMap> &readings() const { return m_readings; }
     const std::optional<QString> &myUserId() const { return m_myUserId; }
-    qint64 lastReadHistoryId() const { return m_lastReadHistoryId; }
-    std::optional<qint64> unreadDividerAnchorId() const { return m_unreadDividerAnchorId; }
-    int currentPage() const { return m_currentPage; }
-    int lastPage() const { return m_lastPage; }
-    int totalHistories() const { return m_totalHistories; }
-    const QList<qint64> &mentionHistoryIds() const { return m_mentionHistoryIds; }
-    const QSet<qint64> &unreadMentionIds() const { return m_unreadMentionIds; }
+    qint64 lastReadHistoryId() const { return m_chat->lastReadHistoryId(); }
+    std::optional<qint64> unreadDividerAnchorId() const { return m_chat->unreadDividerAnchorId(); }
+    int currentPage() const { return m_chat->currentPage(); }
+    int lastPage() const { return m_chat->lastPage(); }
+    int totalHistories() const { return m_chat->totalHistories(); }
+    const QList<qint64> &mentionHistoryIds() const { return m_chat->mentionHistoryIds(); }
+    const QSet<qint64> &unreadMentionIds() const { return m_chat->unreadMentionIds(); }
     bool realtimeSubscribed() const { return m_realtimeSubscribed; }
 
     /// The page view's page-changed callback.
@@ -164,26 +166,18 @@ private:
     QCoro::Task<> openReadingEntry(int entryIndex);
     QCoro::Task<> handleSessionFailure();
     void applyHistoryPage(const QVariantMap &reply);
-    bool hasHistory(const QVariant &id) const;
 
     QString m_groupId;
     bool m_embedded = false;
     HttpClient m_client;
     std::optional<QVariantMap> m_group;
-    QList<QVariantMap> m_histories;
     QList<QVariantMap> m_readings;
     std::optional<QString> m_myUserId;
     bool m_realtimeSubscribed = false;
     int m_unreadChatCount = 0;
-    qint64 m_lastReadHistoryId = 0;
-    std::optional<qint64> m_unreadDividerAnchorId;
-    int m_currentPage = 1;
-    int m_lastPage = 1;
-    int m_totalHistories = 0;
-    QList<qint64> m_mentionHistoryIds;
-    QSet<qint64> m_unreadMentionIds;
     int m_currentTab = 0;
     bool m_chatActive = false;
     QPointer<GroupRealtimeService> m_realtime;
     GroupDetailPageModel *m_pages;
+    GroupChatState *m_chat;
 };

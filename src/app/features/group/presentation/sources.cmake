@@ -7,6 +7,8 @@ list(APPEND APP_SOURCES
     features/group/presentation/GroupListItem.h features/group/presentation/GroupListItem.cpp
     features/group/presentation/GroupListScreenState.h features/group/presentation/GroupListScreenState.cpp
     features/group/presentation/GroupDetailScreenState.h features/group/presentation/GroupDetailScreenState.cpp
+    features/group/presentation/GroupChatModel.h features/group/presentation/GroupChatModel.cpp
+    features/group/presentation/GroupChatState.h features/group/presentation/GroupChatState.cpp
 )
 list(APPEND APP_QML_FILES
     features/group/presentation/GroupCard.qml

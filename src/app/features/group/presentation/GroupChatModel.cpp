@@ -1,0 +1,298 @@
+#include "GroupChatModel.h"
+
+#include "core/utils/IndonesianDates.h"
+#include "features/group/data/GroupDetailRecords.h"
+
+using namespace group_detail;
+
+namespace {
+
+const QString kSomeone = QStringLiteral("Seseorang");
+
+bool present(const QVariant &value)
+{
+    return value.isValid() && !value.isNull();
+}
+
+} // namespace
+
+GroupChatLine GroupChatLine::fromItem(const QVariantMap &item)
+{
+    GroupChatLine line;
+    line.rawId = item.value(QStringLiteral("id"));
+    line.id = numericId(line.rawId).value_or(0);
+    line.type = textOf(item.value(QStringLiteral("type")));
+    line.userId = textOf(item.value(QStringLiteral("user_id")));
+    line.userName = textOf(item.value(QStringLiteral("user_name")));
+    line.picture = textOf(item.value(QStringLiteral("user_profile_picture")));
+    line.content = textOf(item.value(QStringLiteral("content")));
+    line.createdAtText = textOf(item.value(QStringLiteral("created_at")));
+    if (!line.createdAtText.isEmpty()) {
+        if (const std::optional<QDateTime> time = parseIsoDateTime(line.createdAtText))
+            line.createdAt = *time;
+    }
+    const QVariant reply = item.value(QStringLiteral("reply_to"));
+    if (reply.typeId() == QMetaType::QVariantMap)
+        line.replyTo = reply.toMap();
+    const QVariant mentions = item.value(QStringLiteral("mentions"));
+    if (mentions.typeId() == QMetaType::QVariantList)
+        line.mentions = mentions.toList();
+    const QVariant reactions = item.value(QStringLiteral("reactions"));
+    if (reactions.typeId() == QMetaType::QVariantList)
+        line.reactions = reactions.toList();
+    return line;
+}
+
+QVariantMap GroupChatLine::toMap() const
+{
+    QVariantMap map {
+        { QStringLiteral("id"), rawId },
+        { QStringLiteral("type"), type },
+        { QStringLiteral("content"), content },
+        { QStringLiteral("mentions"), mentions },
+        { QStringLiteral("reactions"), reactions },
+    };
+    if (!userId.isEmpty())
+        map.insert(QStringLiteral("user_id"), userId);
+    if (!userName.isEmpty())
+        map.insert(QStringLiteral("user_name"), userName);
+    if (!picture.isEmpty())
+        map.insert(QStringLiteral("user_profile_picture"), picture);
+    if (!createdAtText.isEmpty())
+        map.insert(QStringLiteral("created_at"), createdAtText);
+    if (!replyTo.isEmpty())
+        map.insert(QStringLiteral("reply_to"), replyTo);
+    return map;
+}
+
+QStringList GroupChatLine::mentionedNames() const
+{
+    if (mentions.isEmpty())
+        return {};
+    return group_detail::mentionedNames(QVariantMap { { QStringLiteral("mentions"), mentions } });
+}
+
+GroupChatModel::GroupChatModel(QObject *chat)
+    : QAbstractListModel(chat)
+{
+}
+
+int GroupChatModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_lines.size());
+}
+
+QString GroupChatModel::dateHeader(int row) const
+{
+    if (row < 0 || row >= m_lines.size())
+        return {};
+    const QDateTime &time = m_lines.at(row).createdAt;
+    if (!time.isValid())
+        return {};
+    if (row + 1 < m_lines.size()) {
+        const QDateTime &older = m_lines.at(row + 1).createdAt;
+        if (older.isValid() && older.date() == time.date())
+            return {};
+    }
+    return formatIndonesianDate(time.date());
+}
+
+QVariant GroupChatModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const int row = index.row();
+    const GroupChatLine &line = m_lines.at(row);
+    switch (role) {
+    case HistoryIdRole:
+        return line.id;
+    case KindRole:
+        if (line.type == QLatin1String("chat"))
+            return QStringLiteral("chat");
+        if (line.type == QLatin1String("member_joined"))
+            return QStringLiteral("joined");
+        return QStringLiteral("system");
+    case UserIdRole:
+        return line.userId;
+    case UserNameRole:
+        return line.userName;
+    case DisplayNameRole:
+        return line.userName.isEmpty() ? kSomeone : line.userName;
+    case AvatarSourceRole:
+        return m_avatar ? m_avatar(line.picture) : QString();
+    case AvatarInitialRole:
+        return avatarInitial(line.userName);
+    case ContentRole:
+        return line.content;
+    case TimeTextRole:
+        return line.createdAt.isValid() ? line.createdAt.toString(QStringLiteral("HH:mm")) : QString();
+    case DateHeaderRole:
+        return dateHeader(row);
+    case ShowDividerRole:
+        return row == m_dividerRow;
+    case DividerCountRole:
+        return row == m_dividerRow ? m_dividerCount : 0;
+    case HasReplyRole:
+        return !line.replyTo.isEmpty();
+    case ReplyToRole:
+        return line.replyTo.isEmpty() ? QVariant() : QVariant(line.replyTo);
+    case ReplyToIdRole:
+        return numericId(line.replyTo.value(QStringLiteral("id"))).value_or(0);
+    case ReplyToNameRole: {
+        const QVariant name = line.replyTo.value(QStringLiteral("user_name"));
+        return present(name) ? name.toString() : kSomeone;
+    }
+    case ReplyToContentRole:
+        return textOf(line.replyTo.value(QStringLiteral("content")));
+    case MentionNamesRole:
+        return line.mentionedNames();
+    case ReactionsRole:
+        return line.reactions;
+    case ReactionEmojisRole: {
+        QStringList emojis;
+        for (const QVariant &reaction : line.reactions) {
+            const QString emoji = reaction.toMap().value(QStringLiteral("emoji")).toString();
+            if (!emojis.contains(emoji))
+                emojis.append(emoji);
+        }
+        return emojis;
+    }
+    case ReactionCountRole:
+        return int(line.reactions.size());
+    case MineRole:
+        return m_myUserId.has_value() && !line.userId.isEmpty() && line.userId == *m_myUserId;
+    case PulsingRole:
+        return m_pulsingId.has_value() && *m_pulsingId == line.id;
+    case ChatRole:
+        return QVariant::fromValue(QObject::parent());
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> GroupChatModel::roleNames() const
+{
+    return {
+        { HistoryIdRole, "historyId" },
+        { KindRole, "kind" },
+        { UserIdRole, "userId" },
+        { UserNameRole, "userName" },
+        { DisplayNameRole, "displayName" },
+        { AvatarSourceRole, "avatarSource" },
+        { AvatarInitialRole, "avatarInitial" },
+        { ContentRole, "content" },
+        { TimeTextRole, "timeText" },
+        { DateHeaderRole, "dateHeader" },
+        { ShowDividerRole, "showDivider" },
+        { DividerCountRole, "dividerCount" },
+        { HasReplyRole, "hasReply" },
+        { ReplyToRole, "replyTo" },
+        { ReplyToIdRole, "replyToId" },
+        { ReplyToNameRole, "replyToName" },
+        { ReplyToContentRole, "replyToContent" },
+        { MentionNamesRole, "mentionNames" },
+        { ReactionsRole, "reactions" },
+        { ReactionEmojisRole, "reactionEmojis" },
+        { ReactionCountRole, "reactionCount" },
+        { MineRole, "mine" },
+        { PulsingRole, "pulsing" },
+        { ChatRole, "chat" },
+    };
+}
+
+int GroupChatModel::rowOf(qint64 id) const
+{
+    for (int row = 0; row < m_lines.size(); ++row) {
+        if (m_lines.at(row).id == id)
+            return row;
+    }
+    return -1;
+}
+
+void GroupChatModel::reset(const QList<GroupChatLine> &lines)
+{
+    beginResetModel();
+    m_lines = lines;
+    m_dividerRow = -1;
+    m_dividerCount = 0;
+    endResetModel();
+    Q_EMIT countChanged();
+}
+
+void GroupChatModel::prepend(const GroupChatLine &line)
+{
+    beginInsertRows({}, 0, 0);
+    m_lines.prepend(line);
+    if (m_dividerRow >= 0)
+        ++m_dividerRow;
+    endInsertRows();
+    Q_EMIT countChanged();
+}
+
+void GroupChatModel::appendOlder(const QList<GroupChatLine> &lines)
+{
+    if (lines.isEmpty())
+        return;
+    const int first = int(m_lines.size());
+    beginInsertRows({}, first, first + int(lines.size()) - 1);
+    m_lines.append(lines);
+    endInsertRows();
+    // The line that was oldest may lose its date header now.
+    if (first > 0)
+        changeRow(first - 1, { DateHeaderRole });
+    Q_EMIT countChanged();
+}
+
+void GroupChatModel::setReactions(int row, const QVariantList &reactions)
+{
+    if (row < 0 || row >= m_lines.size())
+        return;
+    m_lines[row].reactions = reactions;
+    changeRow(row, { ReactionsRole, ReactionEmojisRole, ReactionCountRole });
+}
+
+void GroupChatModel::setMyUserId(const std::optional<QString> &userId)
+{
+    if (userId == m_myUserId)
+        return;
+    m_myUserId = userId;
+    if (!m_lines.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_lines.size()) - 1), { MineRole });
+}
+
+void GroupChatModel::setDivider(int row, int count)
+{
+    if (row == m_dividerRow && count == m_dividerCount)
+        return;
+    const int old = m_dividerRow;
+    m_dividerRow = row;
+    m_dividerCount = count;
+    changeRow(old, { ShowDividerRole, DividerCountRole });
+    if (row != old)
+        changeRow(row, { ShowDividerRole, DividerCountRole });
+}
+
+void GroupChatModel::setPulsingId(std::optional<qint64> id)
+{
+    if (id == m_pulsingId)
+        return;
+    const int old = m_pulsingId ? rowOf(*m_pulsingId) : -1;
+    m_pulsingId = id;
+    changeRow(old, { PulsingRole });
+    if (id)
+        changeRow(rowOf(*id), { PulsingRole });
+}
+
+QVariantMap GroupChatModel::lineAt(int row) const
+{
+    if (row < 0 || row >= m_lines.size())
+        return {};
+    return m_lines.at(row).toMap();
+}
+
+void GroupChatModel::changeRow(int row, const QList<int> &roles)
+{
+    if (row < 0 || row >= m_lines.size())
+        return;
+    Q_EMIT dataChanged(index(row), index(row), roles);
+}

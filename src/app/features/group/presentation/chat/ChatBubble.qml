@@ -1,0 +1,260 @@
+import QtQuick
+import Orvelia
+
+// One chat line: the bubble (navy on the right for one's own lines, the
+// surface on the left with the sender's avatar and name for others'), the
+// quoted line it answers, the text with its mentions and search hits, the
+// time, and the reactions under it. While `pulseColor` is not transparent
+// the whole line is painted with it.
+//
+// A long press (a right click, or the menu key when focused) asks for the
+// line's menu, except in an archived group or after leaving it; a tap on
+// the quote asks to jump to the quoted line; a tap on the reactions asks
+// for their details.
+Item {
+    id: line
+
+    property bool mine: false
+    property string senderName
+    // An address for the sender's picture; empty for none.
+    property string senderPicture
+    property string content
+    property var mentionNames: []
+    // The search query while the search is open; empty otherwise.
+    property string highlight
+    property string time
+    // The line's "reply_to" map, or nothing.
+    property var replyTo: null
+    property var reactions: []
+    property color pulseColor: "transparent"
+    property bool isArchived: false
+    property bool hasLeft: false
+    // The width of the window the chat is in; the bubble keeps to 0.7 of it.
+    property real windowWidth: Window.width > 0 ? Window.width : width
+
+    readonly property real maxBubbleWidth: ChatViewRules.bubbleMaxWidth(windowWidth)
+    readonly property var quote: ChatViewRules.replyQuote(replyTo)
+    readonly property alias bubbleItem: bubble
+
+    signal longPressed()
+    signal replyTapped(string replyId)
+    signal reactionsTapped()
+
+    // The line's menu, unless the group is archived or the user has left.
+    function requestMenu() {
+        if (!line.isArchived && !line.hasLeft)
+            line.longPressed()
+    }
+
+    objectName: "chatBubble"
+    implicitHeight: column.implicitHeight + 8
+    activeFocusOnTab: true
+    Accessible.role: Accessible.ListItem
+    Accessible.name: (mine ? "Anda" : (senderName.length > 0 ? senderName : "Seseorang")) + ": " + content + (time.length > 0 ? ", " + time : "")
+    Accessible.onPressAction: requestMenu()
+    Keys.onMenuPressed: requestMenu()
+    Keys.onPressed: (event) => {
+        if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+            line.requestMenu()
+            event.accepted = true
+        }
+    }
+
+    Rectangle {
+        objectName: "chatBubblePulse"
+        anchors.fill: parent
+        color: line.pulseColor
+    }
+
+    FocusRing {
+        shown: line.activeFocus
+        gap: -2
+    }
+
+    Column {
+        id: column
+
+        x: line.mine ? line.width - width - 12 : 12
+        y: 4
+        spacing: 2
+
+        Row {
+            id: bubbleRow
+
+            anchors.right: line.mine ? parent.right : undefined
+            spacing: 8
+
+            GroupAvatar {
+                visible: !line.mine
+                radius: 16
+                picture: line.senderPicture
+                initial: ChatViewRules.avatarInitial(line.senderName)
+            }
+
+            Rectangle {
+                id: bubble
+
+                objectName: "chatBubbleBody"
+                readonly property real innerMax: Math.max(0, line.maxBubbleWidth - 24)
+                // Text and time share a line when both fit.
+                readonly property bool timeInline: body.implicitWidth + 8 + timeLabel.implicitWidth <= innerMax
+                readonly property real textWidth: Math.min(body.implicitWidth, innerMax)
+                readonly property real contentWidth: Math.min(innerMax, Math.max(
+                        timeInline ? body.implicitWidth + 8 + timeLabel.implicitWidth : Math.max(textWidth, timeLabel.implicitWidth),
+                        nameLabel.visible ? nameLabel.implicitWidth : 0,
+                        quoteBox.visible ? quoteBox.implicitWidth : 0))
+
+                width: contentWidth + 24
+                height: inner.height + 16
+                radius: 16
+                color: line.mine ? AppTheme.brand.navy : AppTheme.colors.surfaceContainerHighest
+
+                // The bottom corner on the sender's side is square.
+                Rectangle {
+                    width: parent.radius
+                    height: parent.radius
+                    anchors.bottom: parent.bottom
+                    anchors.left: line.mine ? undefined : parent.left
+                    anchors.right: line.mine ? parent.right : undefined
+                    color: parent.color
+                }
+
+                TapHandler {
+                    objectName: "chatBubbleLongPress"
+                    onLongPressed: line.requestMenu()
+                }
+                TapHandler {
+                    acceptedButtons: Qt.RightButton
+                    onTapped: line.requestMenu()
+                }
+
+                Column {
+                    id: inner
+
+                    x: 12
+                    y: 8
+                    width: bubble.contentWidth
+                    spacing: 4
+
+                    // The quoted line.
+                    Rectangle {
+                        id: quoteBox
+
+                        objectName: "chatBubbleQuote"
+                        readonly property color accent: line.mine ? GroupColors.replyAccent : AppTheme.colors.primary
+                        visible: line.quote.present === true
+                        implicitWidth: Math.max(quoteName.implicitWidth, quoteText.implicitWidth) + 20
+                        width: inner.width
+                        height: quoteColumn.implicitHeight + 12
+                        radius: 8
+                        clip: true
+                        color: line.mine ? Qt.rgba(AppTheme.brand.onNavy.r, AppTheme.brand.onNavy.g, AppTheme.brand.onNavy.b, 0.10)
+                                         : Qt.rgba(AppTheme.colors.onSurface.r, AppTheme.colors.onSurface.g, AppTheme.colors.onSurface.b, 0.05)
+                        activeFocusOnTab: visible
+                        Accessible.role: Accessible.Button
+                        Accessible.name: "Balasan untuk " + (line.quote.name || "")
+                        Accessible.onPressAction: quoteBox.activate()
+                        Keys.onReturnPressed: quoteBox.activate()
+                        Keys.onSpacePressed: quoteBox.activate()
+
+                        function activate() {
+                            if (line.quote.present && line.quote.id.length > 0)
+                                line.replyTapped(line.quote.id)
+                        }
+
+                        Rectangle {
+                            width: 4
+                            height: parent.height
+                            color: quoteBox.accent
+                        }
+                        Column {
+                            id: quoteColumn
+
+                            x: 12
+                            y: 6
+                            width: parent.width - 18
+                            spacing: 1
+
+                            Text {
+                                id: quoteName
+
+                                width: Math.min(implicitWidth, parent.width)
+                                text: line.quote.name || ""
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font: AppTheme.bodyFont(12, Font.Bold)
+                                color: quoteBox.accent
+                            }
+                            Text {
+                                id: quoteText
+
+                                width: Math.min(implicitWidth, parent.width)
+                                text: line.quote.content || ""
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                maximumLineCount: 1
+                                font: AppTheme.bodyFont(12)
+                                color: line.mine ? AppTheme.brand.onNavy : AppTheme.colors.onSurfaceVariant
+                            }
+                        }
+                        TapHandler {
+                            onTapped: quoteBox.activate()
+                        }
+                        FocusRing {
+                            shown: quoteBox.activeFocus
+                            shapeRadius: 8
+                        }
+                    }
+
+                    Text {
+                        id: nameLabel
+
+                        objectName: "chatBubbleSender"
+                        visible: !line.mine && line.senderName.length > 0
+                        width: Math.min(implicitWidth, inner.width)
+                        text: line.senderName
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        font: AppTheme.bodyFont(13, Font.Bold)
+                        color: AppTheme.colors.primary
+                    }
+
+                    Item {
+                        width: inner.width
+                        height: bubble.timeInline ? Math.max(body.height, timeLabel.height) : body.height + timeLabel.height
+
+                        MentionText {
+                            id: body
+
+                            width: bubble.timeInline ? implicitWidth : bubble.textWidth
+                            content: line.content
+                            mentionNames: line.mentionNames
+                            isMine: line.mine
+                            highlight: line.highlight
+                        }
+                        Text {
+                            id: timeLabel
+
+                            objectName: "chatBubbleTime"
+                            anchors.right: parent.right
+                            anchors.bottom: parent.bottom
+                            text: line.time
+                            textFormat: Text.PlainText
+                            font: AppTheme.bodyFont(11)
+                            color: line.mine ? Qt.rgba(AppTheme.brand.onNavy.r, AppTheme.brand.onNavy.g, AppTheme.brand.onNavy.b, 0.85)
+                                             : AppTheme.colors.onSurfaceVariant
+                        }
+                    }
+                }
+            }
+        }
+
+        ReactionBadge {
+            objectName: "chatBubbleReactions"
+            anchors.right: line.mine ? parent.right : undefined
+            x: line.mine ? 0 : 40
+            reactions: line.reactions
+            onTapped: line.reactionsTapped()
+        }
+    }
+}

@@ -1,0 +1,322 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <unistd.h>
+
+/// What end-to-end tests of the real program use: several copies of the
+/// program side by side on one virtual display, each with a home folder
+/// and a keyring of its own, signed in as a demo user through its window,
+/// against the stand-in service and the realtime server.
+///
+/// A test function calls `E2eDisplay::runInside()` first: outside the
+/// display it starts the same function again inside `xvfb-run` and returns
+/// false (the caller then returns); inside it returns true.
+namespace e2e {
+
+constexpr auto insideVariable = "ORVELIA_E2E_INSIDE";
+
+/// Runs a short helper program to its end: its standard output, or a null
+/// array when it failed.
+inline QByteArray runTool(const QString &program, const QStringList &arguments, int timeoutMs = 30000)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(timeoutMs)) {
+        tool.kill();
+        tool.waitForFinished();
+        return {};
+    }
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return {};
+    const QByteArray out = tool.readAllStandardOutput();
+    return out.isNull() ? QByteArray("") : out;
+}
+
+inline bool xdotool(const QStringList &arguments)
+{
+    return !runTool(QStringLiteral("xdotool"), arguments).isNull();
+}
+
+/// The tools the harness needs, missing ones named.
+inline QStringList missingTools()
+{
+    QStringList missing;
+    for (const char *tool : { "xvfb-run", "Xvfb", "xauth", "dbus-run-session", "gnome-keyring-daemon", "xdotool",
+                              "import", "timeout" }) {
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            missing.append(QString::fromLatin1(tool));
+    }
+    return missing;
+}
+
+/// A program the test started, with everything it printed so far. It runs
+/// in a process group of its own, ended with the object however the test ends.
+class Child
+{
+public:
+    Child()
+    {
+        m_process.setProcessChannelMode(QProcess::MergedChannels);
+        m_process.setChildProcessModifier([] { ::setsid(); });
+    }
+    ~Child() { stop(); }
+
+    QProcess &process() { return m_process; }
+
+    void stop()
+    {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
+        const qint64 group = m_process.processId();
+        m_process.terminate();
+        if (!m_process.waitForFinished(5000))
+            m_process.kill();
+        m_process.waitForFinished(5000);
+        if (group > 0)
+            ::kill(pid_t(-group), SIGKILL);
+    }
+
+    QByteArray output()
+    {
+        m_output += m_process.readAll();
+        return m_output;
+    }
+
+    bool waitForOutput(const QByteArray &text, int timeoutMs)
+    {
+        return QTest::qWaitFor([&] { return output().contains(text) || m_process.state() == QProcess::NotRunning; },
+                               timeoutMs)
+            && output().contains(text);
+    }
+
+    bool waitForOutput(const QRegularExpression &pattern, int timeoutMs)
+    {
+        const auto found = [&] { return pattern.match(QString::fromUtf8(output())).hasMatch(); };
+        return QTest::qWaitFor([&] { return found() || m_process.state() == QProcess::NotRunning; }, timeoutMs)
+            && found();
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_output;
+};
+
+/// Starts the calling test function again inside `xvfb-run` (with the
+/// current environment, `runDir` as its work folder) and checks that it
+/// passed; its log goes to `logFile`.
+inline void runUnderDisplay(const QString &testFunction, const QString &runDir, const QString &logFile,
+                            int timeoutMs = 300000)
+{
+    QDir(runDir).removeRecursively();
+    QVERIFY(QDir().mkpath(runDir));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("DISPLAY"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    environment.insert(QLatin1String(insideVariable), runDir);
+    QProcess wrapper;
+    wrapper.setProcessEnvironment(environment);
+    wrapper.setProcessChannelMode(QProcess::MergedChannels);
+    wrapper.setChildProcessModifier([] { ::setsid(); });
+    wrapper.start(QStringLiteral("xvfb-run"),
+                  { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
+                    QCoreApplication::applicationFilePath(), testFunction });
+    QVERIFY2(wrapper.waitForStarted(), qPrintable(wrapper.errorString()));
+    const qint64 group = wrapper.processId();
+    const bool finished = wrapper.waitForFinished(timeoutMs);
+    if (!finished)
+        wrapper.kill();
+    wrapper.waitForFinished(5000);
+    ::kill(pid_t(-group), SIGKILL);
+
+    const QByteArray log = wrapper.readAll();
+    QFile saved(logFile);
+    if (QDir().mkpath(QFileInfo(logFile).absolutePath()) && saved.open(QIODevice::WriteOnly))
+        saved.write(log);
+    QVERIFY2(finished, log.right(6000).constData());
+    QVERIFY2(wrapper.exitStatus() == QProcess::NormalExit && wrapper.exitCode() == 0, log.right(6000).constData());
+    QDir(runDir).removeRecursively();
+}
+
+/// The stand-in service on a free port, pushing to the realtime server on `realtimePort`.
+class StandIn
+{
+public:
+    bool start(const QString &program, int realtimePort)
+    {
+        m_child.process().start(program, { QStringLiteral("--port"), QStringLiteral("0"),
+                                           QStringLiteral("--realtime-port"), QString::number(realtimePort) });
+        if (!m_child.waitForOutput("/api/v1", 20000))
+            return false;
+        const QRegularExpressionMatch address = QRegularExpression(QStringLiteral("(http://127\\.0\\.0\\.1:\\d+/api/v1)"))
+                                                        .match(QString::fromUtf8(m_child.output()));
+        m_baseUrl = address.captured(1);
+        return address.hasMatch();
+    }
+
+    QString baseUrl() const { return m_baseUrl; }
+    Child &child() { return m_child; }
+
+private:
+    Child m_child;
+    QString m_baseUrl;
+};
+
+/// One installation of the program: the host program with data/ beside it
+/// (the app library, its fonts and a configuration that points at the
+/// stand-in service and the realtime server).
+inline bool install(const QString &folder, const QString &hostProgram, const QString &appLibrary,
+                    const QByteArray &configuration)
+{
+    if (!QDir().mkpath(folder + QStringLiteral("/data/assets")) || !QDir().mkpath(folder + QStringLiteral("/data/fonts")))
+        return false;
+    if (!QFile::copy(hostProgram, folder + QStringLiteral("/orvelia"))
+        || !QFile::copy(appLibrary, folder + QStringLiteral("/data/app.so")))
+        return false;
+    const QDir fonts(QFileInfo(appLibrary).absolutePath() + QStringLiteral("/fonts"));
+    for (const QString &file : fonts.entryList(QDir::Files)) {
+        if (!QFile::copy(fonts.filePath(file), folder + QStringLiteral("/data/fonts/") + file))
+            return false;
+    }
+    QFile env(folder + QStringLiteral("/data/assets/.env"));
+    if (!env.open(QIODevice::WriteOnly))
+        return false;
+    env.write(configuration);
+    return true;
+}
+
+/// One running copy of the program, on its own session bus with its own
+/// unlocked keyring and its own home folder, so that its stored session is
+/// its own; found on the display by its window.
+class AppInstance
+{
+public:
+    /// Starts `program` with its home under `folder`. `knownWindows` are the
+    /// program windows already on the display; this copy's is the new one.
+    bool start(const QString &program, const QString &folder, const QStringList &knownWindows)
+    {
+        const QString home = folder + QStringLiteral("/home");
+        const QString runtime = folder + QStringLiteral("/runtime");
+        if (!QDir().mkpath(home + QStringLiteral("/.cache")) || !QDir().mkpath(runtime))
+            return false;
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        environment.insert(QStringLiteral("HOME"), home);
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/.local/share"));
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/.config"));
+        environment.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/.cache"));
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("ORVELIA_E2E_KEYRING_PASSWORD"),
+                           QString::number(QRandomGenerator::global()->generate64(), 16));
+        m_child.process().setProcessEnvironment(environment);
+        m_child.process().setWorkingDirectory(folder);
+        // The keyring daemon needs a non-empty password and an existing
+        // $HOME/.cache; it ends with the private bus.
+        const QString script = QStringLiteral(
+                "printf %s \"$ORVELIA_E2E_KEYRING_PASSWORD\" | gnome-keyring-daemon --unlock --components=secrets "
+                ">/dev/null || exit 90; exec \"$@\"");
+        m_child.process().start(QStringLiteral("dbus-run-session"),
+                                { QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"), script,
+                                  QStringLiteral("sh"), program });
+        if (!m_child.process().waitForStarted())
+            return false;
+        // The new window of the program.
+        return QTest::qWaitFor(
+                [&] {
+                    const QByteArray found = runTool(QStringLiteral("xdotool"),
+                                                     { QStringLiteral("search"), QStringLiteral("--name"),
+                                                       QStringLiteral("^orvelia$") });
+                    for (const QByteArray &line : found.split('\n')) {
+                        const QString id = QString::fromLatin1(line.trimmed());
+                        if (!id.isEmpty() && !knownWindows.contains(id)) {
+                            m_window = id;
+                            return true;
+                        }
+                    }
+                    return m_child.process().state() == QProcess::NotRunning;
+                },
+                60000)
+            && !m_window.isEmpty();
+    }
+
+    QString window() const { return m_window; }
+    Child &child() { return m_child; }
+
+    /// Waits until two pictures of the window taken one after the other are
+    /// the same: whatever moved on it has come to rest.
+    bool waitUntilStill(int timeoutMs = 20000)
+    {
+        QByteArray previous;
+        return QTest::qWaitFor(
+                [&] {
+                    const QByteArray shot = runTool(QStringLiteral("import"),
+                                                    { QStringLiteral("-window"), m_window, QStringLiteral("-depth"),
+                                                      QStringLiteral("8"), QStringLiteral("rgb:-") });
+                    const bool still = !shot.isEmpty() && shot == previous;
+                    previous = shot;
+                    return still;
+                },
+                timeoutMs);
+    }
+
+    bool focus() { return xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_window }); }
+
+    bool type(const QString &text)
+    {
+        return focus() && xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text });
+    }
+
+    bool keys(const QStringList &names)
+    {
+        return focus() && xdotool(QStringList { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60") } + names);
+    }
+
+    /// A click at (x, y) of the window.
+    bool click(int x, int y)
+    {
+        return focus()
+            && xdotool({ QStringLiteral("mousemove"), QStringLiteral("--window"), m_window, QString::number(x),
+                         QString::number(y), QStringLiteral("click"), QStringLiteral("1") });
+    }
+
+    /// Signs in on the login page the splash opens: the phone field has the
+    /// focus; the button follows the password field, its eye button and
+    /// "Lupa Password?".
+    bool signIn(const QString &phone, const QString &password)
+    {
+        if (!m_child.waitForOutput("[Auth] splash: opening the login page", 60000) || !waitUntilStill())
+            return false;
+        return type(phone) && keys({ QStringLiteral("Tab") }) && type(password)
+            && keys({ QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space") })
+            && m_child.waitForOutput("[Dashboard] shown", 60000);
+    }
+
+    /// A picture of the window.
+    bool shoot(const QString &file)
+    {
+        QFile::remove(file);
+        return !runTool(QStringLiteral("import"), { QStringLiteral("-window"), m_window, file }).isNull();
+    }
+
+private:
+    Child m_child;
+    QString m_window;
+};
+
+} // namespace e2e
