@@ -22,7 +22,7 @@
 
 namespace {
 
-const char *const s_gallery = R"(import QtQuick
+const char *const s_gallery = R"qml(import QtQuick
 import QtQuick.Controls
 import Orvelia
 ApplicationWindow {
@@ -96,7 +96,7 @@ ApplicationWindow {
     EmojiPickerSheet { objectName: "picker" }
     ReactionDetailsSheet { objectName: "details" }
 }
-)";
+)qml";
 
 bool shoot(const QString &folder, const QString &name, const QSize &size, bool dark, const char *popup)
 {
