@@ -239,6 +239,7 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
         { QStringLiteral("qrc:/Orvelia/core/widgets/emoji/EmojiCategoryButton.qml"),
           { { QStringLiteral("modelData"),
               QVariantMap { { QStringLiteral("name"), QStringLiteral("Smileys & Emotion") },
+                            { QStringLiteral("label"), QStringLiteral("Smiley dan emosi") },
                             { QStringLiteral("icon"), QStringLiteral("emoji_emotions") } } },
             { QStringLiteral("index"), 1 } } },
         { QStringLiteral("qrc:/Orvelia/core/layout/RailDestinationButton.qml"),

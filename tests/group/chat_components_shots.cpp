@@ -22,7 +22,7 @@
 
 namespace {
 
-const char *const s_gallery = R"(import QtQuick
+const char *const s_gallery = R"qml(import QtQuick
 import QtQuick.Controls
 import Orvelia
 ApplicationWindow {
@@ -96,7 +96,7 @@ ApplicationWindow {
     EmojiPickerSheet { objectName: "picker" }
     ReactionDetailsSheet { objectName: "details" }
 }
-)";
+)qml";
 
 bool shoot(const QString &folder, const QString &name, const QSize &size, bool dark, const char *popup)
 {
@@ -121,6 +121,15 @@ bool shoot(const QString &folder, const QString &name, const QSize &size, bool d
             QMetaObject::invokeMethod(sheet, "show", Q_ARG(QVariant, window->property("someReactions")));
         else
             QMetaObject::invokeMethod(sheet, "open");
+        // The picker on its people, in a skin tone.
+        if (qstrcmp(popup, "picker") == 0 && name.contains(QLatin1String("people"))) {
+            QObject *picker = window->findChild<QObject *>(QStringLiteral("emojiPicker"));
+            QObject *model = picker ? picker->property("model").value<QObject *>() : nullptr;
+            if (model) {
+                model->setProperty("category", 2);
+                model->setProperty("skinTone", 3);
+            }
+        }
     }
     QTest::qWait(700); // let animations and pictures settle
     const QString file = QDir(folder).filePath(name + (dark ? QStringLiteral("-dark.png") : QStringLiteral("-light.png")));
@@ -146,6 +155,7 @@ int main(int argc, char **argv)
         ok &= shoot(folder, QStringLiteral("menu-compact"), QSize(400, 860), dark, "menu");
         ok &= shoot(folder, QStringLiteral("picker-compact"), QSize(400, 860), dark, "picker");
         ok &= shoot(folder, QStringLiteral("picker-wide"), QSize(1280, 800), dark, "picker");
+        ok &= shoot(folder, QStringLiteral("picker-people-compact"), QSize(400, 860), dark, "picker");
         ok &= shoot(folder, QStringLiteral("details-compact"), QSize(400, 860), dark, "details");
     }
     return ok ? 0 : 1;

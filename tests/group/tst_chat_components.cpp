@@ -3,12 +3,13 @@
 #include "core/config/AppEnv.h"
 #include "core/theme/AppTheme.h"
 #include "core/utils/AppScope.h"
-#include "features/group/presentation/chat/ChatViewRules.h"
+#include "features/group/presentation/ChatViewRules.h"
 
 #include <Engine.h>
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJSValue>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -51,6 +52,12 @@ QVariantList reactions(const QStringList &emojis)
     for (const QString &emoji : emojis)
         list.append(reaction(emoji));
     return list;
+}
+
+/// A property of QML's `var` type as a plain variant.
+QVariant plain(const QVariant &value)
+{
+    return value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
 }
 
 QPointF centreOf(QQuickItem *item)
@@ -184,7 +191,7 @@ void TestChatComponents::mentionRuns_data()
                                          << QStringList { "Ayo ", "DOA|H", " pagi" };
     QTest::newRow("a hit over part of a mention")
             << "hai @Anastasia!" << QStringList { "Anastasia" } << "tas"
-            << QStringList { "hai ", "@Ana|M", "tas|MH", "tia|M", "!" };
+            << QStringList { "hai ", "@Anas|M", "tas|MH", "ia|M", "!" };
     QTest::newRow("hits do not overlap: aa in aaaa") << "aaaa" << QStringList {} << "aa" << QStringList { "aaaa|H" };
     QTest::newRow("aaa in aaaa marks the first three") << "aaaa" << QStringList {} << "aaa"
                                                        << QStringList { "aaa|H", "a" };
@@ -223,7 +230,6 @@ void TestChatComponents::mentionTextShowsTypedText()
     QTextDocument *document = quickDocument->textDocument();
     const QString typed = QStringLiteral("<b>x</b> <img src=\"http://127.0.0.1:9/a.png\"> @Ana pagi");
     QCOMPARE(document->toPlainText(), typed);
-    QCOMPARE(document->allFormats().count(), document->allFormats().count()); // laid out
     QVERIFY(!document->toHtml().contains(QStringLiteral("<img")));
 
     const auto formatAt = [document](int position) {
@@ -335,7 +341,7 @@ void TestChatComponents::reactionDetailsTitle()
     QMetaObject::invokeMethod(sheet, "show", Q_ARG(QVariant, QVariant(list)));
     QTRY_VERIFY(sheet->property("opened").toBool());
     QCOMPARE(sheet->property("title").toString(), title);
-    const QVariantList rows = sheet->property("rows").toList();
+    const QVariantList rows = plain(sheet->property("rows")).toList();
     QCOMPARE(rows.size(), list.size());
     QCOMPARE(rows.first().toMap().value(QStringLiteral("name")).toString(), firstName);
 }
@@ -374,7 +380,7 @@ void TestChatComponents::replyQuote()
     auto *bubble = findQuickItem(window->contentItem(), QStringLiteral("bubble"));
     QVERIFY(bubble);
     bubble->setProperty("replyTo", replyTo);
-    const QVariantMap quote = bubble->property("quote").toMap();
+    const QVariantMap quote = plain(bubble->property("quote")).toMap();
     QCOMPARE(quote.value(QStringLiteral("present")).toBool(), present);
     auto *box = findQuickItem(bubble, QStringLiteral("chatBubbleQuote"));
     QVERIFY(box);
@@ -475,6 +481,7 @@ void TestChatComponents::longPress()
     QVERIFY(handler);
     handler->setProperty("longPressThreshold", 0.05);
     QSignalSpy pressedLong(handler, SIGNAL(longPressed()));
+    // On the text itself: the text takes no presses from its bubble.
     QTest::mousePress(window.get(), Qt::LeftButton, {}, centreOf(body).toPoint());
     QTRY_COMPARE(pressedLong.count(), 1);
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, centreOf(body).toPoint());
@@ -548,8 +555,8 @@ void TestChatComponents::suggestionList()
         return static_cast<QQuickItem *>(nullptr);
     }()));
     QTest::mouseClick(window.get(), Qt::LeftButton, {}, centreOf(second).toPoint());
-    QTRY_VERIFY(!list->property("picked").isNull());
-    const QVariantMap picked = list->property("picked").toMap();
+    QTRY_VERIFY(!plain(list->property("picked")).toMap().isEmpty());
+    const QVariantMap picked = plain(list->property("picked")).toMap();
     QCOMPARE(picked.value(QStringLiteral("name")).toString(), QStringLiteral("Anggota 2"));
     QCOMPARE(picked.value(QStringLiteral("user_id")).toInt(), 2);
 }
@@ -614,7 +621,8 @@ void TestChatComponents::searchBar()
     QTRY_COMPARE(older.count(), 1);
     QCOMPARE(newer.count(), 0);
     field->forceActiveFocus();
-    QTest::keyClicks(window.get(), QStringLiteral("doa"));
+    for (const char key : { 'd', 'o', 'a' })
+        QTest::keyClick(window.get(), key);
     QTest::keyClick(window.get(), Qt::Key_Return);
     QCOMPARE(submitted.count(), 1);
     QCOMPARE(submitted.first().first().toString(), QStringLiteral("doa"));

@@ -2,8 +2,8 @@
 
 #include "core/config/AppEnv.h"
 #include "core/utils/AppScope.h"
-#include "core/widgets/emoji/EmojiCatalog.h"
-#include "core/widgets/emoji/EmojiPickerModel.h"
+#include "core/widgets/EmojiCatalog.h"
+#include "core/widgets/EmojiPickerModel.h"
 
 #include <Engine.h>
 
@@ -118,7 +118,7 @@ void TestEmojiPicker::searchByEnglishName_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<QString>("absent");
     QTest::newRow("two words") << "thumbs up" << "👍" << "👎";
-    QTest::newRow("case ignored") << "PRAYING" << "🙏" << "😀";
+    QTest::newRow("case ignored") << "FOLDED Hands" << "🙏" << "😀";
     QTest::newRow("words in any order") << "cat grinning" << "😺" << "🐈";
     QTest::newRow("a flag by country") << "flag: indonesia" << "🇮🇩" << "🇲🇨";
     QTest::newRow("nothing matches") << "zzzqqq" << "" << "👍";
@@ -215,14 +215,15 @@ void TestEmojiPicker::keyboard()
 import QtQuick.Controls
 import Orvelia
 ApplicationWindow {
-    property string chosen: ""
+    id: window
+    property string picked: ""
     width: 420
     height: 400
     visible: true
     EmojiPicker {
         objectName: "picker"
         anchors.fill: parent
-        onChosen: (emoji) => chosen = emoji
+        onChosen: (emoji) => window.picked = emoji
     }
 })", QUrl(QStringLiteral("qrc:/tst_emoji_picker.qml")));
     std::unique_ptr<QObject> root(component.create());
@@ -250,7 +251,7 @@ ApplicationWindow {
     QTest::keyClick(window, Qt::Key_Right);
     QTest::keyClick(window, Qt::Key_Left);
     QTest::keyClick(window, Qt::Key_Return);
-    QCOMPARE(root->property("chosen").toString(), QStringLiteral("😃"));
+    QCOMPARE(root->property("picked").toString(), QStringLiteral("😃"));
 
     // The recents now start with it.
     QObject *model = root->findChild<QObject *>(QStringLiteral("picker"))->property("model").value<QObject *>();

@@ -14,7 +14,7 @@ AbstractButton {
     implicitWidth: 40
     implicitHeight: 40
     focusPolicy: Qt.NoFocus
-    Accessible.name: modelData.name
+    Accessible.name: modelData.label
     Accessible.onPressAction: clicked()
     onClicked: ListView.view.currentIndex = button.index
 
@@ -37,6 +37,6 @@ AbstractButton {
 
     AppToolTip {
         visible: button.hovered
-        text: button.modelData.name
+        text: button.modelData.label
     }
 }

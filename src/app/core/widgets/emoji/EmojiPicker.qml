@@ -65,7 +65,9 @@ FocusScope {
                 grid.positionViewAtBeginning()
             }
 
-            delegate: EmojiCategoryButton {}
+            delegate: EmojiCategoryButton {
+                width: Math.max(36, ListView.view.width / Math.max(1, ListView.view.count))
+            }
         }
 
         Rectangle {

@@ -17,8 +17,8 @@ add_custom_command(OUTPUT ${emoji_table_source}
     VERBATIM)
 list(APPEND APP_SOURCES
     ${emoji_table_source}
-    core/widgets/emoji/EmojiCatalog.h core/widgets/emoji/EmojiCatalog.cpp
-    core/widgets/emoji/EmojiPickerModel.h core/widgets/emoji/EmojiPickerModel.cpp
+    core/widgets/EmojiCatalog.h core/widgets/EmojiCatalog.cpp
+    core/widgets/EmojiPickerModel.h core/widgets/EmojiPickerModel.cpp
 )
 list(APPEND APP_QML_FILES
     core/widgets/emoji/EmojiPicker.qml

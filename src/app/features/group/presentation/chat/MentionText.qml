@@ -14,6 +14,9 @@ TextEdit {
     property string highlight
 
     objectName: "mentionText"
+    // Shown, never edited or selected: presses go to the line around it
+    // (a long press on a bubble's text opens the line's menu).
+    enabled: false
     readOnly: true
     selectByMouse: false
     activeFocusOnPress: false

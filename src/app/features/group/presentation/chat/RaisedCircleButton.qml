@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Orvelia
 
 // A raised round button of the chat's floating controls: a circle on the
@@ -25,8 +24,6 @@ RoundButton {
     rightInset: 0
     padding: 0
     focusPolicy: Qt.StrongFocus
-    Material.background: fill
-    Material.elevation: 3
 
     Accessible.name: label
     Accessible.onPressAction: clicked()
@@ -37,13 +34,23 @@ RoundButton {
         color: control.iconColor
     }
 
-    Rectangle {
-        anchors.fill: parent
-        radius: width / 2
-        color: "transparent"
-        visible: control.outlined
-        border.width: 1
-        border.color: AppTheme.colors.outlineVariant
+    // The circle over a soft shadow, a little lighter while pressed.
+    background: Item {
+        Rectangle {
+            x: 0
+            y: 2
+            width: parent.width
+            height: parent.height
+            radius: width / 2
+            color: Qt.rgba(0, 0, 0, AppTheme.isDark ? 0.45 : 0.18)
+        }
+        Rectangle {
+            anchors.fill: parent
+            radius: width / 2
+            color: control.down ? Qt.lighter(control.fill, 1.1) : control.fill
+            border.width: control.outlined ? 1 : 0
+            border.color: AppTheme.colors.outlineVariant
+        }
     }
 
     AppToolTip {

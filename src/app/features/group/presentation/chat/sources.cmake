@@ -2,8 +2,8 @@
 # bubbles and the other kinds of line, reactions, the long-press menu and
 # the floating controls over the list.
 list(APPEND APP_SOURCES
-    features/group/presentation/chat/ChatViewRules.h features/group/presentation/chat/ChatViewRules.cpp
-    features/group/presentation/chat/MentionTextFormatter.h features/group/presentation/chat/MentionTextFormatter.cpp
+    features/group/presentation/ChatViewRules.h features/group/presentation/ChatViewRules.cpp
+    features/group/presentation/MentionTextFormatter.h features/group/presentation/MentionTextFormatter.cpp
 )
 list(APPEND APP_QML_FILES
     features/group/presentation/chat/MentionText.qml

@@ -20,7 +20,8 @@ class EmojiPickerModel : public QAbstractListModel
     Q_PROPERTY(int category READ category WRITE setCategory NOTIFY categoryChanged)
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(int skinTone READ skinTone WRITE setSkinTone NOTIFY skinToneChanged)
-    /// One entry per category: "name" (English) and "icon" (a Material icon name).
+    /// One entry per category: "name" (English), "label" (Indonesian, for
+    /// screen readers and tooltips) and "icon" (a Material icon name).
     Q_PROPERTY(QVariantList categories READ categories CONSTANT)
     Q_PROPERTY(QStringList recents READ recents NOTIFY recentsChanged)
     /// The recents category is shown and holds nothing yet.

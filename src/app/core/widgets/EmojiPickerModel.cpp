@@ -14,6 +14,11 @@ const char *const s_groupIcons[] = { "emoji_emotions",        "emoji_people",  "
                                      "emoji_food_beverage",   "emoji_transportation", "emoji_events",
                                      "emoji_objects",         "emoji_symbols", "emoji_flags" };
 
+// What screen readers and tooltips call the groups, in the same order.
+const char *const s_groupLabels[] = { "Smiley dan emosi",  "Orang dan tubuh",  "Hewan dan alam",
+                                      "Makanan dan minuman", "Perjalanan dan tempat", "Aktivitas",
+                                      "Benda",             "Simbol",           "Bendera" };
+
 } // namespace
 
 EmojiPickerModel::EmojiPickerModel(QObject *parent)
@@ -84,11 +89,13 @@ void EmojiPickerModel::setSkinTone(int tone)
 QVariantList EmojiPickerModel::categories() const
 {
     QVariantList list { QVariantMap { { QStringLiteral("name"), QStringLiteral("Recents") },
+                                      { QStringLiteral("label"), QStringLiteral("Terakhir dipakai") },
                                       { QStringLiteral("icon"), QStringLiteral("schedule") } } };
     const QStringList &groups = emoji_catalog::groupNames();
+    const int known = int(std::min(std::size(s_groupIcons), std::size(s_groupLabels)));
     for (int i = 0; i < groups.size(); ++i) {
-        const int known = int(std::size(s_groupIcons));
         list.append(QVariantMap { { QStringLiteral("name"), groups.at(i) },
+                                  { QStringLiteral("label"), i < known ? QString::fromUtf8(s_groupLabels[i]) : groups.at(i) },
                                   { QStringLiteral("icon"),
                                     QString::fromLatin1(i < known ? s_groupIcons[i] : "emoji_symbols") } });
     }

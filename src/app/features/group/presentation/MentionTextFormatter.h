@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickTextDocument>
 #include <QString>
 #include <QStringList>
@@ -13,9 +14,10 @@
 /// on a yellow fill in dark text. Every run goes in as plain text, so
 /// nothing a member typed is ever read as markup. Runs without a mark keep
 /// the text item's own font and colour.
-class MentionTextFormatter : public QObject
+class MentionTextFormatter : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QQuickTextDocument *document READ document WRITE setDocument NOTIFY documentChanged)
     Q_PROPERTY(QString content READ content WRITE setContent NOTIFY contentChanged)
@@ -39,6 +41,10 @@ public:
     void setMentionColor(const QColor &color);
     bool marked() const { return m_marked; }
 
+    void classBegin() override { m_building = true; }
+    /// The text is laid out once, with every property in place.
+    void componentComplete() override;
+
 Q_SIGNALS:
     void documentChanged();
     void contentChanged();
@@ -56,4 +62,5 @@ private:
     QString m_highlight;
     QColor m_mentionColor;
     bool m_marked = false;
+    bool m_building = false;
 };

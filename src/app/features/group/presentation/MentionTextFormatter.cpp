@@ -56,8 +56,16 @@ void MentionTextFormatter::setMentionColor(const QColor &color)
     rebuild();
 }
 
+void MentionTextFormatter::componentComplete()
+{
+    m_building = false;
+    rebuild();
+}
+
 void MentionTextFormatter::rebuild()
 {
+    if (m_building)
+        return;
     const QList<chat_view::MentionRun> runs = chat_view::mentionRuns(m_content, m_mentionNames, m_highlight);
     const bool marked = std::any_of(runs.cbegin(), runs.cend(),
                                     [](const chat_view::MentionRun &run) { return run.mention || run.hit; });
