@@ -11,3 +11,6 @@ list(APPEND APP_SOURCES
     features/group/data/GroupDetailInfo.h features/group/data/GroupDetailInfo.cpp
     features/group/data/GroupMemberItem.h features/group/data/GroupMemberItem.cpp
 )
+list(APPEND APP_SOURCES
+    features/group/data/AttendanceRecords.h features/group/data/AttendanceRecords.cpp
+)

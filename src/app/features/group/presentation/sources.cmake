@@ -37,3 +37,10 @@ list(APPEND APP_QML_FILES
     features/group/presentation/GroupSettingsPersonRow.qml
     features/group/presentation/GroupSettingsPolicyChoice.qml
 )
+list(APPEND APP_SOURCES
+    features/group/presentation/ReadingDetailScreenState.h features/group/presentation/ReadingDetailScreenState.cpp
+)
+list(APPEND APP_QML_FILES
+    features/group/presentation/CatchUpSheet.qml
+    features/group/presentation/KhatamScreen.qml
+)
