@@ -24,8 +24,8 @@ struct PlanEntry
 const PlanEntry kPlan[] = {
     { 1, { "Matt", "Matius", 5, 1, 12 }, true },
     { 2, { "Matt", "Matius", 5, 13, 16 }, false },
-    { 3, { "Ps", "Mazmur", 1, 1, 6 }, false },
-    { 3, { "Prov", "Amsal", 1, 1, 7 }, false },
+    { 3, { "Ps", "Mazmur", 1, 1, 6 }, true },
+    { 3, { "Prov", "Amsal", 1, 1, 7 }, true },
     { 4, { "Matt", "Matius", 6, 5, 15 }, true },
     { 5, { "Matt", "Matius", 6, 25, 34 }, false },
     { 6, { "Ps", "Mazmur", 23, 1, 6 }, false },
@@ -51,6 +51,19 @@ const PlanEntry kPlan[] = {
 int planSize(int groupId)
 {
     return groupId == 2 ? 4 : int(std::size(kPlan));
+}
+
+QString menuText(const Passage &passage);
+
+/// A prologue in the stored rich-text format: bold, italic, underline and
+/// coloured spans, line breaks as "\n".
+QString prologueText(const PlanEntry &entry)
+{
+    return QStringLiteral("<b>Renungan hari ke-%1</b>\n"
+                          "Bacalah <i>%2</i> perlahan dan catat <u>satu ayat</u> yang menyapa Anda hari ini.\n"
+                          "<span style=\"color:#C62828\">Doa:</span> <i>Tuhan, bukalah hati kami untuk firman-Mu.</i>")
+            .arg(entry.day)
+            .arg(menuText(entry.passage));
 }
 
 QString menuText(const Passage &passage)
@@ -170,8 +183,7 @@ QJsonObject DemoReadings::list(const DemoStore &store, ScriptureLibrary &scriptu
                 { QStringLiteral("menu_text"), menuText(entry.passage) },
                 { QStringLiteral("has_prologue"), entry.prologue },
                 { QStringLiteral("prologue_text"),
-                  entry.prologue ? QJsonValue(QStringLiteral("Bacalah perlahan dan catat satu ayat yang menyapa Anda hari ini."))
-                                 : QJsonValue(QJsonValue::Null) },
+                  entry.prologue ? QJsonValue(prologueText(entry)) : QJsonValue(QJsonValue::Null) },
                 { QStringLiteral("start_id"), startId },
                 { QStringLiteral("end_id"), endId },
                 { QStringLiteral("icon"), QString() },
