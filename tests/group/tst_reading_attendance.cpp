@@ -201,7 +201,7 @@ QList<Logged> TestReadingAttendance::posts(const QString &except) const
 {
     QList<Logged> out;
     for (const Logged &logged : m_log) {
-        if (logged.line.startsWith(QLatin1String("POST ")) && !logged.line.contains(except))
+        if (logged.line.startsWith(QLatin1String("POST ")) && (except.isEmpty() || !logged.line.contains(except)))
             out.append(logged);
     }
     return out;
@@ -295,8 +295,8 @@ void TestReadingAttendance::attendanceScenarios()
     QSignalSpy catchUp(state.get(), &ReadingDetailScreenState::catchUpRequested);
     QSignalSpy readFirst(state.get(), &ReadingDetailScreenState::readFirstRequested);
     // The opening is recorded first, whatever follows.
-    QTRY_VERIFY_WITH_TIMEOUT(posts(QStringLiteral("-")).size() > openFirst.size(), kWaitMs);
-    QVERIFY(posts(QStringLiteral("-")).last().line.startsWith(QLatin1String("POST /readings/opens -> 200")));
+    QTRY_VERIFY_WITH_TIMEOUT(posts(QString()).size() > openFirst.size(), kWaitMs);
+    QVERIFY(posts(QString()).last().line.startsWith(QLatin1String("POST /readings/opens -> 200")));
     m_log.clear();
 
     state->notifyGroup();
@@ -413,12 +413,12 @@ void TestReadingAttendance::openingAndVerses()
     QCOMPARE(verses.first().toMap().value("verse").toString(), QStringLiteral("1"));
     QCOMPARE(verses.at(17).toMap().value("chapter").toString(), QStringLiteral("121"));
     QVERIFY(!verses.first().toMap().value("text").toString().trimmed().isEmpty());
-    const QString bookId = verses.first().toMap().value("bookId").toString();
+    const QString bookId = verses.first().toMap().value("scripture_book_id").toString();
     QTRY_VERIFY_WITH_TIMEOUT(state->bookNames().contains(bookId), kWaitMs);
 
     // The opening: the group as text, the first part's id; the part marked opened.
-    QTRY_VERIFY_WITH_TIMEOUT(!posts(QStringLiteral("-")).isEmpty(), kWaitMs);
-    const Logged opening = posts(QStringLiteral("-")).first();
+    QTRY_VERIFY_WITH_TIMEOUT(!posts(QString()).isEmpty(), kWaitMs);
+    const Logged opening = posts(QString()).first();
     QCOMPARE(opening.line, QStringLiteral("POST /readings/opens -> 200"));
     QCOMPARE(opening.body.value("group_id"), QJsonValue(QStringLiteral("1")));
     QCOMPARE(opening.body.value("menu_daily_reading_id").toInt(), reading.value("parts").toList().first().toMap().value("id").toInt());
@@ -429,7 +429,7 @@ void TestReadingAttendance::openingAndVerses()
     m_log.clear();
     std::unique_ptr<ReadingDetailScreenState> again = makeState(reading, 1, 10, true);
     QTRY_VERIFY_WITH_TIMEOUT(!again->isLoadingVerses(), kWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(!posts(QStringLiteral("-")).isEmpty(), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!posts(QString()).isEmpty(), kWaitMs);
     for (const Logged &logged : std::as_const(m_log)) {
         QVERIFY2(!logged.line.contains(QLatin1String("/scriptures/types")) && !logged.line.contains(QLatin1String("/scriptures/books")),
                  qPrintable(logged.line));
@@ -441,7 +441,7 @@ void TestReadingAttendance::openingAndVerses()
     m_api->storage->clearEntries();
     std::unique_ptr<ReadingDetailScreenState> noToken = makeState(reading, 1, 10, true);
     QTRY_VERIFY_WITH_TIMEOUT(!noToken->isLoadingVerses(), kWaitMs);
-    QVERIFY(posts(QStringLiteral("-")).isEmpty());
+    QVERIFY(posts(QString()).isEmpty());
 }
 
 void TestReadingAttendance::pageShape_data()

@@ -10,7 +10,7 @@ import Orvelia
 Page {
     id: page
 
-    property var reading
+    property var reading: ({})
     // "title" is the page's own.
     property string dateText
     property string groupId
@@ -25,7 +25,7 @@ Page {
     }
 
     ReadingDetailScreenState {
-        id: state
+        id: readingState
 
         reading: page.reading
         title: page.title
@@ -72,18 +72,18 @@ Page {
 
             objectName: "readingDetailTabs"
             width: parent.width
-            currentIndex: state.initialTab
+            currentIndex: readingState.initialTab
             Material.background: AppTheme.colors.surface
 
             Repeater {
-                model: state.tabTitles
+                model: readingState.tabTitles
 
                 TabButton {
                     id: tabButton
 
                     required property string modelData
                     required property int index
-                    readonly property bool isVerseTab: state.hasVerseTab && index === 1
+                    readonly property bool isVerseTab: readingState.hasVerseTab && index === 1
 
                     width: implicitWidth
                     Accessible.name: modelData
@@ -125,7 +125,7 @@ Page {
             iconName: "archive"
             iconColor: AppTheme.colors.primary
             text: "Arsip"
-            onTriggered: state.openArchive()
+            onTriggered: readingState.openArchive()
         }
         IconMenuItem {
             objectName: "verseMenuSettings"
@@ -149,7 +149,7 @@ Page {
             Label {
                 objectName: "noPrologue"
                 anchors.centerIn: parent
-                visible: state.prologueTexts.length === 0
+                visible: readingState.prologueTexts.length === 0
                 text: "Tidak ada prolog untuk hari ini."
                 textFormat: Text.PlainText
                 font: AppTheme.bodyFont(15)
@@ -161,12 +161,12 @@ Page {
 
                 objectName: "prologueList"
                 anchors.fill: parent
-                visible: state.prologueTexts.length > 0
+                visible: readingState.prologueTexts.length > 0
                 clip: true
                 spacing: 12
                 topMargin: 16
                 bottomMargin: 16
-                model: state.prologueTexts
+                model: readingState.prologueTexts
                 activeFocusOnTab: true
 
                 delegate: Pane {
@@ -189,14 +189,14 @@ Page {
                         spacing: 8
 
                         Label {
-                            visible: state.prologueTexts.length > 1
+                            visible: readingState.prologueTexts.length > 1
                             text: "Prolog " + (card.index + 1)
                             textFormat: Text.PlainText
                             font: AppTheme.titleFont(16)
                             color: AppTheme.colors.primary
                         }
                         Rectangle {
-                            visible: state.prologueTexts.length > 1
+                            visible: readingState.prologueTexts.length > 1
                             width: parent.width
                             height: 1
                             color: AppTheme.colors.outlineVariant
@@ -204,7 +204,7 @@ Page {
                         Label {
                             objectName: "prologueText"
                             width: parent.width
-                            text: state.prologuePlainText(card.modelData)
+                            text: readingState.prologuePlainText(card.modelData)
                             textFormat: Text.PlainText
                             wrapMode: Text.Wrap
                             lineHeight: 1.6
@@ -219,20 +219,20 @@ Page {
 
         // The verses, when the reading has a verse tab.
         Loader {
-            active: state.hasVerseTab
+            active: readingState.hasVerseTab
 
             sourceComponent: Item {
                 BusyIndicator {
                     anchors.centerIn: parent
-                    visible: state.isLoadingVerses
+                    visible: readingState.isLoadingVerses
                     running: visible
                 }
                 Label {
                     objectName: "verseError"
                     anchors.centerIn: parent
                     width: Math.min(parent.width - 48, 480)
-                    visible: !state.isLoadingVerses && state.verseError !== ""
-                    text: state.verseError
+                    visible: !readingState.isLoadingVerses && readingState.verseError !== ""
+                    text: readingState.verseError
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     horizontalAlignment: Text.AlignHCenter
@@ -241,12 +241,12 @@ Page {
                 ListView {
                     objectName: "verseList"
                     anchors.fill: parent
-                    visible: !state.isLoadingVerses && state.verseError === ""
+                    visible: !readingState.isLoadingVerses && readingState.verseError === ""
                     clip: true
                     topMargin: 16
                     bottomMargin: 16
                     spacing: 6
-                    model: state.verses
+                    model: readingState.verses
                     activeFocusOnTab: true
 
                     delegate: Label {
@@ -274,7 +274,7 @@ Page {
             ColumnLayout {
                 id: absenColumn
 
-                readonly property bool attended: state.isAttended
+                readonly property bool attended: readingState.isAttended
 
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 48, 480)
@@ -284,9 +284,9 @@ Page {
                     Layout.alignment: Qt.AlignHCenter
                     size: 72
                     name: absenColumn.attended ? "check_circle"
-                                               : (state.hasLeft ? "logout" : "notifications_active")
+                                               : (readingState.hasLeft ? "logout" : "notifications_active")
                     color: absenColumn.attended ? AppTheme.successColor
-                                                : (state.hasLeft ? AppTheme.colors.onSurfaceVariant : AppTheme.colors.primary)
+                                                : (readingState.hasLeft ? AppTheme.colors.onSurfaceVariant : AppTheme.colors.primary)
                 }
                 Label {
                     objectName: "absenTitle"
@@ -296,7 +296,7 @@ Page {
                     textFormat: Text.PlainText
                     font: AppTheme.titleFont(20)
                     color: AppTheme.colors.onSurface
-                    text: state.hasLeft ? (absenColumn.attended ? "Sudah Absen" : "Anda Sudah Keluar dari Grup")
+                    text: readingState.hasLeft ? (absenColumn.attended ? "Sudah Absen" : "Anda Sudah Keluar dari Grup")
                                         : (absenColumn.attended ? "Terima Kasih!" : "Sudah Selesai Membaca?")
                 }
                 Label {
@@ -307,12 +307,12 @@ Page {
                     textFormat: Text.PlainText
                     font: AppTheme.bodyFont(14)
                     color: AppTheme.colors.onSurfaceVariant
-                    text: state.hasLeft
+                    text: readingState.hasLeft
                           ? (absenColumn.attended
-                             ? "Anda telah menyelesaikan bacaan ini pada " + state.attendedAtText + ", sebelum keluar dari grup."
+                             ? "Anda telah menyelesaikan bacaan ini pada " + readingState.attendedAtText + ", sebelum keluar dari grup."
                              : "Karena Anda sudah keluar dari grup ini, Anda tidak bisa lagi memberitahu anggota grup. Bacaan tetap bisa Anda baca sebagai renungan pribadi.")
                           : (absenColumn.attended
-                             ? "Grup Anda telah diberitahu bahwa Anda telah menyelesaikan bacaan ini pada " + state.attendedAtText + "."
+                             ? "Grup Anda telah diberitahu bahwa Anda telah menyelesaikan bacaan ini pada " + readingState.attendedAtText + "."
                              : "Beritahu anggota grup lainnya bahwa Anda telah menyelesaikan bacaan hari ini untuk saling menyemangati.")
                 }
                 FilledButton {
@@ -321,19 +321,19 @@ Page {
                     objectName: "notifyGroupButton"
                     Layout.fillWidth: true
                     Layout.topMargin: 12
-                    visible: !state.hasLeft && !absenColumn.attended
-                    enabled: !state.isSubmitting
-                    text: state.isSubmitting ? "" : "Beritahu Grup"
+                    visible: !readingState.hasLeft && !absenColumn.attended
+                    enabled: !readingState.isSubmitting
+                    text: readingState.isSubmitting ? "" : "Beritahu Grup"
                     Accessible.name: "Beritahu Grup"
                     containerColor: AppTheme.brand.navy
                     labelColor: AppTheme.brand.onNavy
-                    onClicked: state.notifyGroup()
+                    onClicked: readingState.notifyGroup()
 
                     BusyIndicator {
                         anchors.centerIn: parent
                         width: 24
                         height: 24
-                        visible: state.isSubmitting
+                        visible: readingState.isSubmitting
                         running: visible
                     }
                 }
@@ -370,7 +370,7 @@ Page {
                 text: "Ya, Beritahu Grup"
                 onClicked: {
                     confirmDialog.close()
-                    state.confirmNotify()
+                    readingState.confirmNotify()
                 }
             }
         }
@@ -385,7 +385,7 @@ Page {
         width: Math.min(AppTheme.dialogMaxWidth, Math.max(AppTheme.dialogMinWidth, page.width - 48))
         modal: true
         title: "Baca berurutan"
-        onClosed: state.readFirstClosed()
+        onClosed: readingState.readFirstClosed()
 
         ColumnLayout {
             width: readFirstDialog.availableWidth
@@ -402,15 +402,15 @@ Page {
                 spacing: 12
 
                 Label {
-                    text: state.readFirstItem.icon || ""
+                    text: readingState.readFirstItem.icon || ""
                     textFormat: Text.PlainText
                     font.pixelSize: 28
                 }
                 Label {
                     objectName: "readFirstName"
                     Layout.fillWidth: true
-                    text: (state.readFirstItem.name || "")
-                          + (state.readFirstItem.introduction ? "" : " (" + (state.readFirstItem.label || "") + ")")
+                    text: (readingState.readFirstItem.name || "")
+                          + (readingState.readFirstItem.introduction ? "" : " (" + (readingState.readFirstItem.label || "") + ")")
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     font: AppTheme.bodyFont(15, Font.Bold)
@@ -431,6 +431,6 @@ Page {
     CatchUpSheet {
         id: catchUpSheet
 
-        screenState: state
+        screenState: readingState
     }
 }

@@ -53,18 +53,23 @@ bool isRefusal(const HttpResult &result)
             && (result.status() == 403 || result.status() == 422);
 }
 
+/// A verse as the scripture service sends it.
 QVariantMap verseMap(const ScriptureVerse &verse)
 {
-    return {
+    QVariantMap map {
         { QStringLiteral("id"), verse.id },
-        { QStringLiteral("bookId"), verse.scriptureBookId },
+        { QStringLiteral("scripture_book_id"), verse.scriptureBookId },
         { QStringLiteral("abbr"), verse.abbr },
         { QStringLiteral("chapter"), verse.chapter },
         { QStringLiteral("verse"), verse.verse },
         { QStringLiteral("text"), verse.text },
-        { QStringLiteral("title"), verse.title ? QVariant(*verse.title) : QVariant() },
-        { QStringLiteral("isNewParagraph"), verse.isNewParagraph },
+        { QStringLiteral("is_new_paragraph"), verse.isNewParagraph },
     };
+    if (verse.title)
+        map.insert(QStringLiteral("title"), *verse.title);
+    if (verse.reference)
+        map.insert(QStringLiteral("reference"), *verse.reference);
+    return map;
 }
 
 /// A verse id of a part: a whole number, or a text holding one.
@@ -355,7 +360,7 @@ QCoro::Task<> ReadingDetailScreenState::markOpened()
 
     QJsonObject payload { { QStringLiteral("group_id"), m_groupId },
                           { targetKey(), QJsonValue::fromVariant(targetId()) } };
-    qCInfo(lcReadingDetail).noquote() << "\U0001F4DD [ReadingDetail] Calling /readings/opens with payload:"
+    qCDebug(lcReadingDetail).noquote() << "\U0001F4DD [ReadingDetail] Calling /readings/opens with payload:"
                                       << QJsonDocument(payload).toJson(QJsonDocument::Compact);
     const JsonBody body { { QStringLiteral("group_id"), m_groupId }, { targetKey(), payload.value(targetKey()) } };
     const StrictHttpClient client = StrictHttpClient::forReadingDetail();
@@ -366,11 +371,11 @@ QCoro::Task<> ReadingDetailScreenState::markOpened()
     if (!self)
         co_return;
     if (result.isError()) {
-        qCInfo(lcReadingDetail).noquote() << "\u274C [ReadingDetail] Error marking reading as opened:"
+        qCDebug(lcReadingDetail).noquote() << "\u274C [ReadingDetail] Error marking reading as opened:"
                                           << result.error().toString();
         co_return;
     }
-    qCInfo(lcReadingDetail).noquote() << "\u2705 [ReadingDetail] menu_opens saved successfully:"
+    qCDebug(lcReadingDetail).noquote() << "\u2705 [ReadingDetail] menu_opens saved successfully:"
                                       << QString::fromUtf8(result.reply().body);
     const QString now = Clock::now().toString(Qt::ISODateWithMs);
     QVariantList list = parts();
@@ -387,7 +392,7 @@ QCoro::Task<> ReadingDetailScreenState::markOpened()
     Q_EMIT readingChanged();
 }
 
-QString ReadingDetailScreenState::prologuePlainText(const QString &stored)
+QString ReadingDetailScreenState::prologuePlainText(const QString &stored) const
 {
     static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
@@ -625,7 +630,8 @@ QCoro::Task<> ReadingDetailScreenState::send(QList<PendingReadingItem> confirmed
     if (lineId.isDouble()) {
         const JsonBody markBody { { QStringLiteral("last_history_id"), qint64(lineId.toDouble()) } };
         auto marking = client.post(markReadPath, markBody, headers);
-        co_await marking; // a failed read mark changes nothing
+        const HttpResult marked = co_await marking;
+        Q_UNUSED(marked); // a failed read mark changes nothing
         if (!self)
             co_return;
     }

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 class AlkitabRemoteDataSource;
@@ -48,8 +49,8 @@ class ReadingDetailScreenState : public ScreenState
 
     Q_PROPERTY(bool isLoadingVerses READ isLoadingVerses NOTIFY versesChanged)
     Q_PROPERTY(QString verseError READ verseError NOTIFY versesChanged)
-    /// The verses of all parts, part after part: maps with "id", "bookId",
-    /// "abbr", "chapter", "verse", "text", "title" and "isNewParagraph".
+    /// The verses of all parts, part after part, as the scripture service
+    /// sends them ("id", "scripture_book_id", "chapter", "verse", "text", ...).
     Q_PROPERTY(QVariantList verses READ verses NOTIFY versesChanged)
     /// Book id (as text) -> book name, for chapter headings.
     Q_PROPERTY(QVariantMap bookNames READ bookNames NOTIFY versesChanged)
@@ -131,7 +132,7 @@ public:
     Q_INVOKABLE void openArchive();
     /// A stored prologue's words without any markup: line breaks kept,
     /// tags dropped, the five basic entities read.
-    Q_INVOKABLE static QString prologuePlainText(const QString &stored);
+    Q_INVOKABLE QString prologuePlainText(const QString &stored) const;
 
     /// The shared book-name cache (tests).
     static QHash<int, QString> &bookNameCache();
