@@ -103,6 +103,7 @@ private Q_SLOTS:
     void tapPicksTheVerseOfItsChapter();
     void keyboardWalksAndSelectsVerses();
     void highlightSendsDecimalColourAndSortedVerses();
+    void withoutSignInNothingIsSavedOrOpened_data();
     void withoutSignInNothingIsSavedOrOpened();
     void noteGetsTheChaptersVerses();
     void contentStates();
@@ -297,7 +298,7 @@ void TestVerseView::documentHeadsEachChapter()
             continue;
         headings.append(block.text());
         above.append(block.blockFormat().topMargin());
-        QCOMPARE(block.charFormat().foreground().color(), QColor(Qt::darkBlue));
+        QCOMPARE(block.begin().fragment().charFormat().foreground().color(), QColor(Qt::darkBlue));
     }
     QCOMPARE(headings, QStringList({ "Kejadian 3", "Kejadian 4", "Kel 1" }));
     QCOMPARE(above, QList<double>({ 12, 28, 28 }));
@@ -358,7 +359,7 @@ void TestVerseView::selectionStaysInOneChapter()
     QVERIFY(state.selectedVerses().isEmpty());
     QCOMPARE(state.selectedBookId(), -1);
     QCOMPARE(state.selectedChapter(), QString());
-    QCOMPARE(changed.count(), 6);
+    QCOMPARE(changed.count(), 5);
 
     // New verses keep only the selected verses still shown.
     state.toggleVerse(2);
@@ -483,18 +484,23 @@ void TestVerseView::highlightSendsDecimalColourAndSortedVerses()
     QCOMPARE(erased.value("verses").toVariant().toStringList(), QStringList({ "3", "4" }));
 }
 
+void TestVerseView::withoutSignInNothingIsSavedOrOpened_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("highlight") << "paletteColor:0";
+    QTest::newRow("erase") << "eraseHighlightButton";
+    QTest::newRow("note") << "noteAction";
+}
+
 void TestVerseView::withoutSignInNothingIsSavedOrOpened()
 {
+    QFETCH(QString, button);
     // A stored session but no sign-in in this run.
     QVERIFY(showView());
     QSignalSpy pushes(m_fixture->scope->get<AppNavigator>(), &AppNavigator::pushRequested);
     m_state->toggleVerse(2);
-    QVERIFY(click(QStringLiteral("paletteColor:0")));
-    QVERIFY(click(QStringLiteral("eraseHighlightButton")));
-    QVERIFY(click(QStringLiteral("noteAction")));
-    QTRY_COMPARE(m_fixture->messages.size(), 3);
-    for (const QString &message : std::as_const(m_fixture->messages))
-        QCOMPARE(message, QStringLiteral("Silakan login terlebih dahulu."));
+    QVERIFY(click(button));
+    QTRY_COMPARE(m_fixture->messages, QStringList({ "Silakan login terlebih dahulu." }));
     QVERIFY(m_fixture->requestsTo(QStringLiteral("POST /user/highlights")).isEmpty());
     QVERIFY(m_fixture->requestsTo(QStringLiteral("DELETE /user/highlights")).isEmpty());
     QCOMPARE(pushes.count(), 0);

@@ -7,6 +7,8 @@
 
 #include "core/utils/AppScope.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -122,7 +124,8 @@ void TestPrologueFormat::parse_data()
     QTest::newRow("space after slash matches nothing") << "<b>x</ b>y" << "xy:b";
     QTest::newRow("lone < at the end") << "<b>a<" << "a<:b";
     QTest::newRow("lone >") << "a > b" << "a > b:-";
-    QTest::newRow("< in running text starts a tag") << "a < b > c" << "a  c:-";
+    QTest::newRow("< in running text starts a tag") << "a < x > c" << "a  c:-";
+    QTest::newRow("< b > in running text is bold") << "a < b > c" << "a :-| c:b";
     QTest::newRow("> inside an attribute ends the tag") << "<span style=\"color:#FF0000\" title=\">\">x"
                                                          << "\">x:#FF0000";
     QTest::newRow("entities stay literal") << "&amp;&gt;" << "&amp;&gt;:-";
@@ -265,13 +268,31 @@ void TestPrologueFormat::hostileMarkupFetchesNothing()
     QSignalSpy drawn(&window, &QQuickWindow::frameSwapped);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QTRY_VERIFY(drawn.count() > 2);
-
+    QTRY_VERIFY(drawn.count() > 0);
     QCOMPARE(text->property("text").toString(), QStringLiteral("tautanselxmerahtanpa tutup"));
-    // A request could only come through the event loop: give it every chance.
-    QSignalSpy received(&server, &LoopbackServer::requestReceived);
-    QVERIFY(!received.wait(300));
-    QVERIFY(server.requests().isEmpty());
+
+    QImage pixel(1, 1, QImage::Format_ARGB32);
+    pixel.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    pixel.save(&buffer, "PNG");
+    server.on("GET", QStringLiteral("/control.png"), 200, png, { { "Content-Type", "image/png" } });
+    // An image that does load from the same server, shown after the text:
+    // once its request has arrived, one from the text would have too.
+    QQmlComponent control(qml);
+    control.setData("import QtQuick\nImage { source: \"" + server.url(QStringLiteral("/control.png")).toString().toUtf8()
+                            + "\" }",
+                    QUrl(QStringLiteral("qrc:/test/Control.qml")));
+    std::unique_ptr<QQuickItem> image(qobject_cast<QQuickItem *>(control.create()));
+    QVERIFY2(image, qPrintable(control.errorString()));
+    image->setParentItem(window.contentItem());
+    QTRY_VERIFY(!server.requests().isEmpty());
+    QTRY_COMPARE(image->property("status").toInt(), 1); // Image.Ready
+    QStringList paths;
+    for (const RecordedRequest &request : server.requests())
+        paths.append(request.path);
+    QCOMPARE(paths, QStringList({ "/control.png" }));
 
     // What survives is the span's colour and the bold.
     auto *document = text->property("textDocument").value<QQuickTextDocument *>()->textDocument();

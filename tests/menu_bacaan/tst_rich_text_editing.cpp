@@ -212,13 +212,13 @@ Column {
 
     // Typed at the end, right after the bold run, at the start.
     QTest::keyClick(&window, Qt::Key_End, Qt::ControlModifier);
-    QTest::keyClicks(&window, QStringLiteral("e"));
+    QTest::keyClick(&window, 'e');
     QTest::keyClick(&window, Qt::Key_Home, Qt::ControlModifier);
     QTest::keyClick(&window, Qt::Key_Right);
     QTest::keyClick(&window, Qt::Key_Right);
-    QTest::keyClicks(&window, QStringLiteral("x"));
+    QTest::keyClick(&window, 'x');
     QTest::keyClick(&window, Qt::Key_Home, Qt::ControlModifier);
-    QTest::keyClicks(&window, QStringLiteral("y"));
+    QTest::keyClick(&window, 'y');
     QTRY_COMPARE(shape(*editor), QStringLiteral("y:-|abx:b|cde:-"));
 
     // Select "cde" and make it italic from the keyboard, bold from the toolbar.
