@@ -201,16 +201,12 @@ Page {
                             height: 1
                             color: AppTheme.colors.outlineVariant
                         }
-                        Label {
+                        PrologueText {
                             objectName: "prologueText"
                             width: parent.width
-                            text: readingState.prologuePlainText(card.modelData)
-                            textFormat: Text.PlainText
-                            wrapMode: Text.Wrap
-                            lineHeight: 1.6
+                            html: card.modelData
                             font.family: ReaderSettingsNotifier.fontFamily
                             font.pixelSize: ReaderSettingsNotifier.fontSize
-                            color: AppTheme.colors.onSurface
                         }
                     }
                 }
@@ -221,48 +217,12 @@ Page {
         Loader {
             active: readingState.hasVerseTab
 
-            sourceComponent: Item {
-                BusyIndicator {
-                    anchors.centerIn: parent
-                    visible: readingState.isLoadingVerses
-                    running: visible
-                }
-                Label {
-                    objectName: "verseError"
-                    anchors.centerIn: parent
-                    width: Math.min(parent.width - 48, 480)
-                    visible: !readingState.isLoadingVerses && readingState.verseError !== ""
-                    text: readingState.verseError
-                    textFormat: Text.PlainText
-                    wrapMode: Text.Wrap
-                    horizontalAlignment: Text.AlignHCenter
-                    color: AppTheme.colors.error
-                }
-                ListView {
-                    objectName: "verseList"
-                    anchors.fill: parent
-                    visible: !readingState.isLoadingVerses && readingState.verseError === ""
-                    clip: true
-                    topMargin: 16
-                    bottomMargin: 16
-                    spacing: 6
-                    model: readingState.verses
-                    activeFocusOnTab: true
-
-                    delegate: Label {
-                        required property var modelData
-
-                        x: 16
-                        width: ListView.view.width - 32
-                        text: modelData.verse + "  " + modelData.text.trim()
-                        textFormat: Text.PlainText
-                        wrapMode: Text.Wrap
-                        lineHeight: 1.5
-                        font.family: ReaderSettingsNotifier.fontFamily
-                        font.pixelSize: ReaderSettingsNotifier.fontSize
-                        color: AppTheme.colors.onSurface
-                    }
-                }
+            sourceComponent: VerseView {
+                objectName: "readingVerses"
+                verses: readingState.verses
+                bookNames: readingState.bookNames
+                loading: readingState.isLoadingVerses
+                errorText: readingState.verseError
             }
         }
 

@@ -16,7 +16,6 @@
 #include <QJsonObject>
 #include <QLocale>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QSet>
 #include <QTimer>
 
@@ -390,21 +389,6 @@ QCoro::Task<> ReadingDetailScreenState::markOpened()
         m_reading.insert(QStringLiteral("parts"), list);
     }
     Q_EMIT readingChanged();
-}
-
-QString ReadingDetailScreenState::prologuePlainText(const QString &stored) const
-{
-    static const QRegularExpression lineBreak(QStringLiteral("<br\\s*/?>"), QRegularExpression::CaseInsensitiveOption);
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    QString text = stored;
-    text.replace(lineBreak, QStringLiteral("\n"));
-    text.remove(tag);
-    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"));
-    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"));
-    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""));
-    text.replace(QStringLiteral("&#39;"), QStringLiteral("'"));
-    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"));
-    return text;
 }
 
 void ReadingDetailScreenState::openArchive()

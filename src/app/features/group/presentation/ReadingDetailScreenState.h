@@ -130,9 +130,6 @@ public:
     Q_INVOKABLE void readFirstClosed();
     /// "Arsip" of the verse tab's menu: the archive page, then a refresh.
     Q_INVOKABLE void openArchive();
-    /// A stored prologue's words without any markup: line breaks kept,
-    /// tags dropped, the five basic entities read.
-    Q_INVOKABLE QString prologuePlainText(const QString &stored) const;
 
     /// The shared book-name cache (tests).
     static QHash<int, QString> &bookNameCache();
