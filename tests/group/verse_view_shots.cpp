@@ -48,28 +48,34 @@ ScriptureVerse verse(int bookId, const QString &abbr, const QString &chapter, in
     return v;
 }
 
+int genesisId = 1;
+
 QList<ScriptureVerse> reading()
 {
     return {
-        verse(1, "Kej", "3", 22, "Berfirmanlah TUHAN Allah: \"Sesungguhnya manusia itu telah menjadi seperti salah satu dari Kita, tahu tentang yang baik dan yang jahat; maka sekarang jangan sampai ia mengulurkan tangannya dan mengambil pula dari buah pohon kehidupan itu dan memakannya, sehingga ia hidup untuk selama-lamanya.\""),
-        verse(1, "Kej", "3", 23, "Lalu TUHAN Allah mengusir dia dari taman Eden supaya ia mengusahakan tanah dari mana ia diambil."),
-        verse(1, "Kej", "3", 24, "Ia menghalau manusia itu dan di sebelah timur taman Eden ditempatkan-Nyalah beberapa kerub dengan pedang yang bernyala-nyala dan menyambar-nyambar, untuk menjaga jalan ke pohon kehidupan.", QString(), true),
-        verse(1, "Kej", "4", 1, "Kemudian manusia itu bersetubuh dengan Hawa, isterinya, dan mengandunglah perempuan itu, lalu melahirkan Kain; maka kata perempuan itu: \"Aku telah mendapat seorang anak laki-laki dengan pertolongan TUHAN.\"", "Kain dan Habel", true),
-        verse(1, "Kej", "4", 2, "Selanjutnya dilahirkannyalah Habel, adik Kain; dan Habel menjadi gembala kambing domba, Kain menjadi petani."),
-        verse(1, "Kej", "4", 3, "Setelah beberapa waktu lamanya, maka Kain mempersembahkan sebagian dari hasil tanah itu kepada TUHAN sebagai korban persembahan;"),
-        verse(1, "Kej", "4", 4, "Habel juga mempersembahkan korban persembahan dari anak sulung kambing dombanya, yakni lemak-lemaknya; maka TUHAN mengindahkan Habel dan korban persembahannya itu,"),
-        verse(1, "Kej", "4", 5, "tetapi Kain dan korban persembahannya tidak diindahkan-Nya. Lalu hati Kain menjadi sangat panas, dan mukanya muram."),
+        verse(genesisId, "Kej", "3", 22, "Berfirmanlah TUHAN Allah: \"Sesungguhnya manusia itu telah menjadi seperti salah satu dari Kita, tahu tentang yang baik dan yang jahat; maka sekarang jangan sampai ia mengulurkan tangannya dan mengambil pula dari buah pohon kehidupan itu dan memakannya, sehingga ia hidup untuk selama-lamanya.\""),
+        verse(genesisId, "Kej", "3", 23, "Lalu TUHAN Allah mengusir dia dari taman Eden supaya ia mengusahakan tanah dari mana ia diambil."),
+        verse(genesisId, "Kej", "3", 24, "Ia menghalau manusia itu dan di sebelah timur taman Eden ditempatkan-Nyalah beberapa kerub dengan pedang yang bernyala-nyala dan menyambar-nyambar, untuk menjaga jalan ke pohon kehidupan.", QString(), true),
+        verse(genesisId, "Kej", "4", 1, "Kemudian manusia itu bersetubuh dengan Hawa, isterinya, dan mengandunglah perempuan itu, lalu melahirkan Kain; maka kata perempuan itu: \"Aku telah mendapat seorang anak laki-laki dengan pertolongan TUHAN.\"", "Kain dan Habel", true),
+        verse(genesisId, "Kej", "4", 2, "Selanjutnya dilahirkannyalah Habel, adik Kain; dan Habel menjadi gembala kambing domba, Kain menjadi petani."),
+        verse(genesisId, "Kej", "4", 3, "Setelah beberapa waktu lamanya, maka Kain mempersembahkan sebagian dari hasil tanah itu kepada TUHAN sebagai korban persembahan;"),
+        verse(genesisId, "Kej", "4", 4, "Habel juga mempersembahkan korban persembahan dari anak sulung kambing dombanya, yakni lemak-lemaknya; maka TUHAN mengindahkan Habel dan korban persembahannya itu,"),
+        verse(genesisId, "Kej", "4", 5, "tetapi Kain dan korban persembahannya tidak diindahkan-Nya. Lalu hati Kain menjadi sangat panas, dan mukanya muram."),
     };
 }
 
 const char *scene = R"(
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Orvelia
 
 Rectangle {
     id: root
+    Material.theme: AppTheme.isDark ? Material.Dark : Material.Light
+    Material.accent: AppTheme.colors.primary
+    Material.foreground: AppTheme.bodyTextColor
     property alias verseView: verses
     property alias editor: editor
     color: AppTheme.colors.surface
@@ -138,7 +144,7 @@ bool shoot(Engine &engine, AppScope &scope, const QString &file, const QSize &si
     root->setSize(size);
     auto *view = root->property("verseView").value<QQuickItem *>();
     auto *state = view->property("verseState").value<VerseViewState *>();
-    state->setBookNameMap({ { 1, QStringLiteral("Kejadian") } });
+    state->setBookNameMap({ { genesisId, QStringLiteral("Kejadian") } });
     state->setVerseList(reading());
     if (select) {
         for (int i = 3; i < 8; ++i)
@@ -181,13 +187,17 @@ int main(int argc, char **argv)
     AppScope scope(&engine);
     InMemorySecureStorage storage(&engine);
     engine.qmlEngine()->addImportPath(QStringLiteral("qrc:/"));
+    for (const ScriptureLibrary::Book &book : server.scripture().books(1)) {
+        if (book.name == QLatin1String("Genesis"))
+            genesisId = book.id;
+    }
     // Two highlights of the demo reading, saved as a signed-in member would.
     auto login = scope.get<AuthNotifier>()->login(QStringLiteral("6281200000001"), QStringLiteral("member123"));
     QCoro::waitFor(std::move(login));
-    auto pink = scope.get<ArchiveNotifier>()->saveHighlight(1, QStringLiteral("3"), QStringLiteral("4294947770"),
+    auto pink = scope.get<ArchiveNotifier>()->saveHighlight(genesisId, QStringLiteral("3"), QStringLiteral("4294947770"),
                                                             QStringLiteral("Kej 3:23-24"), { "23", "24" });
     QCoro::waitFor(std::move(pink));
-    auto blue = scope.get<ArchiveNotifier>()->saveHighlight(1, QStringLiteral("4"), QStringLiteral("4290437631"),
+    auto blue = scope.get<ArchiveNotifier>()->saveHighlight(genesisId, QStringLiteral("4"), QStringLiteral("4290437631"),
                                                             QStringLiteral("Kej 4:2"), { "2" });
     QCoro::waitFor(std::move(blue));
     bool ok = true;

@@ -36,17 +36,17 @@ TextArea {
     Component.onCompleted: controller.attachDocument(textDocument)
 
     Shortcut {
-        sequence: StandardKey.Bold
+        sequence: "Ctrl+B"
         enabled: field.activeFocus
         onActivated: field.controller.toggleBold()
     }
     Shortcut {
-        sequence: StandardKey.Italic
+        sequence: "Ctrl+I"
         enabled: field.activeFocus
         onActivated: field.controller.toggleItalic()
     }
     Shortcut {
-        sequence: StandardKey.Underline
+        sequence: "Ctrl+U"
         enabled: field.activeFocus
         onActivated: field.controller.toggleUnderline()
     }

@@ -1,6 +1,7 @@
 #include "TextColorPalette.h"
 
 #include <QColor>
+#include <QVariantMap>
 
 const QList<std::optional<QRgb>> &TextColorPalette::entries()
 {
@@ -27,4 +28,14 @@ QStringList TextColorPalette::names() const
              QStringLiteral("Hijau muda"),  QStringLiteral("Oranye"),       QStringLiteral("Oranye tua"),
              QStringLiteral("Cokelat"),     QStringLiteral("Abu-abu"),      QStringLiteral("Jingga tua"),
              QStringLiteral("Sian tua") };
+}
+
+QVariantList TextColorPalette::swatches() const
+{
+    const QVariantList all = colors();
+    const QStringList labels = names();
+    QVariantList swatches;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        swatches.append(QVariantMap { { QStringLiteral("color"), all[i] }, { QStringLiteral("name"), labels.value(i) } });
+    return swatches;
 }

@@ -19,10 +19,13 @@ class TextColorPalette : public QObject
     Q_PROPERTY(QVariantList colors READ colors CONSTANT)
     /// What a screen reader says of each swatch.
     Q_PROPERTY(QStringList names READ names CONSTANT)
+    /// One entry per swatch: "color" (null for none) and "name".
+    Q_PROPERTY(QVariantList swatches READ swatches CONSTANT)
 public:
     using QObject::QObject;
 
     static const QList<std::optional<QRgb>> &entries();
     QVariantList colors() const;
     QStringList names() const;
+    QVariantList swatches() const;
 };

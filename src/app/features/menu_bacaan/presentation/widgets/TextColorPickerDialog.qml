@@ -13,6 +13,11 @@ Popup {
 
     signal picked(var colour)
 
+    function choose(index) {
+        picked(textColors.colors[index])
+        close()
+    }
+
     anchors.centerIn: parent
     padding: 24
     bottomPadding: 12
@@ -29,7 +34,7 @@ Popup {
         id: textColors
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
         spacing: 16
 
         Label {
@@ -40,8 +45,6 @@ Popup {
         }
 
         GridLayout {
-            id: grid
-
             objectName: "textColorGrid"
             Layout.preferredWidth: 240
             Layout.preferredHeight: 240
@@ -50,7 +53,7 @@ Popup {
             columnSpacing: 16
 
             Repeater {
-                model: textColors.colors
+                model: textColors.swatches
 
                 delegate: AbstractButton {
                     id: swatch
@@ -58,26 +61,27 @@ Popup {
                     required property var modelData
                     required property int index
 
+                    signal chosen(int index)
+
                     objectName: "textColor:" + index
                     Layout.preferredWidth: 48
                     Layout.preferredHeight: 48
                     focusPolicy: Qt.StrongFocus
-                    Accessible.name: textColors.names[index]
+                    Accessible.name: modelData.name
                     Accessible.role: Accessible.Button
                     Accessible.onPressAction: clicked()
-                    onClicked: {
-                        dialog.picked(modelData)
-                        dialog.close()
-                    }
+                    onClicked: chosen(index)
 
                     background: Rectangle {
                         radius: width / 2
-                        color: swatch.modelData === null ? AppTheme.colors.onSurface : swatch.modelData
+                        color: swatch.modelData.color === null ? AppTheme.colors.onSurface : swatch.modelData.color
                         border.width: swatch.visualFocus ? 3 : 1.5
                         border.color: swatch.visualFocus ? AppTheme.colors.primary : AppTheme.colors.outline
                     }
                     contentItem: Item {}
                 }
+
+                onItemAdded: (index, item) => item.chosen.connect(dialog.choose)
             }
         }
 
