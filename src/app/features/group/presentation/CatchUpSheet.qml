@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -85,19 +86,23 @@ BottomSheet {
                 }
             }
             Switch {
+                id: readSwitch
+
                 objectName: "catchUpSwitch" + row.index
                 visible: row.modelData.hasOpened
                 checked: sheet.screenState ? sheet.screenState.catchUpChecked[row.index] === true : false
                 Accessible.name: "Sudah dibaca: " + row.modelData.name
-                onToggled: sheet.screenState.setCatchUpChecked(row.index, checked)
+                onToggled: sheet.screenState.setCatchUpChecked(row.index, readSwitch.checked)
             }
             Button {
+                id: openButton
+
                 objectName: "catchUpOpen" + row.index
                 visible: !row.modelData.hasOpened
                 flat: true
                 text: "Buka Menu"
                 Accessible.name: "Buka Menu " + row.modelData.name
-                Accessible.onPressAction: clicked()
+                Accessible.onPressAction: openButton.clicked()
                 onClicked: {
                     sheet.openRow = row.index
                     sheet.close()

@@ -65,7 +65,7 @@ class ReadingDetailScreenState : public ScreenState
     Q_PROPERTY(QVariantList catchUpChecked READ catchUpChecked NOTIFY catchUpChanged)
     Q_PROPERTY(bool catchUpAllChecked READ catchUpAllChecked NOTIFY catchUpChanged)
     /// The reading to read first when more than two are still unattended.
-    Q_PROPERTY(QVariantMap readFirstItem READ readFirstItem NOTIFY readFirstChanged)
+    Q_PROPERTY(QVariant readFirstItem READ readFirstItemValue NOTIFY readFirstChanged)
 
 public:
     static constexpr auto completionPage = "features/group/presentation/KhatamScreen.qml";
@@ -110,6 +110,7 @@ public:
     QVariantList catchUpChecked() const;
     bool catchUpAllChecked() const;
     QVariantMap readFirstItem() const { return m_readFirst ? m_readFirst->toVariantMap() : QVariantMap(); }
+    QVariant readFirstItemValue() const { return readFirstItem(); }
 
     /// The reading target: "kata_pengantar_id" or "menu_daily_reading_id",
     /// and the first part's "id" (the reading's own without parts).
