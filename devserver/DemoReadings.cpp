@@ -24,8 +24,8 @@ struct PlanEntry
 const PlanEntry kPlan[] = {
     { 1, { "Matt", "Matius", 5, 1, 12 }, true },
     { 2, { "Matt", "Matius", 5, 13, 16 }, false },
-    { 3, { "Ps", "Mazmur", 1, 1, 6 }, false },
-    { 3, { "Prov", "Amsal", 1, 1, 7 }, false },
+    { 3, { "Ps", "Mazmur", 1, 1, 6 }, true },
+    { 3, { "Prov", "Amsal", 1, 1, 7 }, true },
     { 4, { "Matt", "Matius", 6, 5, 15 }, true },
     { 5, { "Matt", "Matius", 6, 25, 34 }, false },
     { 6, { "Ps", "Mazmur", 23, 1, 6 }, false },
@@ -45,6 +45,26 @@ const PlanEntry kPlan[] = {
     { 19, { "Ps", "Mazmur", 46, 1, 11 }, false },
     { 20, { "Rev", "Wahyu", 21, 1, 7 }, true },
 };
+
+/// How many entries of the plan a group follows: group 2 keeps a short
+/// three-day plan, so that a member finishes it in a few readings.
+int planSize(int groupId)
+{
+    return groupId == 2 ? 4 : int(std::size(kPlan));
+}
+
+QString menuText(const Passage &passage);
+
+/// A prologue in the stored rich-text format: bold, italic, underline and
+/// coloured spans, line breaks as "\n".
+QString prologueText(const PlanEntry &entry)
+{
+    return QStringLiteral("<b>Renungan hari ke-%1</b>\n"
+                          "Bacalah <i>%2</i> perlahan dan catat <u>satu ayat</u> yang menyapa Anda hari ini.\n"
+                          "<span style=\"color:#C62828\">Doa:</span> <i>Tuhan, bukalah hati kami untuk firman-Mu.</i>")
+            .arg(entry.day)
+            .arg(menuText(entry.passage));
+}
 
 QString menuText(const Passage &passage)
 {
@@ -91,7 +111,7 @@ DemoReadings::Marks &DemoReadings::marksOf(int groupId, int userId, const QDate 
     const QDate today = QDate::currentDate();
     if (start.isValid()) {
         // Days before yesterday: mostly attended; a few left open or unopened.
-        for (int i = 0; i < int(std::size(kPlan)); ++i) {
+        for (int i = 0; i < planSize(groupId); ++i) {
             const QDate date = start.addDays(kPlan[i].day - 1);
             if (date >= today.addDays(-1))
                 continue;
@@ -151,7 +171,7 @@ QJsonObject DemoReadings::list(const DemoStore &store, ScriptureLibrary &scriptu
     // Earlier due readings the member has not attended, in plan order.
     QJsonArray unattended;
     QJsonObject pendingBefore;
-    for (int i = 0; i < int(std::size(kPlan)); ++i) {
+    for (int i = 0; i < planSize(groupId); ++i) {
         const PlanEntry &entry = kPlan[i];
         const int id = dailyId(groupId, i);
         const QString key = QStringLiteral("daily:%1").arg(id);
@@ -163,8 +183,7 @@ QJsonObject DemoReadings::list(const DemoStore &store, ScriptureLibrary &scriptu
                 { QStringLiteral("menu_text"), menuText(entry.passage) },
                 { QStringLiteral("has_prologue"), entry.prologue },
                 { QStringLiteral("prologue_text"),
-                  entry.prologue ? QJsonValue(QStringLiteral("Bacalah perlahan dan catat satu ayat yang menyapa Anda hari ini."))
-                                 : QJsonValue(QJsonValue::Null) },
+                  entry.prologue ? QJsonValue(prologueText(entry)) : QJsonValue(QJsonValue::Null) },
                 { QStringLiteral("start_id"), startId },
                 { QStringLiteral("end_id"), endId },
                 { QStringLiteral("icon"), QString() },
@@ -174,8 +193,14 @@ QJsonObject DemoReadings::list(const DemoStore &store, ScriptureLibrary &scriptu
         const bool due = start.isValid() && start.addDays(entry.day - 1) <= today;
         if (!due || progress.attendedAt.isValid())
             continue;
-        if (!unattended.isEmpty())
-            pendingBefore.insert(key, unattended);
+        // Earlier days only: the parts of one day are confirmed together.
+        QJsonArray earlierDays;
+        for (const QJsonValue &other : std::as_const(unattended)) {
+            if (other.toObject().value(QStringLiteral("day")).toInt() < entry.day)
+                earlierDays.append(other);
+        }
+        if (!earlierDays.isEmpty())
+            pendingBefore.insert(key, earlierDays);
         unattended.append(QJsonObject {
                 { QStringLiteral("type"), QStringLiteral("daily") },
                 { QStringLiteral("id"), id },
@@ -191,4 +216,124 @@ QJsonObject DemoReadings::list(const DemoStore &store, ScriptureLibrary &scriptu
         { QStringLiteral("kata_pengantars"), introductions },
         { QStringLiteral("pending_before"), pendingBefore },
     };
+}
+
+namespace {
+
+QString markKey(const QString &kind, int id)
+{
+    return kind + QLatin1Char(':') + QString::number(id);
+}
+
+/// The plan entry index of a daily id of the group, or -1.
+int planIndex(int groupId, int readingId)
+{
+    const int index = readingId - groupId * 1000 - 1;
+    return index >= 0 && index < planSize(groupId) ? index : -1;
+}
+
+/// The introduction index of an introduction id of the group, or -1.
+int introductionIndex(int groupId, int readingId)
+{
+    const int index = readingId - groupId * 10 - 1;
+    return index >= 0 && index < 2 ? index : -1;
+}
+
+const int kIntroductionDaysBefore[] = { 3, 1 };
+
+} // namespace
+
+DemoReadings::Outcome DemoReadings::open(const DemoStore &store, int groupId, int userId, const QString &kind,
+                                         int readingId)
+{
+    const std::optional<DemoGroups::Group> group = store.groups().group(groupId);
+    if (!group)
+        return { 404, QStringLiteral("Grup tidak ditemukan."), {} };
+    if (!store.groups().isMember(groupId, userId) && !group->leftMembers.contains(userId))
+        return { 403, QStringLiteral("Anda bukan anggota grup ini."), {} };
+    const bool daily = kind == QLatin1String("daily");
+    if (daily ? planIndex(groupId, readingId) < 0 : introductionIndex(groupId, readingId) < 0)
+        return { 422, QStringLiteral("Bacaan tidak ditemukan."), {} };
+    Progress &progress = marksOf(groupId, userId, group->startDate)[markKey(kind, readingId)];
+    if (!progress.openedAt.isValid())
+        progress.openedAt = QDateTime::currentDateTime();
+    return { 200, QStringLiteral("Bacaan dibuka."), {} };
+}
+
+DemoReadings::Outcome DemoReadings::attend(const DemoStore &store, int groupId, int userId, const QString &kind,
+                                           int readingId, const QList<QPair<QString, int>> &confirmed)
+{
+    const std::optional<DemoGroups::Group> group = store.groups().group(groupId);
+    if (!group)
+        return { 404, QStringLiteral("Grup tidak ditemukan."), {} };
+    if (!store.groups().isMember(groupId, userId))
+        return { 403, QStringLiteral("Anda bukan anggota grup ini."), {} };
+    const bool daily = kind == QLatin1String("daily");
+    const int index = daily ? planIndex(groupId, readingId) : introductionIndex(groupId, readingId);
+    if (index < 0)
+        return { 422, QStringLiteral("Bacaan tidak ditemukan."), {} };
+    const QDate start = group->startDate;
+    const QDate today = QDate::currentDate();
+    const QDate due = daily ? start.addDays(kPlan[index].day - 1) : start.addDays(-kIntroductionDaysBefore[index]);
+    if (!start.isValid() || due > today)
+        return { 422, QStringLiteral("Bacaan ini belum dibuka. Silakan tunggu jadwalnya."), {} };
+    Marks &marks = marksOf(groupId, userId, start);
+    const QString key = markKey(kind, readingId);
+    if (marks.value(key).attendedAt.isValid())
+        return { 422, QStringLiteral("Anda sudah absen untuk bacaan ini."), {} };
+
+    // Earlier due daily readings still unattended, in plan order.
+    QStringList earlier;
+    QStringList sameDay { key };
+    if (daily) {
+        for (int i = 0; i < planSize(groupId); ++i) {
+            const QString other = markKey(QStringLiteral("daily"), dailyId(groupId, i));
+            if (kPlan[i].day < kPlan[index].day && !marks.value(other).attendedAt.isValid())
+                earlier.append(other);
+            else if (i != index && kPlan[i].day == kPlan[index].day)
+                sameDay.append(other);
+        }
+    }
+    QStringList confirmedKeys;
+    for (const auto &[type, id] : confirmed)
+        confirmedKeys.append(markKey(type, id));
+    if (earlier.size() > 2)
+        return { 422, QStringLiteral("Absen hanya bisa dilakukan untuk maksimal 3 bacaan sekaligus."), {} };
+    for (const QString &other : std::as_const(earlier)) {
+        if (!confirmedKeys.contains(other))
+            return { 422, QStringLiteral("Masih ada bacaan sebelumnya yang belum diabsen."), {} };
+    }
+    for (const QString &other : std::as_const(confirmedKeys)) {
+        if (!earlier.contains(other))
+            return { 422, QStringLiteral("Bacaan yang dikonfirmasi tidak valid."), {} };
+    }
+
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const QString &other : std::as_const(earlier) + sameDay) {
+        Progress &progress = marks[other];
+        if (!progress.openedAt.isValid())
+            progress.openedAt = now;
+        progress.attendedAt = now;
+    }
+
+    Outcome outcome { 200, QStringLiteral("Absen berhasil disimpan."), {} };
+    bool finished = true;
+    for (int i = 0; i < planSize(groupId) && finished; ++i)
+        finished = marks.value(markKey(QStringLiteral("daily"), dailyId(groupId, i))).attendedAt.isValid();
+    // The plan counts as finished by the attendance that confirms its last day.
+    if (finished && daily) {
+        const int count = ++m_completions[userId];
+        const int last = planSize(groupId) - 1;
+        QStringList lastTexts;
+        for (int i = 0; i < planSize(groupId); ++i) {
+            if (kPlan[i].day == kPlan[last].day)
+                lastTexts.append(menuText(kPlan[i].passage));
+        }
+        outcome.completion = QJsonObject {
+            { QStringLiteral("group_name"), group->name },
+            { QStringLiteral("last_menu_text"), lastTexts.join(QStringLiteral(", ")) },
+            { QStringLiteral("khatam_count"), count },
+        };
+    }
+    return outcome;
 }

@@ -22,6 +22,25 @@ public:
     /// and "pending_before", without an envelope.
     QJsonObject list(const DemoStore &store, ScriptureLibrary &scripture, int groupId, int userId);
 
+    /// The outcome of a change: an HTTP status (200 when done), the
+    /// service's message and, for an attendance that finished the plan,
+    /// its "completion" object.
+    struct Outcome
+    {
+        int status = 200;
+        QString message;
+        QJsonObject completion;
+    };
+
+    /// POST "/readings/opens": `kind` "daily" or "kata_pengantar".
+    Outcome open(const DemoStore &store, int groupId, int userId, const QString &kind, int readingId);
+    /// POST "/readings/attendances": the reading and the earlier unattended
+    /// readings confirmed with it. At most two earlier ones go along; every
+    /// earlier unattended reading must be among them; a reading not due yet
+    /// is refused.
+    Outcome attend(const DemoStore &store, int groupId, int userId, const QString &kind, int readingId,
+                   const QList<QPair<QString, int>> &confirmed);
+
 private:
     struct Progress
     {
@@ -34,4 +53,6 @@ private:
     Marks &marksOf(int groupId, int userId, const QDate &start);
 
     QMap<QPair<int, int>, Marks> m_marks;
+    /// User id -> how many plans the user has finished.
+    QHash<int, int> m_completions;
 };

@@ -229,7 +229,8 @@ void DevServer::handle(const QHttpServerRequest &httpRequest, QHttpServerRespond
     ApiReply reply;
     if (fullPath == apiPrefix || fullPath.startsWith(apiPrefix + QLatin1Char('/'))) {
         request.path = fullPath.mid(apiPrefix.size());
-        reply = dispatch(request);
+        std::optional<ApiReply> replaced = m_override ? m_override(request) : std::nullopt;
+        reply = replaced ? *replaced : dispatch(request);
         if (m_observer)
             m_observer(request, reply);
     } else {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QHttpServer;
 class QHttpServerRequest;
@@ -80,6 +81,11 @@ public:
     // answer; tests check what a client sent.
     using RequestObserver = std::function<void(const ApiRequest &request, const ApiReply &reply)>;
     void setRequestObserver(RequestObserver observer) { m_observer = std::move(observer); }
+    // Tests: a reply given here for a request replaces whatever its route
+    // would answer (a fault of the service at one step of a flow); the
+    // route is not run.
+    using ReplyOverride = std::function<std::optional<ApiReply>(const ApiRequest &request)>;
+    void setReplyOverride(ReplyOverride override) { m_override = std::move(override); }
 
 private:
     struct Route
@@ -105,5 +111,6 @@ private:
     QList<Route> m_routes;
     RequestLog m_log;
     RequestObserver m_observer;
+    ReplyOverride m_override;
     quint16 m_port = 0;
 };

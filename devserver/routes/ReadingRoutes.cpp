@@ -1,11 +1,49 @@
 #include "Routes.h"
 
+#include "DemoChat.h"
 #include "DemoReadings.h"
 #include "DevServer.h"
 
 #include <QJsonArray>
 
 #include <memory>
+
+namespace {
+
+/// A number, or a text holding one; 0 otherwise.
+int idOf(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return int(value.toDouble());
+    return value.toString().toInt();
+}
+
+/// "daily" with the daily reading id or "kata_pengantar" with the
+/// introduction id named by the body; an empty kind when it names neither.
+QPair<QString, int> targetOf(const QJsonObject &body)
+{
+    if (body.contains(QStringLiteral("kata_pengantar_id")))
+        return { QStringLiteral("kata_pengantar"), idOf(body.value(QStringLiteral("kata_pengantar_id"))) };
+    if (body.contains(QStringLiteral("menu_daily_reading_id")))
+        return { QStringLiteral("daily"), idOf(body.value(QStringLiteral("menu_daily_reading_id"))) };
+    return {};
+}
+
+ApiReply outcomeReply(const DemoReadings::Outcome &outcome)
+{
+    if (outcome.status != 200) {
+        // The reading routes carry their message at the top level.
+        ApiReply refusal = ApiReply::error(outcome.status, outcome.message, QStringLiteral("reading_refused"));
+        refusal.body.insert(QStringLiteral("message"), outcome.message);
+        return refusal;
+    }
+    QJsonObject body { { QStringLiteral("message"), outcome.message } };
+    if (!outcome.completion.isEmpty())
+        body.insert(QStringLiteral("completion"), outcome.completion);
+    return ApiReply::plain(body);
+}
+
+} // namespace
 
 // A group's reading plan with the signed-in member's openings and
 // attendances. Members and members who left read it; others get 403.
@@ -30,5 +68,71 @@ void registerReadingRoutes(DevServer &server)
         if (!store.groups().isMember(groupId, userId) && !group->leftMembers.contains(userId))
             return ApiReply::error(403, QStringLiteral("Anda bukan anggota grup ini."), QStringLiteral("forbidden"));
         return ApiReply::plain(readings->list(store, scripture, groupId, userId));
+    });
+
+    // The member opened a reading: {"group_id", "menu_daily_reading_id" or "kata_pengantar_id"}.
+    server.route("POST", QStringLiteral("/readings/opens"), [&store, readings](ApiRequest &request) {
+        const QJsonObject body = request.json();
+        const QPair<QString, int> target = targetOf(body);
+        if (target.first.isEmpty() || idOf(body.value(QStringLiteral("group_id"))) == 0)
+            return ApiReply::error(422, QStringLiteral("Data bacaan tidak lengkap."), QStringLiteral("validation_failed"));
+        return outcomeReply(readings->open(store, idOf(body.value(QStringLiteral("group_id"))), request.user->id,
+                                           target.first, target.second));
+    });
+
+    // The member read it: the same body, with "confirmed_reading_ids" for
+    // the earlier readings confirmed along. The reply carries "completion"
+    // when this finished the group's plan.
+    server.route("POST", QStringLiteral("/readings/attendances"), [&store, readings](ApiRequest &request) {
+        const QJsonObject body = request.json();
+        const QPair<QString, int> target = targetOf(body);
+        const int groupId = idOf(body.value(QStringLiteral("group_id")));
+        if (target.first.isEmpty() || groupId == 0)
+            return ApiReply::error(422, QStringLiteral("Data bacaan tidak lengkap."), QStringLiteral("validation_failed"));
+        QList<QPair<QString, int>> confirmed;
+        for (const QJsonValue &entry : body.value(QStringLiteral("confirmed_reading_ids")).toArray()) {
+            const QJsonObject map = entry.toObject();
+            confirmed.append({ map.value(QStringLiteral("type")).toString(), idOf(map.value(QStringLiteral("id"))) });
+        }
+        return outcomeReply(readings->attend(store, groupId, request.user->id, target.first, target.second, confirmed));
+    });
+
+    // A group's chat post and read mark, for the attendance line. Members
+    // only; the new line goes out live to the group's channel.
+    auto chat = std::make_shared<DemoChat>();
+    auto nextLineId = std::make_shared<int>(900000);
+    const auto memberGroup = [&store](ApiRequest &request) -> std::optional<int> {
+        bool ok = false;
+        const int id = request.param(QStringLiteral("id")).toInt(&ok);
+        if (!ok || !store.groups().group(id) || !store.groups().isMember(id, request.user->id))
+            return std::nullopt;
+        return id;
+    };
+    server.route("POST", QStringLiteral("/groups/{id}/histories/chat"),
+                 [&server, &store, chat, nextLineId, memberGroup](ApiRequest &request) {
+        const std::optional<int> groupId = memberGroup(request);
+        if (!groupId)
+            return ApiReply::error(403, QStringLiteral("Anda bukan anggota grup ini."), QStringLiteral("forbidden"));
+        const QString content = request.json().value(QStringLiteral("content")).toString();
+        if (content.trimmed().isEmpty()) {
+            return ApiReply::error(422, QStringLiteral("Pesan wajib diisi."), QStringLiteral("validation_failed"),
+                                   { { QStringLiteral("content"), QJsonArray { QStringLiteral("Pesan wajib diisi.") } } });
+        }
+        DemoChat::Line line;
+        line.id = (*nextLineId)++;
+        line.type = QStringLiteral("chat");
+        line.userId = request.user->id;
+        line.content = content;
+        line.createdAt = QDateTime::currentDateTimeUtc();
+        const QJsonObject history = chat->lineJson(store, line);
+        server.realtime().toGroup(QString::number(*groupId), QStringLiteral("GroupActivityCreated"),
+                                  QJsonObject { { QStringLiteral("history"), history } });
+        return ApiReply::ok(history, QStringLiteral("Pesan terkirim."));
+    });
+    server.route("POST", QStringLiteral("/groups/{id}/histories/mark-read"), [memberGroup](ApiRequest &request) {
+        if (!memberGroup(request))
+            return ApiReply::error(403, QStringLiteral("Anda bukan anggota grup ini."), QStringLiteral("forbidden"));
+        return ApiReply::ok(QJsonObject { { QStringLiteral("last_history_id"),
+                                            request.json().value(QStringLiteral("last_history_id")) } });
     });
 }

@@ -7,6 +7,7 @@
 #include "features/feedback/presentation/FeedbackListScreenState.h"
 #include "features/group/presentation/GroupDetailScreenState.h"
 #include "features/group/presentation/GroupListScreenState.h"
+#include "features/menu_bacaan/presentation/widgets/HtmlTextEditingController.h"
 
 #include <Engine.h>
 
@@ -96,6 +97,18 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
     const QString alkitabScreens = QStringLiteral("qrc:/Orvelia/features/alkitab/presentation/screens/");
     // The layout that a list or detail pane of a master-detail layout belongs to.
     static MasterDetailScope *const paneScope = new MasterDetailScope(QCoreApplication::instance());
+    // The rich-text editor's pieces share one controller, with a stored text to show.
+    auto *richText = new HtmlTextEditingController(
+            QStringLiteral("<b>Prolog</b> <img src=\"http://127.0.0.1:9/x.png\"> <span style=\"color:#F44336\">merah</span>"),
+            owner);
+    const QString menuWidgets = QStringLiteral("qrc:/Orvelia/features/menu_bacaan/presentation/widgets/");
+    // Verses of two chapters, with markup that must stay text.
+    const QVariantList readingVerses {
+        QVariantMap { { "id", 1 }, { "scripture_book_id", 1 }, { "abbr", "Kej" }, { "chapter", "3" },
+                      { "verse", "24" }, { "text", "<b>Ia</b> menghalau <img src=\"http://127.0.0.1:9/x.png\">" } },
+        QVariantMap { { "id", 2 }, { "scripture_book_id", 1 }, { "abbr", "Kej" }, { "chapter", "4" },
+                      { "verse", "1" }, { "title", "<i>Kain</i> dan Habel" }, { "text", "Kemudian manusia itu" } },
+    };
     const QHash<QString, QVariantMap> table {
         { screens + QStringLiteral("WaVerifyScreen.qml"),
           { { QStringLiteral("phone"), QStringLiteral("6281234567890") },
@@ -250,6 +263,15 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                             { QStringLiteral("selectedIcon"), QStringLiteral("group") },
                             { QStringLiteral("selected"), true },
                             { QStringLiteral("currentRoute"), QStringLiteral("/groups") } } } } },
+        { menuWidgets + QStringLiteral("FormattingToolbar.qml"),
+          { { QStringLiteral("controller"), QVariant::fromValue(richText) } } },
+        { menuWidgets + QStringLiteral("RichTextField.qml"),
+          { { QStringLiteral("controller"), QVariant::fromValue(richText) } } },
+        { menuWidgets + QStringLiteral("PrologueText.qml"),
+          { { QStringLiteral("html"), QStringLiteral("<p><b>Prolog</b><img src=\"http://127.0.0.1:9/x.png\"><br>baris</p>") } } },
+        { QStringLiteral("qrc:/Orvelia/features/group/presentation/widgets/VerseView.qml"),
+          { { QStringLiteral("verses"), readingVerses },
+            { QStringLiteral("bookNames"), QVariantMap { { QStringLiteral("1"), QStringLiteral("<b>Kejadian</b>") } } } } },
     };
     return table.value(url);
 }

@@ -1,6 +1,8 @@
 #include "features/group/data/GroupDetailRecords.h"
 #include "features/group/data/ReadingDayEmoji.h"
 
+#include <limits>
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
@@ -50,6 +52,8 @@ private Q_SLOTS:
     void avatarUrl();
     void historyLines();
     void dayEmoji();
+    void dayEmojiFarDays_data();
+    void dayEmojiFarDays();
 };
 
 void TestGroupDetailRecords::readingEntriesFromTheReply()
@@ -333,6 +337,32 @@ void TestGroupDetailRecords::dayEmoji()
     QCOMPARE(readingItemEmoji(json(R"({"type": "kata_pengantar", "day": 2})")), QStringLiteral("\U0001F4D6"));
     QCOMPARE(readingItemEmoji(json(R"({"day": 2.5})")), QStringLiteral("\U0001F4D6"));
     QCOMPARE(readingItemEmoji(json(R"({"day": "2"})")), QStringLiteral("\U0001F4D6"));
+}
+
+void TestGroupDetailRecords::dayEmojiFarDays_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("emoji");
+
+    // Reference values from walking the sequence day by day from day 8.
+    QTest::newRow("4096") << 4096 << QStringLiteral("\u2B50");
+    QTest::newRow("4097") << 4097 << QStringLiteral("\U0001F36F");
+    QTest::newRow("1052673") << 1052673 << QStringLiteral("\U0001F6E1\uFE0F");
+    QTest::newRow("5000000") << 5000000 << QStringLiteral("\U0001F54A\uFE0F");
+    QTest::newRow("2000000000") << 2000000000 << QStringLiteral("\U0001F33B");
+    QTest::newRow("largest int") << std::numeric_limits<int>::max() << QStringLiteral("\U0001F33B");
+}
+
+void TestGroupDetailRecords::dayEmojiFarDays()
+{
+    QFETCH(int, day);
+    QFETCH(QString, emoji);
+    using namespace reading_day_emoji;
+    QCOMPARE(readingDayEmoji(day), emoji);
+    // Asked again, and after a nearer day: the same.
+    QCOMPARE(readingDayEmoji(day - 1 > 0 ? day - 1 : 1).isEmpty(), false);
+    QCOMPARE(readingDayEmoji(day), emoji);
+    QCOMPARE(readingItemEmoji(QVariantMap { { QStringLiteral("day"), double(day) } }), emoji);
 }
 
 QTEST_GUILESS_MAIN(TestGroupDetailRecords)

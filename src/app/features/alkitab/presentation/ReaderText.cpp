@@ -8,25 +8,47 @@
 
 #include <algorithm>
 
-QList<ParagraphBlock> groupParagraphs(const QList<ScriptureVerse> &verses)
+bool startsNewChapter(const ScriptureVerse &verse, const ScriptureVerse *previous)
+{
+    return !previous || previous->scriptureBookId != verse.scriptureBookId || previous->chapter != verse.chapter;
+}
+
+QString chapterHeadingFor(const ScriptureVerse &verse, const QHash<int, QString> &bookNames)
+{
+    const auto name = bookNames.constFind(verse.scriptureBookId);
+    const QString book = name != bookNames.cend() ? *name : verse.abbr;
+    return (book + QLatin1Char(' ') + verse.chapter).trimmed();
+}
+
+QList<ParagraphBlock> groupParagraphs(const QList<ScriptureVerse> &verses,
+                                      const std::function<QString(const ScriptureVerse &)> &headingFor)
 {
     QList<ParagraphBlock> blocks;
     QList<ScriptureVerse> run;
     std::optional<QString> title;
+    std::optional<QString> chapterHeading;
+    const auto flush = [&] {
+        if (run.isEmpty())
+            return;
+        blocks.append(ParagraphBlock { title, run, chapterHeading });
+        run.clear();
+        chapterHeading.reset();
+    };
+    const ScriptureVerse *previous = nullptr;
     for (const ScriptureVerse &verse : verses) {
+        const bool newChapter = startsNewChapter(verse, previous);
         const QString heading = verse.title.value_or(QString()).trimmed();
         const bool hasHeading = !heading.isEmpty();
-        if (hasHeading || (verse.isNewParagraph && !run.isEmpty())) {
-            if (!run.isEmpty()) {
-                blocks.append(ParagraphBlock { title, run });
-                run.clear();
-            }
+        if (newChapter || hasHeading || (verse.isNewParagraph && !run.isEmpty())) {
+            flush();
             title = hasHeading ? std::optional<QString>(heading) : std::nullopt;
+            if (newChapter && headingFor)
+                chapterHeading = headingFor(verse);
         }
         run.append(verse);
+        previous = &verse;
     }
-    if (!run.isEmpty())
-        blocks.append(ParagraphBlock { title, run });
+    flush();
     return blocks;
 }
 

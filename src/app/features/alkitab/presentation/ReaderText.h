@@ -4,11 +4,13 @@
 #include "features/alkitab/data/ScriptureRecords.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QRgb>
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 struct AlkitabState;
@@ -20,14 +22,27 @@ struct ParagraphBlock
     std::optional<QString> title;
     /// In chapter order; never empty.
     QList<ScriptureVerse> verses;
+    /// The heading of the chapter this block opens, when it opens one and
+    /// chapter headings are asked for.
+    std::optional<QString> chapterHeading = std::nullopt;
 
     bool operator==(const ParagraphBlock &) const = default;
 };
 
-/// Cuts a chapter into paragraphs: a heading always starts a new block and
-/// labels it; the new-paragraph flag starts one without a heading, except
-/// on the chapter's first verse.
-QList<ParagraphBlock> groupParagraphs(const QList<ScriptureVerse> &verses);
+/// Whether `verse` opens a chapter: there is no verse before it, or that
+/// one lies in another book or chapter.
+bool startsNewChapter(const ScriptureVerse &verse, const ScriptureVerse *previous);
+
+/// "<book name> <chapter>", the book named by `bookNames` or else by the
+/// verse's abbreviation, trimmed.
+QString chapterHeadingFor(const ScriptureVerse &verse, const QHash<int, QString> &bookNames);
+
+/// Cuts verses into paragraphs: a change of book or chapter and a heading
+/// always start a new block (a heading labels it); the new-paragraph flag
+/// starts one without a heading, except on a chapter's first verse. With
+/// `headingFor`, the first block of each chapter carries its heading.
+QList<ParagraphBlock> groupParagraphs(const QList<ScriptureVerse> &verses,
+                                      const std::function<QString(const ScriptureVerse &)> &headingFor = {});
 
 /// What the reader writes about verse selections, highlights and the scroll
 /// position, apart from any view.

@@ -2,6 +2,8 @@
 
 #include "ReaderText.h"
 
+#include "core/theme/StatusColors.h"
+
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -50,6 +52,9 @@ public:
             for (qsizetype i = 0; i < m_input.verses.size(); ++i) {
                 const ScriptureVerse &verse = m_input.verses[i];
                 firstBlocks.append(nextBlockNumber());
+                if (m_input.chapterHeading
+                    && startsNewChapter(verse, i > 0 ? &m_input.verses[i - 1] : nullptr))
+                    chapterHeading(m_input.chapterHeading(verse), i == 0);
                 const QString title = verse.title.value_or(QString()).trimmed();
                 if (!title.isEmpty())
                     heading(title, int(i), 12, 6);
@@ -62,10 +67,12 @@ public:
                 verseSpan(verse, content);
             }
         } else {
-            const QList<ParagraphBlock> blocks = groupParagraphs(m_input.verses);
+            const QList<ParagraphBlock> blocks = groupParagraphs(m_input.verses, m_input.chapterHeading);
             for (qsizetype i = 0; i < blocks.size(); ++i) {
                 const ParagraphBlock &block = blocks[i];
                 firstBlocks.append(nextBlockNumber());
+                if (block.chapterHeading)
+                    chapterHeading(*block.chapterHeading, i == 0);
                 if (block.title)
                     heading(*block.title, int(i), 16, 8);
                 startBlock(textBlockFormat(4), int(i));
@@ -129,12 +136,41 @@ private:
         m_cursor.insertText(flowText(title), text);
     }
 
+    void chapterHeading(const QString &text, bool first)
+    {
+        QTextBlockFormat format;
+        format.setTopMargin(first ? 12 : 28);
+        format.setBottomMargin(4);
+        startBlock(format, -1);
+        QTextCharFormat heading;
+        QFont font(m_input.style.headingFamily);
+        font.setPixelSize(pixels(1.3 * m_input.style.fontSize));
+        font.setBold(true);
+        heading.setFont(font);
+        heading.setForeground(m_input.style.headingColor);
+        m_cursor.insertText(flowText(text), heading);
+    }
+
+    std::optional<QColor> fillOf(const ScriptureVerse &verse) const
+    {
+        if (m_input.highlightOf)
+            return m_input.highlightOf(verse);
+        return m_input.highlight ? m_input.highlight(verse.verse) : std::nullopt;
+    }
+
+    bool selected(const ScriptureVerse &verse) const
+    {
+        return m_input.isSelected ? m_input.isSelected(verse) : m_input.selected.contains(verse.verse);
+    }
+
     void verseSpan(const ScriptureVerse &verse, const QString &text)
     {
         if (text.isEmpty())
             return;
-        const std::optional<QColor> fill = m_input.highlight ? m_input.highlight(verse.verse) : std::nullopt;
-        const QColor colour = ReaderText::textColorOn(m_input.style.fontColor, fill);
+        const std::optional<QColor> fill = fillOf(verse);
+        const QColor colour = fill && m_input.fillDecidesTextColor
+                ? StatusColors::onFill(*fill)
+                : ReaderText::textColorOn(m_input.style.fontColor, fill);
         QTextCharFormat format;
         QFont font(m_input.style.fontFamily);
         font.setPixelSize(pixels(m_input.style.fontSize));
@@ -142,10 +178,11 @@ private:
         format.setForeground(colour);
         if (fill)
             format.setBackground(*fill);
-        if (m_input.selected.contains(verse.verse)) {
+        if (selected(verse)) {
             // The scene graph's text draws single underlines only.
             format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
-            format.setUnderlineColor(withAlpha(colour, 0.7));
+            format.setUnderlineColor(m_input.style.selectionColor.isValid() ? m_input.style.selectionColor
+                                                                            : withAlpha(colour, 0.7));
         }
         format.setAnchor(true);
         format.setAnchorHref(verseLink(verse.verse));
@@ -167,7 +204,7 @@ private:
 
     void marker(const ScriptureVerse &verse)
     {
-        if (verse.reference.value_or(QString()).trimmed().isEmpty())
+        if (!m_input.showReferences || verse.reference.value_or(QString()).trimmed().isEmpty())
             return;
         QTextCharFormat icon;
         QFont font(m_input.style.iconFamily);

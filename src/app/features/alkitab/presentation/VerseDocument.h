@@ -33,6 +33,11 @@ struct Style
     QString iconFamily;
     QColor markerColor;
     QColor markerFill;
+    /// Chapter headings: family and colour.
+    QString headingFamily;
+    QColor headingColor;
+    /// The line under a selected verse; when invalid, the text's own colour.
+    QColor selectionColor;
 };
 
 struct Input
@@ -42,6 +47,19 @@ struct Input
     QSet<QString> selected;
     /// The highlight colour of a verse of the chapter shown, if any.
     std::function<std::optional<QColor>(const QString &verse)> highlight;
+    /// For a flow across chapters, where a number alone does not name a
+    /// verse: when set, these decide in place of `selected` and `highlight`.
+    std::function<bool(const ScriptureVerse &)> isSelected;
+    std::function<std::optional<QColor>(const ScriptureVerse &)> highlightOf;
+    /// When set, every change of book or chapter (and the first verse) is
+    /// headed by this text; such a heading block is no item's tap target
+    /// (its user state is -1) but starts its item.
+    std::function<QString(const ScriptureVerse &)> chapterHeading;
+    /// Whether cross-reference markers are drawn.
+    bool showReferences = true;
+    /// Over a highlight the text is white or near-black by the fill alone
+    /// (otherwise the font colour stays where it reads well enough).
+    bool fillDecidesTextColor = false;
     Style style;
 };
 

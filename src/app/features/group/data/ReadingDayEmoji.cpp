@@ -4,7 +4,9 @@
 #include <QMetaType>
 #include <QVariant>
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 namespace reading_day_emoji {
 
@@ -23,25 +25,81 @@ const std::array<const char *, 60> kPalette {
     "\U0001F49B", "\U0001F499", "\U0001F49C", "\U0001F90D", "\U0001F54D", "\u26EA",
 };
 
-/// Palette index of day k + 1 at entry k; grows in day order and is kept
-/// for the life of the process (touched from the UI thread only).
-QList<int> &dayCache()
-{
-    static QList<int> cache { 0, 1, 2, 3, 4, 5, 6 };
-    return cache;
-}
+/// Days whose palette index is kept in the list below; later days are
+/// worked out from a nearby checkpoint.
+constexpr int kCachedDays = 4096;
+/// A checkpoint is kept every this many days beyond the list.
+constexpr qint64 kCheckpointStride = qint64(1) << 20;
 
-int nextIndex(int day, const QList<int> &cache)
+/// The palette indices of six days in a row, the newest last.
+using Window = std::array<int, 6>;
+
+/// The palette index of day `day`, given the indices of the six days before it.
+int nextIndex(qint64 day, const Window &recent)
 {
-    quint32 h = quint32(day) * 0x9E3779B1u;
+    quint32 h = quint32(quint64(day)) * 0x9E3779B1u;
     h ^= h >> 16;
     h *= 0x045D9F3Bu;
     h ^= h >> 16;
     int index = int(h % 60u);
-    const QList<int> recent = cache.mid(qMax(0, int(cache.size()) - 6));
-    while (recent.contains(index))
+    while (std::find(recent.cbegin(), recent.cend(), index) != recent.cend())
         index = (index + 1) % 60;
     return index;
+}
+
+Window advance(Window window, qint64 day)
+{
+    const int index = nextIndex(day, window);
+    std::move(window.begin() + 1, window.end(), window.begin());
+    window.back() = index;
+    return window;
+}
+
+/// The six indices ending with day kCachedDays + c * kCheckpointStride,
+/// for every c whose day is an int; worked out once, ahead of time.
+const std::array<std::array<quint8, 6>, 2048> kCheckpoints { {
+#include "ReadingDayCheckpoints.inc"
+} };
+
+/// The sequence of palette indices, day by day, for the life of the process
+/// (touched from the UI thread only). Day k is at entry k - 1 of `days` up
+/// to `kCachedDays`; a later day is reached by walking on from the nearest
+/// checkpoint below it (at most a million steps), so memory stays small
+/// whatever the day.
+struct DaySequence
+{
+    QList<int> days { 0, 1, 2, 3, 4, 5, 6 };
+
+    Window windowEndingAt(qint64 last) const
+    {
+        Window window;
+        for (int i = 0; i < 6; ++i)
+            window[size_t(i)] = days.at(int(last) - 6 + i);
+        return window;
+    }
+
+    int index(qint64 day)
+    {
+        while (days.size() < qMin<qint64>(day, kCachedDays)) {
+            const qint64 next = days.size() + 1;
+            days.append(advance(windowEndingAt(next - 1), next).back());
+        }
+        if (day <= kCachedDays)
+            return days.at(int(day - 1));
+        const qint64 checkpoint = (day - kCachedDays) / kCheckpointStride;
+        const std::array<quint8, 6> &stored = kCheckpoints.at(size_t(checkpoint));
+        Window window;
+        std::copy(stored.cbegin(), stored.cend(), window.begin());
+        for (qint64 n = kCachedDays + checkpoint * kCheckpointStride + 1; n <= day; ++n)
+            window = advance(window, n);
+        return window.back();
+    }
+};
+
+DaySequence &sequence()
+{
+    static DaySequence days;
+    return days;
 }
 
 bool isWholeNumber(const QVariant &value)
@@ -68,10 +126,7 @@ QString readingDayEmoji(int day)
 {
     if (day < 1)
         return QString::fromUtf8(kPalette[0]);
-    QList<int> &cache = dayCache();
-    while (cache.size() < day)
-        cache.append(nextIndex(int(cache.size()) + 1, cache));
-    return QString::fromUtf8(kPalette[size_t(cache.at(day - 1))]);
+    return QString::fromUtf8(kPalette[size_t(sequence().index(day))]);
 }
 
 QString readingItemEmoji(const QVariantMap &reading)
@@ -86,7 +141,8 @@ QString readingItemEmoji(const QVariantMap &reading)
     const bool isIntroduction = (introduction.typeId() == QMetaType::Bool && introduction.toBool())
             || reading.value(QStringLiteral("type")).toString() == QLatin1String("kata_pengantar");
     const QVariant day = reading.value(QStringLiteral("day"));
-    if (!isIntroduction && isWholeNumber(day))
+    // Days beyond an int are no plan's; they keep the fallback.
+    if (!isIntroduction && isWholeNumber(day) && day.toDouble() <= double(std::numeric_limits<int>::max()))
         return readingDayEmoji(int(day.toLongLong()));
     return QString::fromUtf8(kPalette[0]);
 }

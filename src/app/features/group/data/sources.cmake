@@ -13,4 +13,5 @@ list(APPEND APP_SOURCES
 )
 list(APPEND APP_SOURCES
     features/group/data/GroupActionReply.h features/group/data/GroupActionReply.cpp
+    features/group/data/AttendanceRecords.h features/group/data/AttendanceRecords.cpp
 )

@@ -56,3 +56,10 @@ list(APPEND APP_QML_FILES
     features/group/presentation/GroupSettingsFieldBackground.qml
     features/group/presentation/GroupLargeAvatar.qml
 )
+list(APPEND APP_SOURCES
+    features/group/presentation/ReadingDetailScreenState.h features/group/presentation/ReadingDetailScreenState.cpp
+)
+list(APPEND APP_QML_FILES
+    features/group/presentation/CatchUpSheet.qml
+    features/group/presentation/KhatamScreen.qml
+)

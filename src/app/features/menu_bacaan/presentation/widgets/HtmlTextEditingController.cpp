@@ -1,0 +1,444 @@
+#include "HtmlTextEditingController.h"
+
+#include "core/theme/ReadableHtmlStyles.h"
+
+#include <QHash>
+#include <QQuickTextDocument>
+#include <QRegularExpression>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+
+namespace PrologueFormat {
+
+namespace {
+
+/// One of the common entities at `position` of `html` (display only): the
+/// characters it names and its length; none when there is none.
+std::optional<std::pair<QString, qsizetype>> entityAt(const QString &html, qsizetype position)
+{
+    const qsizetype end = html.indexOf(QLatin1Char(';'), position + 1);
+    if (end < 0 || end - position > 10)
+        return std::nullopt;
+    const QString name = html.mid(position + 1, end - position - 1);
+    static const QHash<QString, QString> named {
+        { QStringLiteral("amp"), QStringLiteral("&") },   { QStringLiteral("lt"), QStringLiteral("<") },
+        { QStringLiteral("gt"), QStringLiteral(">") },    { QStringLiteral("quot"), QStringLiteral("\"") },
+        { QStringLiteral("apos"), QStringLiteral("'") },  { QStringLiteral("nbsp"), QString(QChar(0x00A0)) },
+    };
+    if (const auto it = named.constFind(name); it != named.cend())
+        return std::make_pair(*it, end - position + 1);
+    if (name.startsWith(QLatin1Char('#'))) {
+        bool ok = false;
+        const bool hex = name.size() > 1 && (name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X'));
+        const uint code = hex ? name.mid(2).toUInt(&ok, 16) : name.mid(1).toUInt(&ok, 10);
+        // Control characters and what is no character at all stay as written.
+        if (!ok || code < 0x20 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return std::nullopt;
+        const char32_t character = code;
+        return std::make_pair(QString::fromUcs4(&character, 1), end - position + 1);
+    }
+    return std::nullopt;
+}
+
+StyledText read(const QString &html, bool display)
+{
+    static const QRegularExpression colourDeclaration(QStringLiteral("color\\s*:\\s*#?([0-9a-fA-F]{6})"));
+    StyledText out;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    QList<std::optional<QRgb>> colours;
+    const auto current = [&] {
+        CharStyle style;
+        style.bold = bold;
+        style.italic = italic;
+        style.underline = underline;
+        style.color = colours.isEmpty() ? std::nullopt : colours.last();
+        return style;
+    };
+    const auto append = [&](const QString &text) {
+        out.text += text;
+        for (qsizetype i = 0; i < text.size(); ++i)
+            out.styles.append(current());
+    };
+
+    qsizetype position = 0;
+    while (position < html.size()) {
+        const QChar character = html[position];
+        if (character == QLatin1Char('<')) {
+            const qsizetype close = html.indexOf(QLatin1Char('>'), position + 1);
+            if (close >= 0) {
+                const QString tag = html.mid(position + 1, close - position - 1).trimmed();
+                position = close + 1;
+                if (tag.startsWith(QLatin1Char('/'))) {
+                    const QString name = tag.mid(1).toLower();
+                    if (name == QLatin1String("b") || name == QLatin1String("strong"))
+                        bold = false;
+                    else if (name == QLatin1String("i") || name == QLatin1String("em"))
+                        italic = false;
+                    else if (name == QLatin1String("u"))
+                        underline = false;
+                    else if (name == QLatin1String("span") && !colours.isEmpty())
+                        colours.removeLast();
+                    else if (display && (name == QLatin1String("p") || name == QLatin1String("div")))
+                        append(QStringLiteral("\n"));
+                } else {
+                    const QString name = tag.section(QLatin1Char(' '), 0, 0).toLower();
+                    if (name == QLatin1String("b") || name == QLatin1String("strong")) {
+                        bold = true;
+                    } else if (name == QLatin1String("i") || name == QLatin1String("em")) {
+                        italic = true;
+                    } else if (name == QLatin1String("u")) {
+                        underline = true;
+                    } else if (name == QLatin1String("span")) {
+                        const QRegularExpressionMatch match = colourDeclaration.match(tag);
+                        if (match.hasMatch())
+                            colours.append(qRgb(0, 0, 0) | match.captured(1).toUInt(nullptr, 16));
+                        else
+                            colours.append(colours.isEmpty() ? std::nullopt : colours.last());
+                    } else if (display && (name == QLatin1String("br") || name == QLatin1String("br/"))) {
+                        append(QStringLiteral("\n"));
+                    }
+                }
+                continue;
+            }
+        } else if (character == QLatin1Char('&')) {
+            if (display) {
+                if (const auto entity = entityAt(html, position)) {
+                    append(entity->first);
+                    position += entity->second;
+                    continue;
+                }
+            } else if (QStringView(html).mid(position, 4) == QLatin1String("&lt;")) {
+                append(QStringLiteral("<"));
+                position += 4;
+                continue;
+            }
+        }
+        append(QString(character));
+        ++position;
+    }
+    if (display) {
+        // Paragraph ends leave no empty line below the text.
+        while (out.text.endsWith(QLatin1Char('\n'))) {
+            out.text.chop(1);
+            out.styles.removeLast();
+        }
+    }
+    return out;
+}
+
+void close(QString &out, const CharStyle &style)
+{
+    if (style.color)
+        out += QStringLiteral("</span>");
+    if (style.underline)
+        out += QStringLiteral("</u>");
+    if (style.italic)
+        out += QStringLiteral("</i>");
+    if (style.bold)
+        out += QStringLiteral("</b>");
+}
+
+void open(QString &out, const CharStyle &style)
+{
+    if (style.bold)
+        out += QStringLiteral("<b>");
+    if (style.italic)
+        out += QStringLiteral("<i>");
+    if (style.underline)
+        out += QStringLiteral("<u>");
+    if (style.color) {
+        out += QStringLiteral("<span style=\"color:#")
+                + QStringLiteral("%1").arg(*style.color & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper()
+                + QStringLiteral("\">");
+    }
+}
+
+} // namespace
+
+StyledText parse(const QString &html)
+{
+    return read(html, false);
+}
+
+StyledText forDisplay(const QString &html)
+{
+    return read(html, true);
+}
+
+QString write(const QString &text, const QList<CharStyle> &styles)
+{
+    if (text.isEmpty())
+        return QString();
+    QString out;
+    CharStyle state;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const CharStyle style = i < styles.size() ? styles[i] : CharStyle();
+        if (!(style == state)) {
+            close(out, state);
+            open(out, style);
+            state = style;
+        }
+        // A typed "<" must not open a tag when the text is read again.
+        if (text[i] == QLatin1Char('<'))
+            out += QStringLiteral("&lt;");
+        else
+            out += text[i];
+    }
+    close(out, state);
+    return out;
+}
+
+} // namespace PrologueFormat
+
+HtmlTextEditingController::HtmlTextEditingController(QObject *parent)
+    : HtmlTextEditingController(QString(), parent)
+{
+}
+
+HtmlTextEditingController::HtmlTextEditingController(const QString &html, QObject *parent)
+    : QObject(parent)
+{
+    if (!html.isEmpty()) {
+        StyledText parsed = PrologueFormat::parse(html);
+        m_text = parsed.text;
+        m_styles = parsed.styles;
+    }
+    m_lastText = m_text;
+}
+
+HtmlTextEditingController::~HtmlTextEditingController() = default;
+
+QString HtmlTextEditingController::toHtml() const
+{
+    return PrologueFormat::write(m_text, m_styles);
+}
+
+void HtmlTextEditingController::setHtml(const QString &html)
+{
+    StyledText parsed = PrologueFormat::parse(html);
+    m_text = parsed.text;
+    m_styles = parsed.styles;
+    m_lastText = m_text;
+    m_selectionStart = -1;
+    m_selectionEnd = -1;
+    if (m_document) {
+        m_drawing = true;
+        m_document->setPlainText(m_text);
+        m_drawing = false;
+    }
+    draw();
+    Q_EMIT changed();
+}
+
+void HtmlTextEditingController::setSurfaceColor(const QColor &color)
+{
+    if (color == m_surface)
+        return;
+    m_surface = color;
+    draw();
+    Q_EMIT surfaceColorChanged();
+}
+
+void HtmlTextEditingController::setValue(const QString &text, int selectionStart, int selectionEnd)
+{
+    m_text = text;
+    m_selectionStart = std::min(selectionStart, selectionEnd);
+    m_selectionEnd = std::max(selectionStart, selectionEnd);
+    onTextChanged();
+    draw();
+    Q_EMIT changed();
+}
+
+void HtmlTextEditingController::setSelection(int start, int end)
+{
+    const int from = std::min(start, end);
+    const int to = std::max(start, end);
+    if (from == m_selectionStart && to == m_selectionEnd)
+        return;
+    m_selectionStart = from;
+    m_selectionEnd = to;
+    Q_EMIT changed();
+}
+
+void HtmlTextEditingController::onTextChanged()
+{
+    if (m_text == m_lastText)
+        return;
+    const qsizetype oldLength = m_lastText.size();
+    const qsizetype newLength = m_text.size();
+    if (newLength > oldLength) {
+        const qsizetype k = newLength - oldLength;
+        const qsizetype p = std::max<qsizetype>(0, m_selectionStart - k);
+        const CharStyle templ = p > 0 && p - 1 < m_styles.size() ? m_styles[p - 1].clone() : CharStyle();
+        const qsizetype at = std::min(p, m_styles.size());
+        for (qsizetype i = 0; i < k; ++i)
+            m_styles.insert(at, templ.clone());
+    } else if (newLength < oldLength) {
+        const qsizetype k = oldLength - newLength;
+        const qsizetype p = std::max(0, m_selectionStart);
+        if (p < m_styles.size())
+            m_styles.remove(p, std::min(k, m_styles.size() - p));
+    }
+    while (m_styles.size() < m_text.size())
+        m_styles.append(CharStyle());
+    if (m_styles.size() > m_text.size())
+        m_styles.resize(m_text.size());
+    m_lastText = m_text;
+}
+
+bool HtmlTextEditingController::hasSelection() const
+{
+    return m_selectionStart >= 0 && m_selectionEnd >= 0 && m_selectionStart != m_selectionEnd;
+}
+
+void HtmlTextEditingController::toggle(Flag flag)
+{
+    if (!hasSelection())
+        return;
+    const auto member = [flag](CharStyle &style) -> bool & {
+        switch (flag) {
+        case Flag::Bold:
+            return style.bold;
+        case Flag::Italic:
+            return style.italic;
+        case Flag::Underline:
+            break;
+        }
+        return style.underline;
+    };
+    const qsizetype end = std::min<qsizetype>(m_selectionEnd, m_styles.size());
+    bool allSet = true;
+    for (qsizetype i = m_selectionStart; i < end; ++i)
+        allSet = allSet && member(m_styles[i]);
+    for (qsizetype i = m_selectionStart; i < end; ++i)
+        member(m_styles[i]) = !allSet;
+    draw();
+    Q_EMIT changed();
+}
+
+void HtmlTextEditingController::toggleBold()
+{
+    toggle(Flag::Bold);
+}
+
+void HtmlTextEditingController::toggleItalic()
+{
+    toggle(Flag::Italic);
+}
+
+void HtmlTextEditingController::toggleUnderline()
+{
+    toggle(Flag::Underline);
+}
+
+void HtmlTextEditingController::changeColor(const QVariant &color)
+{
+    if (!color.isValid() || color.isNull()) {
+        changeColor(std::optional<QRgb>());
+        return;
+    }
+    const QColor colour = color.value<QColor>();
+    changeColor(colour.isValid() ? std::optional<QRgb>(colour.rgb()) : std::nullopt);
+}
+
+void HtmlTextEditingController::changeColor(std::optional<QRgb> color)
+{
+    if (!hasSelection())
+        return;
+    // Stored colours are opaque.
+    if (color)
+        color = *color | 0xFF000000u;
+    const qsizetype end = std::min<qsizetype>(m_selectionEnd, m_styles.size());
+    for (qsizetype i = m_selectionStart; i < end; ++i)
+        m_styles[i].color = color;
+    draw();
+    Q_EMIT changed();
+}
+
+QList<HtmlTextEditingController::Run> HtmlTextEditingController::runs() const
+{
+    QList<Run> runs;
+    for (qsizetype i = 0; i < m_text.size(); ++i) {
+        const CharStyle style = i < m_styles.size() ? m_styles[i] : CharStyle();
+        if (!runs.isEmpty() && runs.last().style == style)
+            ++runs.last().length;
+        else
+            runs.append(Run { int(i), 1, style });
+    }
+    return runs;
+}
+
+void HtmlTextEditingController::attachDocument(QQuickTextDocument *document)
+{
+    if (m_document)
+        disconnect(m_document, nullptr, this, nullptr);
+    m_document = document ? document->textDocument() : nullptr;
+    if (!m_document)
+        return;
+    m_document->setUndoRedoEnabled(false);
+    m_drawing = true;
+    if (m_document->toPlainText() != m_text)
+        m_document->setPlainText(m_text);
+    m_drawing = false;
+    connect(m_document, &QTextDocument::contentsChange, this, &HtmlTextEditingController::onDocumentChange);
+    draw();
+}
+
+void HtmlTextEditingController::onDocumentChange(int position, int removed, int added)
+{
+    if (m_drawing || !m_document)
+        return;
+    const QString text = m_document->toPlainText();
+    if (text == m_text)
+        return;
+    // Where the edit ends: after typed text, at the start of what was deleted.
+    const int caret = text.size() > m_text.size() ? position + removed + int(text.size() - m_text.size())
+                                                   : position;
+    m_text = text;
+    const int start = m_selectionStart;
+    const int end = m_selectionEnd;
+    m_selectionStart = caret;
+    onTextChanged();
+    // The field reports its own selection; until it does, a caret stands after the edit.
+    m_selectionStart = start == end ? caret : std::min(start, int(m_text.size()));
+    m_selectionEnd = start == end ? caret : std::min(end, int(m_text.size()));
+    Q_UNUSED(added);
+    // The document is drawn anew once its own change has gone round.
+    if (!m_drawPending) {
+        m_drawPending = true;
+        QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    m_drawPending = false;
+                    draw();
+                },
+                Qt::QueuedConnection);
+    }
+    Q_EMIT changed();
+}
+
+void HtmlTextEditingController::draw()
+{
+    if (!m_document || m_document->toPlainText().size() != m_text.size())
+        return;
+    m_drawing = true;
+    QTextCursor cursor(m_document);
+    for (const Run &run : runs()) {
+        cursor.setPosition(run.start);
+        cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setFontWeight(run.style.bold ? QFont::Bold : QFont::Normal);
+        format.setFontItalic(run.style.italic);
+        format.setFontUnderline(run.style.underline);
+        if (run.style.color) {
+            const QColor surface = m_surface.isValid() ? m_surface : QColor(Qt::white);
+            format.setForeground(ReadableHtmlStyles::readableTextColor(QColor::fromRgb(*run.style.color), surface));
+        }
+        cursor.setCharFormat(format);
+    }
+    m_drawing = false;
+}
