@@ -532,7 +532,6 @@ Page {
                     Repeater {
                         objectName: "activeRows"
                         model: settingsState.activeMembers
-                        onItemAdded: (index, item) => item.avatarTapped.connect(() => largeAvatar.show(item.person))
 
                         delegate: GroupSettingsPersonRow {
                             required property var modelData
@@ -556,7 +555,6 @@ Page {
 
                     Repeater {
                         model: settingsState.exitedMembers
-                        onItemAdded: (index, item) => item.avatarTapped.connect(() => largeAvatar.show(item.person))
 
                         delegate: GroupSettingsPersonRow {
                             required property var modelData
@@ -580,7 +578,6 @@ Page {
 
                     Repeater {
                         model: settingsState.blockedMembers
-                        onItemAdded: (index, item) => item.avatarTapped.connect(() => largeAvatar.show(item.person))
 
                         delegate: GroupSettingsPersonRow {
                             required property var modelData
@@ -610,7 +607,6 @@ Page {
 
                     Repeater {
                         model: settingsState.pendingMembers
-                        onItemAdded: (index, item) => item.avatarTapped.connect(() => largeAvatar.show(item.person))
 
                         delegate: GroupSettingsPersonRow {
                             required property var modelData
