@@ -9,7 +9,7 @@
 #include "features/alkitab/presentation/VerseDocument.h"
 #include "features/alkitab/presentation/providers/ArchiveNotifier.h"
 #include "features/alkitab/presentation/providers/ReaderSettingsNotifier.h"
-#include "features/alkitab/presentation/screens/TextShareTarget.h"
+#include "core/services/ShareService.h"
 #include "features/auth/presentation/providers/AuthNotifier.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -100,17 +100,6 @@ std::optional<QColor> highlightColor(const QList<UserHighlight> &highlights, con
 
 namespace {
 
-/// The app's share target: the text goes to the clipboard.
-class ClipboardShareTarget : public TextShareTarget
-{
-public:
-    void share(const QString &text) override
-    {
-        if (QClipboard *clipboard = QGuiApplication::clipboard())
-            clipboard->setText(text);
-    }
-};
-
 void showMessage(const QString &text, int durationMs)
 {
     SnackBarHost::Message message;
@@ -122,9 +111,8 @@ void showMessage(const QString &text, int durationMs)
 } // namespace
 
 VerseViewState::VerseViewState(QObject *parent)
-    : QObject(parent), m_ownShareTarget(std::make_unique<ClipboardShareTarget>())
+    : QObject(parent)
 {
-    m_shareTarget = m_ownShareTarget.get();
     AppScope *scope = AppScope::current();
     m_archive = scope->get<ArchiveNotifier>();
     m_settings = scope->get<ReaderSettingsNotifier>();
@@ -136,11 +124,6 @@ VerseViewState::VerseViewState(QObject *parent)
 }
 
 VerseViewState::~VerseViewState() = default;
-
-void VerseViewState::setShareTarget(TextShareTarget *target)
-{
-    m_shareTarget = target ? target : m_ownShareTarget.get();
-}
 
 // ---- what is shown ------------------------------------------------------------
 
@@ -486,8 +469,8 @@ void VerseViewState::copySelection()
 
 void VerseViewState::shareSelection()
 {
-    if (!m_selected.isEmpty() && m_shareTarget)
-        m_shareTarget->share(shareText());
+    if (!m_selected.isEmpty())
+        AppScope::current()->get<ShareService>()->shareText(shareText());
 }
 
 bool VerseViewState::signedInOrNotify()

@@ -27,7 +27,6 @@ class ArchiveNotifier;
 class AuthNotifier;
 class QTextDocument;
 class ReaderSettingsNotifier;
-class TextShareTarget;
 
 /// What a reading's verse flow writes about a selection: a reading may run
 /// over several chapters, so a verse is named by book, chapter and number.
@@ -109,8 +108,6 @@ public:
     int focusIndex() const { return m_focusIndex; }
     QString focusLabel() const;
 
-    /// Hands shared texts to `target` instead of the app's (tests). Not owned.
-    void setShareTarget(TextShareTarget *target);
 
     /// The text element's document: the verses are laid out in it.
     Q_INVOKABLE void attachDocument(QQuickTextDocument *document);
@@ -158,8 +155,6 @@ private:
     QPointer<AuthNotifier> m_auth;
     QPointer<AppTheme> m_theme;
     QPointer<QTextDocument> m_document;
-    std::unique_ptr<TextShareTarget> m_ownShareTarget;
-    TextShareTarget *m_shareTarget = nullptr;
 
     QList<ScriptureVerse> m_verses;
     QHash<int, QString> m_bookNames;
