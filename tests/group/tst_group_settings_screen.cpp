@@ -228,7 +228,7 @@ QQuickItem *shownInWindow(QQuickWindow *window, const QString &objectName)
     return found.isEmpty() ? nullptr : found.first();
 }
 
-bool pressKey(QQuickWindow *window, QQuickItem *item)
+bool pressKeyOn(QQuickWindow *window, QQuickItem *item)
 {
     if (!item)
         return false;
@@ -246,7 +246,7 @@ void TestGroupSettingsScreen::removingAMemberFromTheKeyboard()
     GroupSettingsScreenState *state = openSettings(kYohanes, { { "groupId", "1" }, { "standalone", true } });
     QVERIFY(state);
     QQuickWindow *window = m_root->window.data();
-    QVERIFY(pressKey(window, personRow(m_root->currentPage(), QStringLiteral("1"))));
+    QVERIFY(pressKeyOn(window, personRow(m_root->currentPage(), QStringLiteral("1"))));
 
     QQuickItem *title = nullptr;
     QTRY_VERIFY((title = shownInWindow(window, QStringLiteral("memberSheetTitle"))));
@@ -254,14 +254,14 @@ void TestGroupSettingsScreen::removingAMemberFromTheKeyboard()
     for (const char *offered : { "memberAction_statistics", "memberAction_makeModerator", "memberAction_block" })
         QVERIFY2(shownInWindow(window, QLatin1String(offered)), offered);
     QVERIFY(!shownInWindow(window, QStringLiteral("memberAction_unblock")));
-    QVERIFY(pressKey(window, shownInWindow(window, QStringLiteral("memberAction_remove"))));
+    QVERIFY(pressKeyOn(window, shownInWindow(window, QStringLiteral("memberAction_remove"))));
 
     QQuickItem *question = nullptr;
     QTRY_VERIFY((question = shownInWindow(window, QStringLiteral("memberConfirmText"))));
     QCOMPARE(shownInWindow(window, QStringLiteral("memberConfirmTitle"))->property("text").toString(),
              QStringLiteral("Keluarkan Maria Simanjuntak?"));
     QTRY_VERIFY(!shownInWindow(window, QStringLiteral("memberSheetTitle")));
-    QVERIFY(pressKey(window, shownInWindow(window, QStringLiteral("memberConfirmAccept"))));
+    QVERIFY(pressKeyOn(window, shownInWindow(window, QStringLiteral("memberConfirmAccept"))));
 
     QTRY_COMPARE_WITH_TIMEOUT(state->exitedTitle(), QStringLiteral("Anggota Keluar (3)"), AccountRoot::waitMs);
     QCOMPARE(state->activeTitle(), QStringLiteral("Anggota (2)"));
@@ -280,7 +280,7 @@ void TestGroupSettingsScreen::addMemberPageReloadsTheGroupWhenItCloses()
     QVERIFY(m_root->press(QStringLiteral("addMemberButton")));
     QQuickItem *entry = nullptr;
     QTRY_VERIFY((entry = shownInWindow(window, QStringLiteral("addByWhatsApp"))));
-    QVERIFY(pressKey(window, entry));
+    QVERIFY(pressKeyOn(window, entry));
     QVERIFY(m_root->waitForPage(QStringLiteral("addMemberScreen")));
     QVERIFY(requests.isEmpty());
 
