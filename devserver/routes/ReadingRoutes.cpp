@@ -1,6 +1,5 @@
 #include "Routes.h"
 
-#include "DemoChat.h"
 #include "DemoReadings.h"
 #include "DevServer.h"
 
@@ -95,44 +94,5 @@ void registerReadingRoutes(DevServer &server)
             confirmed.append({ map.value(QStringLiteral("type")).toString(), idOf(map.value(QStringLiteral("id"))) });
         }
         return outcomeReply(readings->attend(store, groupId, request.user->id, target.first, target.second, confirmed));
-    });
-
-    // A group's chat post and read mark, for the attendance line. Members
-    // only; the new line goes out live to the group's channel.
-    auto chat = std::make_shared<DemoChat>();
-    auto nextLineId = std::make_shared<int>(900000);
-    const auto memberGroup = [&store](ApiRequest &request) -> std::optional<int> {
-        bool ok = false;
-        const int id = request.param(QStringLiteral("id")).toInt(&ok);
-        if (!ok || !store.groups().group(id) || !store.groups().isMember(id, request.user->id))
-            return std::nullopt;
-        return id;
-    };
-    server.route("POST", QStringLiteral("/groups/{id}/histories/chat"),
-                 [&server, &store, chat, nextLineId, memberGroup](ApiRequest &request) {
-        const std::optional<int> groupId = memberGroup(request);
-        if (!groupId)
-            return ApiReply::error(403, QStringLiteral("Anda bukan anggota grup ini."), QStringLiteral("forbidden"));
-        const QString content = request.json().value(QStringLiteral("content")).toString();
-        if (content.trimmed().isEmpty()) {
-            return ApiReply::error(422, QStringLiteral("Pesan wajib diisi."), QStringLiteral("validation_failed"),
-                                   { { QStringLiteral("content"), QJsonArray { QStringLiteral("Pesan wajib diisi.") } } });
-        }
-        DemoChat::Line line;
-        line.id = (*nextLineId)++;
-        line.type = QStringLiteral("chat");
-        line.userId = request.user->id;
-        line.content = content;
-        line.createdAt = QDateTime::currentDateTimeUtc();
-        const QJsonObject history = chat->lineJson(store, line);
-        server.realtime().toGroup(QString::number(*groupId), QStringLiteral("GroupActivityCreated"),
-                                  QJsonObject { { QStringLiteral("history"), history } });
-        return ApiReply::ok(history, QStringLiteral("Pesan terkirim."));
-    });
-    server.route("POST", QStringLiteral("/groups/{id}/histories/mark-read"), [memberGroup](ApiRequest &request) {
-        if (!memberGroup(request))
-            return ApiReply::error(403, QStringLiteral("Anda bukan anggota grup ini."), QStringLiteral("forbidden"));
-        return ApiReply::ok(QJsonObject { { QStringLiteral("last_history_id"),
-                                            request.json().value(QStringLiteral("last_history_id")) } });
     });
 }

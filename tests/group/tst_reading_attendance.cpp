@@ -230,13 +230,13 @@ void TestReadingAttendance::attendanceScenarios_data()
     // with days 4 (opened), 9, 14 (opened), 19 and 20 unattended; group 2
     // follows a three-day plan started two days ago, day 2 unattended.
     QTest::newRow("no pending reading") << 1 << 5 << 1 << false << QList<int>() << false << "confirm"
-            << QStringList { "POST /readings/attendances -> 200", "POST " + g5 + "chat -> 200", "POST " + g5 + "mark-read -> 200" }
+            << QStringList { "POST /readings/attendances -> 200", "POST " + g5 + "chat -> 201", "POST " + g5 + "mark-read -> 200" }
             << QStringLiteral("SELESAI \U0001F4D6 Matius 5:1-12 (Hari ke-1)") << ok << "true";
     QTest::newRow("overdue day") << 1 << 1 << 4 << true << QList<int>() << false << "confirm"
-            << QStringList { "POST /readings/attendances -> 200", "POST " + g1 + "chat -> 200", "POST " + g1 + "mark-read -> 200" }
+            << QStringList { "POST /readings/attendances -> 200", "POST " + g1 + "chat -> 201", "POST " + g1 + "mark-read -> 200" }
             << QStringLiteral("TERTINGGAL \U0001F33F Matius 6:5-15 (Hari ke-4)") << ok << "true";
     QTest::newRow("two pending confirmed") << 1 << 1 << 14 << true << QList<int> { 9 } << false << "catchUp"
-            << QStringList { "POST /readings/attendances -> 200", "POST " + g1 + "chat -> 200", "POST " + g1 + "mark-read -> 200" }
+            << QStringList { "POST /readings/attendances -> 200", "POST " + g1 + "chat -> 201", "POST " + g1 + "mark-read -> 200" }
             << QStringLiteral("TERTINGGAL\n\U0001F4D6 Matius 6:5-15 (Hari ke-4)\n\U0001F4D6 Yohanes 3:1-21 (Hari ke-9)\n"
                               "\u26EA Filipi 4:4-13 (Hari ke-14)")
             << ok << "true";
@@ -253,7 +253,7 @@ void TestReadingAttendance::attendanceScenarios_data()
             << QStringLiteral("SELESAI \U0001F4D6 Matius 5:1-12 (Hari ke-1)")
             << QStringLiteral("Gagal memberitahu grup. Silakan coba lagi.") << "none";
     QTest::newRow("plan completed") << 1 << 2 << 3 << false << QList<int> { 2 } << false << "catchUp"
-            << QStringList { "POST /readings/attendances -> 200", "POST " + g2 + "chat -> 200", "POST " + g2 + "mark-read -> 200" }
+            << QStringList { "POST /readings/attendances -> 200", "POST " + g2 + "chat -> 201", "POST " + g2 + "mark-read -> 200" }
             << QStringLiteral("TERTINGGAL\n\U0001F4D6 Matius 5:13-16 (Hari ke-2)\nSELESAI\n\U0001F54A\uFE0F Mazmur 1:1-6\nAmsal 1:1-7 (Hari ke-3)"
                               "\n\n\U0001F389 SELAMAT! Telah menyelesaikan Mazmur 1:1-6, Amsal 1:1-7, bacaan TERAKHIR dari menu OVL. "
                               "Ini adalah khatam ke-1 di Orvelia. Puji Tuhan! \U0001F64F")

@@ -190,8 +190,10 @@ Page {
         model: groupDetail.pages
         currentIndex: groupDetail.initialPage
 
+        // Never narrower than a pixel: before the pager has its size, pages
+        // of no width would all fit in it and every one would be made.
         delegate: GroupDetailPage {
-            width: ListView.view.width
+            width: Math.max(1, ListView.view.width)
             height: ListView.view.height
         }
 
