@@ -16,6 +16,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -52,6 +53,9 @@ private Q_SLOTS:
     void keyboard();
 
 private:
+    // Each test process keeps its recents and tone in a folder of its own:
+    // the test functions run side by side as separate processes.
+    QTemporaryDir m_preferences;
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<AppScope> m_scope;
 };
@@ -61,6 +65,7 @@ void TestEmojiPicker::initTestCase()
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QCoreApplication::setOrganizationName(QStringLiteral("OrveliaTests"));
     QCoreApplication::setApplicationName(QStringLiteral("tst_emoji_picker"));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_preferences.path());
 }
 
 void TestEmojiPicker::init()
