@@ -82,12 +82,16 @@ void TestArchiveScreen::progressShowsOnlyWhileNothingIsHeld()
     m_app->server->archives().saveHighlight(1, psalms, 23, { 1 }, QStringLiteral("4294947770"), QStringLiteral("Mzm 23:1"));
 
     ArchiveLists lists;
-    // What the page showed at each change: "spinner", "bar" or "lists".
+    // What the page showed, each time it changed: "spinner", "bar" or
+    // "lists". Changes that leave the same view (a reading place saved in
+    // the meantime, say) are not a new view.
     QStringList shown;
     connect(&lists, &ArchiveLists::changed, &lists, [&] {
-        shown.append(lists.showsOnlyProgress() ? QStringLiteral("spinner")
-                     : lists.showsProgressBar() ? QStringLiteral("bar")
-                                                : QStringLiteral("lists"));
+        const QString view = lists.showsOnlyProgress() ? QStringLiteral("spinner")
+                : lists.showsProgressBar()             ? QStringLiteral("bar")
+                                                       : QStringLiteral("lists");
+        if (shown.isEmpty() || shown.constLast() != view)
+            shown.append(view);
     });
     ArchiveNotifier *archive = m_app->scope->get<ArchiveNotifier>();
     {
