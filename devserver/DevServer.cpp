@@ -116,6 +116,7 @@ DevServer::DevServer(QObject *parent)
     registerReadingRoutes(*this);
     registerTutorialRoutes(*this);
     registerGroupMemberRoutes(*this);
+    registerInvitationRoutes(*this);
 }
 
 DevServer::~DevServer() = default;

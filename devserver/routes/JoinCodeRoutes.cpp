@@ -57,9 +57,9 @@ std::variant<DemoGroups::Group *, ApiReply> invitableGroup(DemoStore &store, con
     DemoGroups::Group *group = ok ? store.groups().editableGroup(id) : nullptr;
     if (!group)
         return unknownGroup();
-    const bool staff = request.user->role == QLatin1String("admin") || request.user->role == QLatin1String("developer");
-    if (!staff && !store.groups().mayInvite(id, request.user->id)) {
-        return ApiReply::error(403, QStringLiteral("Hanya pemilik dan moderator grup yang dapat melihat kode gabung."),
+    // Whoever may invite people by the group's policy may show its code.
+    if (!DemoGroups::peopleRights(*group, *request.user).invite) {
+        return ApiReply::error(403, QStringLiteral("Anda tidak dapat mengundang anggota ke grup ini."),
                                QStringLiteral("forbidden"));
     }
     return group;

@@ -22,3 +22,4 @@ void registerGroupHistoryRoutes(DevServer &server);
 void registerReadingRoutes(DevServer &server);
 void registerTutorialRoutes(DevServer &server);
 void registerGroupMemberRoutes(DevServer &server);
+void registerInvitationRoutes(DevServer &server);

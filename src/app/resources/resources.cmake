@@ -31,6 +31,9 @@ set(APP_FONT_FILES
     fonts/Roboto-Italic.ttf
     fonts/Roboto-Bold.ttf
     fonts/Roboto-LICENSE.txt
+    # Join codes.
+    fonts/RobotoMono-Bold.ttf
+    fonts/RobotoMono-OFL.txt
     # The icon fonts as plain TrueType: a compressed (WOFF2) file would be
     # unpacked into memory instead of being mapped.
     icons/MaterialIcons-Regular.ttf

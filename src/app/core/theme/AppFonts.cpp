@@ -60,6 +60,8 @@ namespace {
           { { "Roboto-Regular.ttf", QFont::Normal, false }, { "Roboto-Italic.ttf", QFont::Normal, true },
             { "Roboto-Bold.ttf", QFont::Bold, false } },
           true },
+        // Join codes, in the bold face only.
+        { "Roboto Mono", { { "RobotoMono-Bold.ttf", QFont::Bold, false } }, false },
         { "Material Icons", { { "MaterialIcons-Regular.ttf", QFont::Normal, false } }, false },
         { "Material Icons Outlined", { { "MaterialIconsOutlined-Regular.ttf", QFont::Normal, false } }, false },
     };

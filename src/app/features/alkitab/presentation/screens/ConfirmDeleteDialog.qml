@@ -15,6 +15,10 @@ Popup {
     property string message
     // The yes button's text.
     property string confirmText: "Hapus"
+    // The yes button's fill and label; a question that gives nothing up
+    // takes the primary colours.
+    property color confirmContainerColor: AppTheme.colors.error
+    property color confirmLabelColor: AppTheme.colors.onError
     property bool chosen: false
 
     signal answered(bool confirmed)
@@ -79,8 +83,8 @@ Popup {
                 anchors.verticalCenter: parent.verticalCenter
                 implicitHeight: 40
                 text: dialog.confirmText
-                containerColor: AppTheme.colors.error
-                labelColor: AppTheme.colors.onError
+                containerColor: dialog.confirmContainerColor
+                labelColor: dialog.confirmLabelColor
                 onClicked: {
                     dialog.chosen = true
                     dialog.close()

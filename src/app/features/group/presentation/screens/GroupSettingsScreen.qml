@@ -124,6 +124,16 @@ Page {
                 settingsState.memberActions.addByWhatsApp()
             }
         }
+
+        GroupMemberSheetEntry {
+            objectName: "joinCodeShareEntry"
+            modelData: ({ action: "joincode", title: "QR & Kode Gabung", subtitle: "Calon anggota scan QR atau ketik kode",
+                          icon: "qr_code", tone: "" })
+            onPicked: {
+                addMemberSheet.close()
+                settingsState.openJoinCodeShare()
+            }
+        }
     }
 
     header: ToolBar {

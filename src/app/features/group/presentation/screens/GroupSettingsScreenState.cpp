@@ -249,6 +249,15 @@ QString GroupSettingsScreenState::title() const
     return jsonTextOr(m_record->value(QLatin1String("name")), QStringLiteral("Pengaturan Grup"));
 }
 
+void GroupSettingsScreenState::openJoinCodeShare()
+{
+    const QString name = m_record ? jsonTextOr(m_record->value(QLatin1String("name")), QStringLiteral("Grup OVL"))
+                                  : QStringLiteral("Grup OVL");
+    const QUrl page = AppNavigator::pageUrl(QStringLiteral("features/group/presentation/invitations/JoinCodeShareScreen.qml"));
+    AppScope::current()->get<AppNavigator>()->push(page, { { QStringLiteral("groupId"), m_groupId },
+                                                           { QStringLiteral("groupName"), name } });
+}
+
 QString GroupSettingsScreenState::dayLabel() const
 {
     // The stored start date, not one the user has just picked.

@@ -236,6 +236,9 @@ public:
     Q_INVOKABLE void leaveGroup();
     /// Shows a person's picture full size; only pictures from the network.
     Q_INVOKABLE void openPicture(const QString &url);
+    /// "QR & Kode Gabung": the group's join code to show and share; the
+    /// group is not reloaded afterwards.
+    Q_INVOKABLE void openJoinCodeShare();
 
     /// Loads the group again; the page shows its spinner until the reply
     /// has been handled.
