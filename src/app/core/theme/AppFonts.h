@@ -5,8 +5,8 @@
 
 /// The font families the app ships as files in the "fonts" folder beside the
 /// app library: Lato (body text), Playfair Display (headings), the reader's
-/// choices (Merriweather, Lato, Lora, Open Sans, Roboto), Roboto Mono (join
-/// codes) and the Material Icons fonts.
+/// choices (Merriweather, Lato, Lora, Open Sans, Roboto) and the Material
+/// Icons fonts.
 ///
 /// A family is registered the first time a screen asks for it, straight from
 /// its files, which the font engine maps from disk instead of keeping a copy

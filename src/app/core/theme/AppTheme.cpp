@@ -147,16 +147,6 @@ QFont AppTheme::bodyFont(int pixelSize, int weight)
     return font;
 }
 
-QFont AppTheme::monoFont(int pixelSize)
-{
-    QFont font(AppFonts::use(QStringLiteral("Roboto Mono")));
-    font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(pixelSize);
-    font.setWeight(QFont::Bold);
-    font.setLetterSpacing(QFont::AbsoluteSpacing, pixelSize * 0.15);
-    return font;
-}
-
 double AppTheme::contrastRatio(const QColor& a, const QColor& b)
 {
     return StatusColors::contrastRatio(a, b);

@@ -111,8 +111,6 @@ public:
     Q_INVOKABLE static QFont titleFont(int pixelSize, int weight = QFont::Bold);
     /// A font of the body family (Lato).
     Q_INVOKABLE static QFont bodyFont(int pixelSize, int weight = QFont::Normal);
-    /// Bold Roboto Mono with wide letter spacing, for codes people type.
-    Q_INVOKABLE static QFont monoFont(int pixelSize);
 
     Q_INVOKABLE static double contrastRatio(const QColor& a, const QColor& b);
     Q_INVOKABLE static QColor onFill(const QColor& fill);

@@ -163,7 +163,10 @@ Page {
                     wrapMode: TextEdit.WrapAnywhere
                     horizontalAlignment: TextEdit.AlignHCenter
                     text: share.displayCode
-                    font: AppTheme.monoFont(30)
+                    font.family: share.codeFontFamily
+                    font.pixelSize: 30
+                    font.bold: true
+                    font.letterSpacing: 4
                     color: share.used ? AppTheme.colors.onSurfaceVariant : AppTheme.colors.primary
                     selectionColor: AppTheme.colors.primaryContainer
                     selectedTextColor: AppTheme.colors.onPrimaryContainer

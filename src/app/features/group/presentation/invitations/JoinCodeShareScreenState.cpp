@@ -2,6 +2,7 @@
 
 #include "core/network/ApiClientProvider.h"
 #include "core/services/ShareService.h"
+#include "core/theme/AppFonts.h"
 #include "core/utils/AppScope.h"
 #include "core/widgets/ScreenMessages.h"
 #include "features/group/data/JoinCodeException.h"
@@ -29,6 +30,11 @@ void JoinCodeShareScreenState::setGroupName(const QString &groupName)
         return;
     m_groupName = groupName;
     Q_EMIT groupChanged();
+}
+
+QString JoinCodeShareScreenState::codeFontFamily()
+{
+    return AppFonts::use(QStringLiteral("Roboto Mono"));
 }
 
 QString JoinCodeShareScreenState::usageNote() const

@@ -29,6 +29,8 @@ class JoinCodeShareScreenState : public ScreenState
     Q_PROPERTY(bool singleUse READ singleUse NOTIFY codeChanged)
     /// The line under the code: who may use it and how often it was used.
     Q_PROPERTY(QString usageNote READ usageNote NOTIFY codeChanged)
+    /// The family the code is written in (Roboto Mono, registered on first use).
+    Q_PROPERTY(QString codeFontFamily READ codeFontFamily CONSTANT)
 public:
     static constexpr auto copiedNotice = "Kode disalin";
 
@@ -45,6 +47,7 @@ public:
     bool used() const { return m_info && m_info->isUsedUp(); }
     bool singleUse() const { return m_info && m_info->singleUse; }
     QString usageNote() const;
+    static QString codeFontFamily();
 
     /// The message "Bagikan" passes on.
     static QString shareText(const QString &groupName, const JoinCodeInfo &info);
