@@ -9,6 +9,7 @@
 /// The text of the first QR code zbar finds in `picture`; empty for none.
 inline QString readQrCode(const QImage &picture)
 {
+    using namespace zbar;
     const QImage gray = picture.convertToFormat(QImage::Format_Grayscale8);
     QByteArray pixels;
     pixels.reserve(gray.width() * gray.height());

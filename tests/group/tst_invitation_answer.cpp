@@ -252,7 +252,7 @@ void TestInvitationAnswer::screenFromTheKeyboard()
     QQuickItem *field = nullptr;
     QTRY_VERIFY((field = root.currentPage()->findChild<QQuickItem *>(QStringLiteral("reasonField"))) && field->isVisible()
                 && field->hasActiveFocus());
-    QTest::keyClicks(window, QStringLiteral("   "));
+    root.type(QStringLiteral("   "));
     QQuickItem *submit = root.currentPage()->findChild<QQuickItem *>(QStringLiteral("rejectSubmit"));
     QVERIFY(submit);
     submit->forceActiveFocus(Qt::TabFocusReason);
@@ -262,7 +262,7 @@ void TestInvitationAnswer::screenFromTheKeyboard()
     QVERIFY(field->isVisible());
 
     field->forceActiveFocus();
-    QTest::keyClicks(window, QStringLiteral("sibuk"));
+    root.type(QStringLiteral("sibuk"));
     submit->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window, Qt::Key_Space);
     QTRY_VERIFY_WITH_TIMEOUT(root.currentName() != QLatin1String("invitationDetailScreen"), AccountRoot::waitMs);

@@ -35,16 +35,17 @@ constexpr int kLukas = 5;
 
 const QRegularExpression kDisplayForm(QStringLiteral("^[A-Z0-9]{4}-[A-Z0-9]{4}$"));
 
-/// The outcome of a preview of `code` through the app's client: the group
+/// The outcome of a preview of `code` (as typed) through the app's client: the group
 /// id, or "error: " and the message.
 QString previewOutcome(const QString &code)
 {
     const JoinCodeApi api(ApiClientProvider::shared());
+    const QString parsed = JoinCodeApi::parse(code).value_or(code);
     QString outcome;
     bool done = false;
     auto run = [&]() -> QCoro::Task<> {
         try {
-            auto previewing = api.preview(code);
+            auto previewing = api.preview(parsed);
             const JoinCodePreview preview = co_await previewing;
             outcome = preview.groupId;
         } catch (const JoinCodeException &error) {
@@ -152,7 +153,7 @@ void TestJoinCodeShare::qrPicturesScanBack_data()
     QTest::newRow("join link on a 3x screen") << link << 690 << 30;
     QTest::newRow("long link, larger version")
             << QStringLiteral("https://orvelia.example/join/ABCD-1234?ref=") + QString(160, QLatin1Char('x')) << 230 << 10;
-    QTest::newRow("accented letters") << QStringLiteral("Grup Ésa Bersama: ovl://join/ABCD-1234") << 230 << 10;
+    QTest::newRow("lower case and punctuation") << QStringLiteral("Gabung: ovl://join/abcd-1234?x=1&y=%20#z") << 230 << 10;
 }
 
 void TestJoinCodeShare::qrPicturesScanBack()

@@ -154,7 +154,8 @@ Page {
                     text: screen.description
                     textFormat: Text.PlainText
                     wrapMode: Text.Wrap
-                    font: AppTheme.bodyFont(15)
+                    font.family: AppTheme.bodyFontFamily
+                    font.pixelSize: 15
                     font.italic: true
                     color: AppTheme.bodyTextColor
                 }
@@ -239,7 +240,8 @@ Page {
         }
     }
 
-    // The reason for declining; only its own buttons close it.
+    // The reason for declining; only its own buttons (or Escape, as "Batal")
+    // close it.
     Popup {
         id: rejectDialog
 
@@ -250,7 +252,7 @@ Page {
         bottomPadding: 12
         modal: true
         focus: true
-        closePolicy: Popup.NoAutoClose
+        closePolicy: Popup.CloseOnEscape
 
         onOpened: reasonField.forceActiveFocus()
 
@@ -285,6 +287,9 @@ Page {
                     Accessible.name: "Alasan menolak undangan"
                     wrapMode: TextEdit.Wrap
                     textFormat: TextEdit.PlainText
+                    // Tab leaves the field for the buttons.
+                    KeyNavigation.priority: KeyNavigation.BeforeItem
+                    KeyNavigation.tab: rejectCancel
                     text: invitation.reason
                     onTextChanged: invitation.reason = text
                 }
@@ -301,6 +306,8 @@ Page {
                 spacing: 8
 
                 TextButton {
+                    id: rejectCancel
+
                     objectName: "rejectCancel"
                     text: "Batal"
                     onClicked: rejectDialog.close()

@@ -159,6 +159,7 @@ Page {
                     selectByMouse: true
                     selectByKeyboard: true
                     activeFocusOnPress: true
+                    activeFocusOnTab: true
                     textFormat: TextEdit.PlainText
                     wrapMode: TextEdit.WrapAnywhere
                     horizontalAlignment: TextEdit.AlignHCenter
