@@ -6,6 +6,7 @@
 #include "QrReader.h"
 
 #include "core/network/ApiClientProvider.h"
+#include "core/theme/ThemeModeNotifier.h"
 #include "features/group/data/JoinCodeApi.h"
 #include "features/group/data/JoinCodeException.h"
 #include "features/group/presentation/invitations/JoinCodeShareScreenState.h"
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void usedCodeIsCopiedButNotShared();
     void newCodeRetiresTheOldOne();
     void failedRegenerationLeavesOnlyItsMessage();
+    void settingsSheetOpensTheCodeAndANewOneAfterConfirming_data();
     void settingsSheetOpensTheCodeAndANewOneAfterConfirming();
 
 private:
@@ -317,9 +319,21 @@ void TestJoinCodeShare::failedRegenerationLeavesOnlyItsMessage()
     QCOMPARE(m_scope->standIn->store().groups().group(1)->joinCode.code, QStringLiteral("MTS7K2QA"));
 }
 
+void TestJoinCodeShare::settingsSheetOpensTheCodeAndANewOneAfterConfirming_data()
+{
+    QTest::addColumn<bool>("dark");
+
+    QTest::newRow("light theme") << false;
+    // The picture must still scan on a dark page.
+    QTest::newRow("dark theme") << true;
+}
+
 void TestJoinCodeShare::settingsSheetOpensTheCodeAndANewOneAfterConfirming()
 {
+    QFETCH(bool, dark);
+
     AccountRoot root;
+    root.scope->get<ThemeModeNotifier>()->set(dark ? ThemeModeNotifier::Dark : ThemeModeNotifier::Light);
     QVERIFY(root.signInAs(kYohanes, QSize(1000, 900)));
     QVERIFY(QTest::qWaitFor([&root] { return root.depth() >= 1 && root.currentName() != QLatin1String("splashScreen")
                                              && !root.navigator()->property("busy").toBool(); },
