@@ -261,7 +261,8 @@ Page {
             color: AppTheme.colors.surfaceContainerHigh
         }
 
-        contentItem: Column {
+        Column {
+            width: rejectDialog.availableWidth
             spacing: 16
 
             Label {
