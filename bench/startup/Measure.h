@@ -84,6 +84,15 @@ public:
     void memory(const QString &where)
     {
         const Memory memory = readMemory();
+        // ORVELIA_BENCH_SMAPS=<prefix> keeps the kernel's list of mappings at
+        // each point, as <prefix>-<where>.smaps, to see where the memory goes.
+        const QString keep = qEnvironmentVariable("ORVELIA_BENCH_SMAPS");
+        if (!keep.isEmpty()) {
+            QFile from(QStringLiteral("/proc/self/smaps"));
+            QFile to(keep + QLatin1Char('-') + where + QStringLiteral(".smaps"));
+            if (from.open(QIODevice::ReadOnly) && to.open(QIODevice::WriteOnly))
+                to.write(from.readAll());
+        }
         m_values.append(QStringLiteral("rss_%1_kb=%2").arg(where).arg(memory.rssKb));
         m_values.append(QStringLiteral("private_%1_kb=%2").arg(where).arg(memory.privateKb));
     }

@@ -1,6 +1,7 @@
 #include "main.h"
 
 #include "core/config/AppEnv.h"
+#include "core/config/RenderingDefaults.h"
 #include "core/layout/NavRailExpandedNotifier.h"
 #include "core/network/PinnedNetworkAccess.h"
 #include "core/services/DeepLinkHandler.h"
@@ -71,6 +72,10 @@ QQuickWindow *buildRoot(Engine *engine)
 
 int startApplication(Engine *engine)
 {
+    // Read by the scene graph when the window first draws; set before any
+    // service starts a thread of its own.
+    RenderingDefaults::apply();
+
     // Preferences (QSettings) are filed under the organisation's name; without
     // one Qt reports every access to them as failed.
     if (QCoreApplication::organizationName().isEmpty())

@@ -1,3 +1,4 @@
+#include "core/config/RenderingDefaults.h"
 #include "core/platform/PlatformChannel.h"
 #include "core/services/AppNavigator.h"
 #include "core/utils/AppScope.h"
@@ -65,6 +66,8 @@ private Q_SLOTS:
     void snackBarsNeedAView();
     void screenStateLoadsWhenShownAndDropsLateResults();
     void platformChannelReachesPlugins();
+    void renderingDefaultsKeepTheUsersChoice_data();
+    void renderingDefaultsKeepTheUsersChoice();
 
 private:
     std::unique_ptr<Engine> m_engine;
@@ -206,6 +209,52 @@ void TestAppCore::platformChannelReachesPlugins()
     m_scope.reset();
     const ChannelReply noScope = run(PlatformChannel(QStringLiteral("orvelia/test")), QStringLiteral("m"));
     QVERIFY(!noScope.ok());
+}
+
+void TestAppCore::renderingDefaultsKeepTheUsersChoice_data()
+{
+    // What the user set before start (null: not set), what the scene graph
+    // then reads.
+    QTest::addColumn<QByteArray>("width");
+    QTest::addColumn<QByteArray>("height");
+    QTest::addColumn<QByteArray>("expectedWidth");
+    QTest::addColumn<QByteArray>("expectedHeight");
+    QTest::newRow("nothing set") << QByteArray() << QByteArray() << QByteArray("512") << QByteArray("512");
+    QTest::newRow("width set") << QByteArray("2048") << QByteArray() << QByteArray("2048") << QByteArray("512");
+    QTest::newRow("both set") << QByteArray("1024") << QByteArray("256") << QByteArray("1024") << QByteArray("256");
+    QTest::newRow("set empty") << QByteArray("") << QByteArray("") << QByteArray("") << QByteArray("");
+}
+
+void TestAppCore::renderingDefaultsKeepTheUsersChoice()
+{
+    QFETCH(QByteArray, width);
+    QFETCH(QByteArray, height);
+    QFETCH(QByteArray, expectedWidth);
+    QFETCH(QByteArray, expectedHeight);
+    const QByteArray savedWidth = qgetenv("QSG_ATLAS_WIDTH");
+    const QByteArray savedHeight = qgetenv("QSG_ATLAS_HEIGHT");
+    const bool hadWidth = qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH");
+    const bool hadHeight = qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT");
+    auto put = [](const char *name, const QByteArray &value) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    };
+    put("QSG_ATLAS_WIDTH", width);
+    put("QSG_ATLAS_HEIGHT", height);
+
+    RenderingDefaults::apply();
+    const bool widthSet = qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH");
+    const bool heightSet = qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT");
+    const QByteArray readWidth = qgetenv("QSG_ATLAS_WIDTH");
+    const QByteArray readHeight = qgetenv("QSG_ATLAS_HEIGHT");
+    put("QSG_ATLAS_WIDTH", hadWidth ? savedWidth : QByteArray());
+    put("QSG_ATLAS_HEIGHT", hadHeight ? savedHeight : QByteArray());
+
+    QVERIFY(widthSet && heightSet);
+    QCOMPARE(readWidth, expectedWidth);
+    QCOMPARE(readHeight, expectedHeight);
 }
 
 QTEST_MAIN(TestAppCore)
