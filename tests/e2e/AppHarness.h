@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRect>
@@ -391,6 +393,23 @@ public:
         return !runTool(QStringLiteral("import"), { QStringLiteral("-window"), m_window, file }).isNull();
     }
 
+    /// Waits until two pictures of `area` of the window taken one after the
+    /// other are the same, for pages where something keeps moving elsewhere
+    /// (a busy indicator beneath a sheet).
+    bool waitUntilStill(const QRect &area, int timeoutMs = 20000)
+    {
+        QImage previous;
+        return QTest::qWaitFor(
+                [&] {
+                    const QImage shot = grab();
+                    const QImage part = shot.isNull() ? QImage() : shot.copy(area);
+                    const bool still = !part.isNull() && part == previous;
+                    previous = part;
+                    return still;
+                },
+                timeoutMs);
+    }
+
     /// A picture of the window, null when it could not be taken.
     QImage grab()
     {
@@ -417,6 +436,33 @@ private:
     Child m_child;
     QString m_window;
     QString m_busFile;
+};
+
+/// Pictures of the windows as they were when the test failed, taken as
+/// the test function ends: `<folder>/<name>-failed.png` per window.
+class FailureShots
+{
+public:
+    explicit FailureShots(const QString &folder)
+        : m_folder(folder)
+    {
+    }
+    ~FailureShots()
+    {
+        if (!QTest::currentTestFailed() || !QDir().mkpath(m_folder))
+            return;
+        for (const auto &[name, app] : m_apps)
+            app->shoot(m_folder + QLatin1Char('/') + name + QStringLiteral("-failed.png"));
+    }
+    FailureShots(const FailureShots &) = delete;
+    FailureShots &operator=(const FailureShots &) = delete;
+
+    /// `app` must outlive this object (declare it first).
+    void add(const QString &name, AppInstance *app) { m_apps.append({ name, app }); }
+
+private:
+    QString m_folder;
+    QList<QPair<QString, AppInstance *>> m_apps;
 };
 
 } // namespace e2e

@@ -100,12 +100,17 @@ void TestChatEndToEnd::runBothPrograms(const QString &runDir)
     QVERIFY2(ruth.signIn(ruthPhone, QStringLiteral("admin123")), ruth.child().output().constData());
 
     // Both open the group; Ruth stays on its readings page.
+    FailureShots shots(QStringLiteral(ARTEFACTS_DIR "/chat-e2e"));
+    shots.add(QStringLiteral("maria"), &maria);
+    shots.add(QStringLiteral("ruth"), &ruth);
     for (AppInstance *app : { &maria, &ruth }) {
         QVERIFY(app->waitUntilStill());
         openGroup(*app);
         if (QTest::currentTestFailed())
             return;
     }
+    // Opening the group opens none of its readings by itself.
+    QVERIFY2(!service.child().output().contains("POST /api/v1/readings/opens"), service.child().output().constData());
     const QRegularExpressionMatch before = QRegularExpression(QStringLiteral("\\[GroupDetail\\] loaded group 1, unread chat (\\d+)"))
                                                    .match(QString::fromUtf8(ruth.child().output()));
     QVERIFY(before.hasMatch());
