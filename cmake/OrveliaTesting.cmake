@@ -105,3 +105,23 @@ endif()
 ")
     set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
+
+# What an end-to-end suite (tests/e2e/AppHarness.h) needs: the programs it
+# installs and starts, its folders, and how long its run under the virtual
+# display may take (`timeout` seconds, the suite's own CTest limit, less a
+# margin for the report; longer in a sanitizer build).
+function(orvelia_e2e_definitions target timeout)
+    if(ORVELIA_SANITIZE)
+        math(EXPR timeout "${timeout} * 3")
+    endif()
+    math(EXPR run_ms "(${timeout} - 20) * 1000")
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/realtime)
+    target_compile_definitions(${target} PRIVATE
+        HOST_PROGRAM="$<TARGET_FILE:orvelia>"
+        APP_LIBRARY="$<TARGET_FILE:app>"
+        DEVSERVER_PROGRAM="$<TARGET_FILE:orvelia-devserver>"
+        E2E_WORK_DIR="${ORVELIA_TEST_RUNTIME_DIR}/e2e"
+        E2E_RUN_TIMEOUT_MS=${run_ms}
+        ARTEFACTS_DIR="${CMAKE_BINARY_DIR}/test-artefacts")
+    add_dependencies(${target} orvelia app orvelia-devserver)
+endfunction()

@@ -4,10 +4,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QList>
+#include <QPair>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSize>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
@@ -28,6 +33,14 @@
 namespace e2e {
 
 constexpr auto insideVariable = "ORVELIA_E2E_INSIDE";
+
+#ifdef E2E_RUN_TIMEOUT_MS
+/// How long a whole run under the display may take (the build sets it a
+/// little under the suite's CTest limit).
+constexpr int runTimeoutMs = E2E_RUN_TIMEOUT_MS;
+#else
+constexpr int runTimeoutMs = 280000;
+#endif
 
 /// Runs a short helper program to its end: its standard output, or a null
 /// array when it failed.
@@ -118,8 +131,11 @@ private:
 /// Starts the calling test function again inside `xvfb-run` (with the
 /// current environment, `runDir` as its work folder) and checks that it
 /// passed; its log goes to `logFile`.
+/// `screen` is the size of the virtual display: copies started one after
+/// another stand side by side (see AppInstance::start), so a display for
+/// two is `windowsWide(2)`.
 inline void runUnderDisplay(const QString &testFunction, const QString &runDir, const QString &logFile,
-                            int timeoutMs = 300000)
+                            int timeoutMs = runTimeoutMs, QSize screen = QSize(1600, 1000))
 {
     QDir(runDir).removeRecursively();
     QVERIFY(QDir().mkpath(runDir));
@@ -133,7 +149,7 @@ inline void runUnderDisplay(const QString &testFunction, const QString &runDir, 
     wrapper.setProcessChannelMode(QProcess::MergedChannels);
     wrapper.setChildProcessModifier([] { ::setsid(); });
     wrapper.start(QStringLiteral("xvfb-run"),
-                  { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
+                  { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 %1x%2x24").arg(screen.width()).arg(screen.height()),
                     QCoreApplication::applicationFilePath(), testFunction });
     QVERIFY2(wrapper.waitForStarted(), qPrintable(wrapper.errorString()));
     const qint64 group = wrapper.processId();
@@ -152,14 +168,30 @@ inline void runUnderDisplay(const QString &testFunction, const QString &runDir, 
     QDir(runDir).removeRecursively();
 }
 
+/// The program's window size and the gap between two copies side by side.
+constexpr int windowWidth = 1280;
+constexpr int windowHeight = 800;
+constexpr int windowGap = 10;
+
+/// A display on which `count` windows of the program stand side by side.
+inline QSize windowsWide(int count)
+{
+    return QSize(windowGap + count * (windowWidth + windowGap), 1000);
+}
+
 /// The stand-in service on a free port, pushing to the realtime server on `realtimePort`.
 class StandIn
 {
 public:
     bool start(const QString &program, int realtimePort)
     {
-        m_child.process().start(program, { QStringLiteral("--port"), QStringLiteral("0"),
-                                           QStringLiteral("--realtime-port"), QString::number(realtimePort) });
+        return start(program, { QStringLiteral("--realtime-port"), QString::number(realtimePort) });
+    }
+
+    /// Without a realtime server, or with options of its own (`arguments`).
+    bool start(const QString &program, const QStringList &arguments = {})
+    {
+        m_child.process().start(program, QStringList { QStringLiteral("--port"), QStringLiteral("0") } + arguments);
         if (!m_child.waitForOutput("/api/v1", 20000))
             return false;
         const QRegularExpressionMatch address = QRegularExpression(QStringLiteral("(http://127\\.0\\.0\\.1:\\d+/api/v1)"))
@@ -199,6 +231,20 @@ inline bool install(const QString &folder, const QString &hostProgram, const QSt
     return true;
 }
 
+/// Marks the first-time welcome dialog as already offered to `phone` in the
+/// settings of the copy that will run in `folder` (call before
+/// AppInstance::start), so that nothing covers the page after sign-in.
+inline bool skipWelcome(const QString &folder, const QString &phone)
+{
+    const QString file = folder + QStringLiteral("/home/.config/Orvelia/orvelia.conf");
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return false;
+    QFile settings(file);
+    if (!settings.open(QIODevice::Append))
+        return false;
+    return settings.write("[General]\nonboarding_seen_" + phone.toUtf8() + "=true\n") > 0;
+}
+
 /// One running copy of the program, on its own session bus with its own
 /// unlocked keyring and its own home folder, so that its stored session is
 /// its own; found on the display by its window.
@@ -228,7 +274,11 @@ public:
         m_child.process().setWorkingDirectory(folder);
         // The keyring daemon needs a non-empty password and an existing
         // $HOME/.cache; it ends with the private bus.
+        // The address of the private bus is left in the folder, for the
+        // test's own look at the keyring (runOnBus).
+        m_busFile = folder + QStringLiteral("/bus-address");
         const QString script = QStringLiteral(
+                "printf %s \"$DBUS_SESSION_BUS_ADDRESS\" > bus-address; "
                 "printf %s \"$ORVELIA_E2E_KEYRING_PASSWORD\" | gnome-keyring-daemon --unlock --components=secrets "
                 ">/dev/null || exit 90; exec \"$@\"");
         m_child.process().start(QStringLiteral("dbus-run-session"),
@@ -236,12 +286,15 @@ public:
                                   QStringLiteral("sh"), program });
         if (!m_child.process().waitForStarted())
             return false;
-        // The new window of the program.
-        return QTest::qWaitFor(
+        // The new window of the program, placed to the right of the ones
+        // before it, so that no window hides part of another.
+        const bool found = QTest::qWaitFor(
                 [&] {
+                    // Only the shown window: the program also keeps an
+                    // unmapped one of the same name.
                     const QByteArray found = runTool(QStringLiteral("xdotool"),
-                                                     { QStringLiteral("search"), QStringLiteral("--name"),
-                                                       QStringLiteral("^orvelia$") });
+                                                     { QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                                       QStringLiteral("--name"), QStringLiteral("^orvelia$") });
                     for (const QByteArray &line : found.split('\n')) {
                         const QString id = QString::fromLatin1(line.trimmed());
                         if (!id.isEmpty() && !knownWindows.contains(id)) {
@@ -253,9 +306,29 @@ public:
                 },
                 60000)
             && !m_window.isEmpty();
+        if (!found)
+            return false;
+        const int left = windowGap + int(knownWindows.size()) * (windowWidth + windowGap);
+        return xdotool({ QStringLiteral("windowmove"), QStringLiteral("--sync"), m_window, QString::number(left),
+                         QString::number(windowGap) });
     }
 
     QString window() const { return m_window; }
+
+    /// Runs a helper program on this copy's private session bus (where its
+    /// keyring is): its standard output, or a null array when it failed.
+    QByteArray runOnBus(const QString &program, const QStringList &arguments)
+    {
+        QFile file(m_busFile);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QString address = QString::fromUtf8(file.readAll());
+        if (address.isEmpty())
+            return {};
+        QStringList withBus { QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + address, program };
+        withBus += arguments;
+        return runTool(QStringLiteral("env"), withBus);
+    }
     Child &child() { return m_child; }
 
     /// Waits until two pictures of the window taken one after the other are
@@ -275,7 +348,13 @@ public:
                 timeoutMs);
     }
 
-    bool focus() { return xdotool({ QStringLiteral("windowactivate"), QStringLiteral("--sync"), m_window }); }
+    /// Raises the window and gives it the keyboard (the virtual display has
+    /// no window manager to do either).
+    bool focus()
+    {
+        return xdotool({ QStringLiteral("windowraise"), m_window })
+            && xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), m_window });
+    }
 
     bool type(const QString &text)
     {
@@ -314,9 +393,76 @@ public:
         return !runTool(QStringLiteral("import"), { QStringLiteral("-window"), m_window, file }).isNull();
     }
 
+    /// Waits until two pictures of `area` of the window taken one after the
+    /// other are the same, for pages where something keeps moving elsewhere
+    /// (a busy indicator beneath a sheet).
+    bool waitUntilStill(const QRect &area, int timeoutMs = 20000)
+    {
+        QImage previous;
+        return QTest::qWaitFor(
+                [&] {
+                    const QImage shot = grab();
+                    const QImage part = shot.isNull() ? QImage() : shot.copy(area);
+                    const bool still = !part.isNull() && part == previous;
+                    previous = part;
+                    return still;
+                },
+                timeoutMs);
+    }
+
+    /// A picture of the window, null when it could not be taken.
+    QImage grab()
+    {
+        const QByteArray png = runTool(QStringLiteral("import"), { QStringLiteral("-window"), m_window,
+                                                                   QStringLiteral("png:-") });
+        return png.isEmpty() ? QImage() : QImage::fromData(png, "PNG");
+    }
+
+    /// Waits until the window shows something else than `before` (a
+    /// picture from grab()), in `area` of the window when given.
+    bool waitForChange(const QImage &before, int timeoutMs = 30000, const QRect &area = QRect())
+    {
+        const QRect part = area.isNull() ? before.rect() : area;
+        const QImage old = before.copy(part);
+        return QTest::qWaitFor(
+                [&] {
+                    const QImage now = grab();
+                    return !now.isNull() && now.copy(part) != old;
+                },
+                timeoutMs);
+    }
+
 private:
     Child m_child;
     QString m_window;
+    QString m_busFile;
+};
+
+/// Pictures of the windows as they were when the test failed, taken as
+/// the test function ends: `<folder>/<name>-failed.png` per window.
+class FailureShots
+{
+public:
+    explicit FailureShots(const QString &folder)
+        : m_folder(folder)
+    {
+    }
+    ~FailureShots()
+    {
+        if (!QTest::currentTestFailed() || !QDir().mkpath(m_folder))
+            return;
+        for (const auto &[name, app] : m_apps)
+            app->shoot(m_folder + QLatin1Char('/') + name + QStringLiteral("-failed.png"));
+    }
+    FailureShots(const FailureShots &) = delete;
+    FailureShots &operator=(const FailureShots &) = delete;
+
+    /// `app` must outlive this object (declare it first).
+    void add(const QString &name, AppInstance *app) { m_apps.append({ name, app }); }
+
+private:
+    QString m_folder;
+    QList<QPair<QString, AppInstance *>> m_apps;
 };
 
 } // namespace e2e

@@ -1,6 +1,6 @@
 #include "AppHarness.h"
 
-#include "../realtime/SoketiFixture.h"
+#include "SoketiFixture.h"
 
 #include <QTest>
 
@@ -9,18 +9,39 @@ using namespace e2e;
 namespace {
 
 const QString kTestFunction = QStringLiteral("lineReachesTheOtherProgram");
+const QString kGroupName = QStringLiteral("Grup Baca Matius");
+const QString kLine = QStringLiteral("Salam dari ujung ke ujung");
 
-// Where the program's window (1280 by 800) shows what the test clicks: the
-// rail's "Grup" destination, the first group of the list, the chat tab of
-// the group's header and the composer's field.
-constexpr int kRailGroupsX = 40;
-constexpr int kRailGroupsY = 200;
-constexpr int kFirstGroupX = 300;
-constexpr int kFirstGroupY = 200;
-constexpr int kChatTabX = 700;
-constexpr int kChatTabY = 100;
-constexpr int kComposerX = 800;
-constexpr int kComposerY = 770;
+// Where the program's window (1280 by 800, list and detail side by side)
+// shows what the test clicks: the rail's group destination, the group
+// list's search field and first card, the detail header's chat tab and the
+// chat page's message field.
+constexpr QPoint kRailGroups(40, 268);
+constexpr QPoint kGroupSearch(240, 96);
+constexpr QPoint kFirstGroup(200, 180);
+constexpr QPoint kChatTab(1200, 88);
+constexpr QPoint kComposer(800, 768);
+
+bool click(AppInstance &app, QPoint at)
+{
+    return app.click(at.x(), at.y());
+}
+
+/// Opens the group named `kGroupName` from the group list, once the group's
+/// live channel is joined; its page opens on the readings.
+void openGroup(AppInstance &app)
+{
+    QVERIFY(click(app, kRailGroups));
+    QVERIFY2(app.child().waitForOutput("[Realtime] subscription succeeded: private-group.1", 60000),
+             app.child().output().constData());
+    QVERIFY(app.waitUntilStill());
+    QVERIFY(click(app, kGroupSearch));
+    QVERIFY(app.type(kGroupName));
+    QVERIFY(app.waitUntilStill());
+    QVERIFY(click(app, kFirstGroup));
+    QVERIFY2(app.child().waitForOutput("[GroupDetail] loaded group 1,", 60000), app.child().output().constData());
+    QVERIFY(app.waitUntilStill());
+}
 
 } // namespace
 
@@ -51,7 +72,7 @@ void TestChatEndToEnd::lineReachesTheOtherProgram()
     const QString inside = qEnvironmentVariable(insideVariable);
     if (inside.isEmpty()) {
         runUnderDisplay(kTestFunction, QStringLiteral(E2E_WORK_DIR "/chat-%1").arg(QCoreApplication::applicationPid()),
-                        QStringLiteral(ARTEFACTS_DIR "/chat-e2e.log"));
+                        QStringLiteral(ARTEFACTS_DIR "/chat-e2e.log"), runTimeoutMs, windowsWide(2));
         return;
     }
     runBothPrograms(inside);
@@ -67,44 +88,56 @@ void TestChatEndToEnd::runBothPrograms(const QString &runDir)
     QVERIFY(install(installed, QStringLiteral(HOST_PROGRAM), QStringLiteral(APP_LIBRARY), configuration));
     const QString program = installed + QStringLiteral("/orvelia");
 
+    const QString mariaPhone = QStringLiteral("6281200000001");
+    const QString ruthPhone = QStringLiteral("6281200000003");
     AppInstance maria;
+    QVERIFY(skipWelcome(runDir + QStringLiteral("/maria"), mariaPhone));
     QVERIFY2(maria.start(program, runDir + QStringLiteral("/maria"), {}), maria.child().output().constData());
-    QVERIFY2(maria.signIn(QStringLiteral("6281200000001"), QStringLiteral("member123")), maria.child().output().constData());
+    QVERIFY2(maria.signIn(mariaPhone, QStringLiteral("member123")), maria.child().output().constData());
     AppInstance ruth;
+    QVERIFY(skipWelcome(runDir + QStringLiteral("/ruth"), ruthPhone));
     QVERIFY2(ruth.start(program, runDir + QStringLiteral("/ruth"), { maria.window() }), ruth.child().output().constData());
-    QVERIFY2(ruth.signIn(QStringLiteral("6281200000003"), QStringLiteral("admin123")), ruth.child().output().constData());
+    QVERIFY2(ruth.signIn(ruthPhone, QStringLiteral("admin123")), ruth.child().output().constData());
 
-    // Both open the group from the group list; Ruth stays on its readings page.
+    // Both open the group; Ruth stays on its readings page.
+    FailureShots shots(QStringLiteral(ARTEFACTS_DIR "/chat-e2e"));
+    shots.add(QStringLiteral("maria"), &maria);
+    shots.add(QStringLiteral("ruth"), &ruth);
     for (AppInstance *app : { &maria, &ruth }) {
         QVERIFY(app->waitUntilStill());
-        QVERIFY(app->keys({ QStringLiteral("Escape") })); // the first-time onboarding, when shown
-        QVERIFY(app->click(kRailGroupsX, kRailGroupsY));
-        QVERIFY2(app->child().waitForOutput("[Realtime] subscription of group", 30000), app->child().output().constData());
-        QVERIFY(app->waitUntilStill());
-        QVERIFY(app->click(kFirstGroupX, kFirstGroupY));
-        QVERIFY2(app->child().waitForOutput("[GroupDetail] loaded group 1", 30000), app->child().output().constData());
+        openGroup(*app);
+        if (QTest::currentTestFailed())
+            return;
     }
-    QVERIFY(ruth.waitUntilStill());
+    // Opening the group opens none of its readings by itself.
+    QVERIFY2(!service.child().output().contains("POST /api/v1/readings/opens"), service.child().output().constData());
     const QRegularExpressionMatch before = QRegularExpression(QStringLiteral("\\[GroupDetail\\] loaded group 1, unread chat (\\d+)"))
                                                    .match(QString::fromUtf8(ruth.child().output()));
     QVERIFY(before.hasMatch());
+    const QImage ruthBefore = ruth.grab();
+    QVERIFY(!ruthBefore.isNull());
 
     // Maria goes to the chat page and sends a line with the keyboard.
+    QVERIFY(click(maria, kChatTab));
     QVERIFY(maria.waitUntilStill());
-    QVERIFY(maria.click(kChatTabX, kChatTabY));
-    QVERIFY(maria.waitUntilStill());
-    QVERIFY(maria.click(kComposerX, kComposerY));
-    QVERIFY(maria.type(QStringLiteral("Salam dari ujung ke ujung")));
+    QVERIFY(click(maria, kComposer));
+    QVERIFY(maria.type(kLine));
     QVERIFY(maria.keys({ QStringLiteral("Return") }));
-    QVERIFY2(service.child().waitForOutput("POST /api/v1/groups/1/histories/chat -> 201", 30000),
+    QVERIFY2(service.child().waitForOutput("POST /api/v1/groups/1/histories/chat -> 201", 60000),
              service.child().output().constData());
-
-    // Ruth's program hears of it live, on the readings page: the count goes up.
+    // Ruth's program hears of it live, on the readings page: the count goes
+    // up by one, and the chat tab's badge shows it.
     const int unread = before.captured(1).toInt();
-    QVERIFY2(ruth.child().waitForOutput(QRegularExpression(QStringLiteral("\\[GroupDetail\\] live line \\d+ in group 1, unread chat %1")
+    QVERIFY2(ruth.child().waitForOutput(QRegularExpression(QStringLiteral("\\[GroupDetail\\] live line \\d+ in group 1, unread chat %1\\b")
                                                                    .arg(unread + 1)),
-                                        30000),
+                                        60000),
              ruth.child().output().constData());
+    QVERIFY(ruth.waitForChange(ruthBefore, 30000, QRect(kChatTab - QPoint(24, 24), QSize(48, 48))));
+    // The sender's own program counts nothing unread for its own line.
+    QVERIFY2(!QRegularExpression(QStringLiteral("live line \\d+ in group 1, unread chat [1-9]"))
+                      .match(QString::fromUtf8(maria.child().output()))
+                      .hasMatch(),
+             maria.child().output().constData());
     QVERIFY(ruth.waitUntilStill());
     QVERIFY(QDir().mkpath(QStringLiteral(ARTEFACTS_DIR)));
     QVERIFY(maria.shoot(QStringLiteral(ARTEFACTS_DIR "/chat-e2e-sender.png")));

@@ -39,16 +39,11 @@ Item {
         model: readings.screen ? readings.screen.readingCards : []
         ScrollBar.vertical: ScrollBar {}
 
-        onCurrentIndexChanged: {
-            if (currentIndex < 0)
-                return
-            const entry = readings.screen.readingCards[currentIndex].entryIndex
-            currentIndex = -1
-            readings.screen.openReading(entry)
-        }
-
+        // A card opens its reading when pressed, never through the list's
+        // current index: the list moves that by itself when cards arrive.
         delegate: ReadingCard {
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
+            onClicked: readings.screen.openReading(modelData.entryIndex)
         }
     }
 }

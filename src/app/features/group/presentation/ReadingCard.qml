@@ -26,8 +26,6 @@ ItemDelegate {
     Accessible.name: modelData.label + ", " + (modelData.text !== "" ? modelData.text : "bacaan")
                      + (modelData.isNew ? ", Bacaan Baru" : "")
     Accessible.onPressAction: clicked()
-    // The list picks the card up through its current index.
-    onClicked: ListView.view.currentIndex = index
 
     background: null
 
