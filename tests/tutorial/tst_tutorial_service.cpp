@@ -273,6 +273,9 @@ void TestTutorialService::ensureJoinsTheRunningDownload()
     auto syncing = service()->sync();
     QTRY_COMPARE(m_server->count(kVideoFile), 1);
     auto ensuring = service()->ensure(TutorialType::Video);
+    // The first half has reached the download before the rest is sent, so
+    // its progress is seen on its own.
+    QTRY_VERIFY2(progress.contains(0.5), qPrintable(shown(progress)));
     m_server->release();
     const std::optional<QString> file = QCoro::waitFor(std::move(ensuring));
     QCoro::waitFor(std::move(syncing));
@@ -285,7 +288,6 @@ void TestTutorialService::ensureJoinsTheRunningDownload()
     QCOMPARE(m_server->count(kPdfFile), 1);
     // One download seen by the progress: from 0 up to the whole, then cleared.
     QVERIFY2(rises(progress), qPrintable(shown(progress)));
-    QVERIFY(progress.contains(0.5));
 }
 
 void TestTutorialService::concurrentSyncsShareOneRun()
