@@ -103,7 +103,7 @@ void TestInvitationAnswer::pendingListOffersTheInvitationUntilAnswered()
     QCOMPARE(entry.value(QLatin1String("invite_id")).toString(), kLukasInvitation);
     QCOMPARE(entry.value(QLatin1String("group_id")).toInt(), 1);
     QCOMPARE(entry.value(QLatin1String("group_name")).toString(), QStringLiteral("Grup Baca Matius"));
-    QCOMPARE(entry.value(QLatin1String("invited_by_name")).toString(), QStringLiteral("Yohanes Pardede"));
+    QCOMPARE(entry.value(QLatin1String("invited_by_name")).toString(), QStringLiteral("Ruth Wijaya"));
 
     QVERIFY(run(state->accept()));
     QVERIFY(pendingInvitations().isEmpty());
