@@ -204,7 +204,8 @@ void TestGroupRoutes::groupJoinCodeAccess_data()
 
     QTest::newRow("owner") << int(Yohanes) << "1" << 200;
     QTest::newRow("group moderator") << int(Ruth) << "1" << 200;
-    QTest::newRow("plain member") << int(Maria) << "1" << 403;
+    QTest::newRow("member where members invite") << int(Maria) << "1" << 200;
+    QTest::newRow("member where only moderators invite") << int(Lukas) << "5" << 403;
     QTest::newRow("outsider") << int(Lukas) << "1" << 403;
     QTest::newRow("admin outside the group") << int(Ruth) << "6" << 200;
     QTest::newRow("unknown group") << int(Yohanes) << "99" << 404;
@@ -232,7 +233,7 @@ void TestGroupRoutes::groupJoinCodeAccess()
 
 void TestGroupRoutes::regenerateRetiresTheOldCode()
 {
-    QCOMPARE(call("POST", QStringLiteral("/groups/1/join-code/regenerate"), Maria).status, 403);
+    QCOMPARE(call("POST", QStringLiteral("/groups/5/join-code/regenerate"), Lukas).status, 403);
     QCOMPARE(call("GET", QStringLiteral("/join-codes/MTS7K2QA"), Lukas).status, 200);
 
     const Answer fresh = call("POST", QStringLiteral("/groups/1/join-code/regenerate"), Yohanes);

@@ -1,7 +1,10 @@
 #include "AccountRoot.h"
 #include "MemberTestScope.h"
 
+#include "core/network/ApiClientProvider.h"
 #include "features/group/presentation/invitations/InvitationDetailBlankScreenState.h"
+
+#include <QJsonArray>
 
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -21,6 +24,24 @@ constexpr int kLukas = 5;
 const QString kLukasInvitation = QStringLiteral("1-5");
 const QString kNetworkError = QStringLiteral("error: Terjadi kesalahan jaringan: ");
 
+/// The "data" list of the signed-in user's pending invitations.
+QJsonArray pendingInvitations()
+{
+    QJsonArray list;
+    bool done = false;
+    auto run = [&]() -> QCoro::Task<> {
+        const HttpClient &client = ApiClientProvider::shared();
+        auto listing = client.get(QStringLiteral("/groups/invitations/pending"));
+        const HttpResult result = co_await listing;
+        if (!result.isError() && result.reply().status == 200)
+            list = result.reply().json.toObject().value(QLatin1String("data")).toArray();
+        done = true;
+    };
+    auto task = run();
+    QTest::qWaitFor([&done] { return done; }, kWaitMs);
+    return list;
+}
+
 } // namespace
 
 /// Answering an invitation: accepting, declining with a reason, the
@@ -33,6 +54,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void pendingListOffersTheInvitationUntilAnswered();
     void acceptingJoinsTheGroup();
     void rejectingSendsTheTrimmedReason();
     void blankReasonIsNotSent_data();
@@ -70,6 +92,21 @@ InvitationDetailBlankScreenState *TestInvitationAnswer::open(int userId, const Q
     m_state->setInviteId(inviteId);
     m_state->setGroupId(QStringLiteral("1"));
     return m_state.get();
+}
+
+void TestInvitationAnswer::pendingListOffersTheInvitationUntilAnswered()
+{
+    InvitationDetailBlankScreenState *state = open(kLukas, kLukasInvitation);
+    const QJsonArray before = pendingInvitations();
+    QCOMPARE(before.size(), 1);
+    const QJsonObject entry = before.first().toObject();
+    QCOMPARE(entry.value(QLatin1String("invite_id")).toString(), kLukasInvitation);
+    QCOMPARE(entry.value(QLatin1String("group_id")).toInt(), 1);
+    QCOMPARE(entry.value(QLatin1String("group_name")).toString(), QStringLiteral("Grup Baca Matius"));
+    QCOMPARE(entry.value(QLatin1String("invited_by_name")).toString(), QStringLiteral("Ruth Wijaya"));
+
+    QVERIFY(run(state->accept()));
+    QVERIFY(pendingInvitations().isEmpty());
 }
 
 void TestInvitationAnswer::acceptingJoinsTheGroup()
