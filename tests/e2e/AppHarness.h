@@ -27,9 +27,10 @@
 /// and a keyring of its own, signed in as a demo user through its window,
 /// against the stand-in service and the realtime server.
 ///
-/// A test function calls `E2eDisplay::runInside()` first: outside the
-/// display it starts the same function again inside `xvfb-run` and returns
-/// false (the caller then returns); inside it returns true.
+/// A test function looks at `insideVariable` first: where it is not set,
+/// it calls runUnderDisplay(), which starts the same function again inside
+/// `xvfb-run` with the variable naming its work folder, and returns; where
+/// it is set, the function does its work on that display.
 namespace e2e {
 
 constexpr auto insideVariable = "ORVELIA_E2E_INSIDE";
@@ -148,8 +149,11 @@ inline void runUnderDisplay(const QString &testFunction, const QString &runDir, 
     wrapper.setProcessEnvironment(environment);
     wrapper.setProcessChannelMode(QProcess::MergedChannels);
     wrapper.setChildProcessModifier([] { ::setsid(); });
+    // Each run looks for a free display from a place of its own, so that
+    // runs started at the same moment do not pick the same one.
+    const QString firstDisplay = QString::number(100 + QCoreApplication::applicationPid() % 800);
     wrapper.start(QStringLiteral("xvfb-run"),
-                  { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 %1x%2x24").arg(screen.width()).arg(screen.height()),
+                  { QStringLiteral("-a"), QStringLiteral("-n"), firstDisplay, QStringLiteral("-s"), QStringLiteral("-screen 0 %1x%2x24").arg(screen.width()).arg(screen.height()),
                     QCoreApplication::applicationFilePath(), testFunction });
     QVERIFY2(wrapper.waitForStarted(), qPrintable(wrapper.errorString()));
     const qint64 group = wrapper.processId();
@@ -408,6 +412,23 @@ public:
                     return still;
                 },
                 timeoutMs);
+    }
+
+    /// Clicks at (x, y) until `area` of the window shows something else
+    /// (a click that lands while the page is still being built may do
+    /// nothing), then waits for that area to come to rest.
+    bool clickUntilChanged(int x, int y, const QRect &area, int tries = 3, int timeoutMs = 15000)
+    {
+        const QImage before = grab();
+        if (before.isNull())
+            return false;
+        for (int i = 0; i < tries; ++i) {
+            if (!click(x, y))
+                return false;
+            if (waitForChange(before, timeoutMs, area))
+                return waitUntilStill(area);
+        }
+        return false;
     }
 
     /// A picture of the window, null when it could not be taken.

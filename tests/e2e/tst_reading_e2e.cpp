@@ -36,8 +36,9 @@ constexpr QPoint kSheetNotifyGroup(640, 755);
 constexpr QRect kSheet(320, 570, 640, 230);
 // The completion page the last reading of the plan opens.
 constexpr QPoint kCompletionDone(640, 604);
-// The chat page's lines, above its message field.
-constexpr QRect kChatLines(460, 120, 800, 600);
+// The group page below its header; the middle of the reading page.
+constexpr QRect kGroupPage(460, 120, 800, 600);
+constexpr QRect kReadingMiddle(320, 300, 640, 200);
 
 bool click(AppInstance &app, QPoint at)
 {
@@ -153,19 +154,22 @@ void TestReadingEndToEnd::runBothPrograms(const QString &runDir)
     QCOMPARE(occurrences(log, "POST /api/v1/readings/opens"), 0);
 
     // Yohanes reads the group's chat.
-    QVERIFY(click(yohanes, kChatTab));
+    QVERIFY(yohanes.clickUntilChanged(kChatTab.x(), kChatTab.y(), kGroupPage));
+    QVERIFY(yohanes.waitUntilStill());
     const QImage chatBefore = yohanes.grab();
     QVERIFY(!chatBefore.isNull());
 
     // Maria opens yesterday's reading and goes back, then confirms today's:
     // the sheet asks for yesterday's too.
-    QVERIFY(click(maria, kYesterdayCard));
+    QVERIFY(maria.clickUntilChanged(kYesterdayCard.x(), kYesterdayCard.y(), kGroupPage));
     QVERIFY2(waitForOccurrences(log, "POST /api/v1/readings/opens -> 200", 1), log.output().constData());
-    QVERIFY(click(maria, kBack));
-    QVERIFY(click(maria, kTodayCard));
+    QVERIFY(maria.clickUntilChanged(kBack.x(), kBack.y(), kGroupPage));
+    QVERIFY(maria.waitUntilStill());
+    QVERIFY(maria.clickUntilChanged(kTodayCard.x(), kTodayCard.y(), kGroupPage));
     QVERIFY2(waitForOccurrences(log, "POST /api/v1/readings/opens -> 200", 2), log.output().constData());
     QVERIFY(maria.waitUntilStill());
-    QVERIFY(click(maria, kAttendanceTab));
+    QVERIFY(maria.clickUntilChanged(kAttendanceTab.x(), kAttendanceTab.y(), kReadingMiddle));
+    QVERIFY(maria.waitUntilStill());
     // The button turns busy while the sheet is open.
     QVERIFY(clickIn(maria, kNotifyGroup, kSheet));
     QCOMPARE(occurrences(log, "POST /api/v1/readings/attendances"), 0);
@@ -182,7 +186,7 @@ void TestReadingEndToEnd::runBothPrograms(const QString &runDir)
     QVERIFY2(yohanes.child().waitForOutput(QRegularExpression(QStringLiteral("\\[GroupDetail\\] live line \\d+ in group 2, unread chat 0\\b")),
                                            60000),
              yohanes.child().output().constData());
-    QVERIFY(yohanes.waitForChange(chatBefore, 30000, kChatLines));
+    QVERIFY(yohanes.waitForChange(chatBefore, 30000, kGroupPage));
 
     // The plan is complete: Maria closes the completion page and her group
     // page loads again.

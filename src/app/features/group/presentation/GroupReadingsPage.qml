@@ -42,8 +42,10 @@ Item {
         // A card opens its reading when pressed, never through the list's
         // current index: the list moves that by itself when cards arrive.
         delegate: ReadingCard {
+            id: card
+
             width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
-            onClicked: readings.screen.openReading(modelData.entryIndex)
+            onClicked: () => readings.screen.openReading(card.modelData.entryIndex)
         }
     }
 }
