@@ -147,9 +147,6 @@ void TestGroupRoutes::joinCodePreview_data()
                                              << "Kode ini sudah dipakai.";
     QTest::newRow("blocked from the group") << int(Debora) << "MTS7K2QA" << 200 << "blocked"
                                             << "Anda diblokir dari grup ini.";
-    // Group 1 started 20 days ago and takes newcomers for 14 days.
-    QTest::newRow("join window over") << int(Lukas) << "MTS7K2QA" << 200 << "closed"
-                                      << "Masa bergabung grup ini sudah berakhir.";
     QTest::newRow("archived group") << int(Lukas) << "KSAH2M8P" << 200 << "closed"
                                     << "Grup ini sedang tidak menerima anggota baru.";
     QTest::newRow("inactive group") << int(Lukas) << "AMPG3V5C" << 200 << "closed"
@@ -230,10 +227,12 @@ void TestGroupRoutes::refusedCodeJoinsNobody()
     QFETCH(int, status);
     QFETCH(QString, message);
 
-    if (QByteArray(QTest::currentDataTag()) == "group full") {
-        DemoGroups::Group *full = m_server->store().groups().editableGroup(group);
-        full->maxMember = int(full->members.size()) + full->extraMembers;
-    }
+    DemoGroups::Group *target = m_server->store().groups().editableGroup(group);
+    if (QByteArray(QTest::currentDataTag()) == "group full")
+        target->maxMember = int(target->members.size()) + target->extraMembers;
+    // Group 1 started 20 days ago: a window of 19 days ended yesterday.
+    if (QByteArray(QTest::currentDataTag()) == "join window over")
+        target->joinWindowDays = 19;
     // The preview tells the same refusal beforehand.
     const Answer preview = call("GET", QStringLiteral("/join-codes/") + code, user);
     QCOMPARE(preview.data().value(QLatin1String("status_message")).toString(), message);
@@ -621,7 +620,7 @@ void TestGroupRoutes::groupDetailPeople()
     QCOMPARE(data.value(QLatin1String("creator_id")).toInt(), int(Yohanes));
     QCOMPARE(data.value(QLatin1String("invite_policy")).toString(), QStringLiteral("members"));
     QCOMPARE(data.value(QLatin1String("max_member")).toInt(), 30);
-    QCOMPARE(data.value(QLatin1String("member_join_window_days")).toInt(), 14);
+    QCOMPARE(data.value(QLatin1String("member_join_window_days")).toInt(), 30);
     QVERIFY(data.value(QLatin1String("start_date")).isString());
 
     // user id -> status, role, role source, can moderate, inviter, exit type, exited by
@@ -669,8 +668,6 @@ void TestGroupRoutes::blockedUserCannotRejoinButOneWhoLeftCan()
     QCOMPARE(call("POST", QStringLiteral("/join-codes/MTS7K2QA/accept"), Debora).status, 403);
     QCOMPARE(call("GET", QStringLiteral("/groups/1"), Debora).status, 403);
 
-    // Group 1's join window is over: opened again for the one who left.
-    m_server->store().groups().editableGroup(1)->joinWindowDays.reset();
     QCOMPARE(call("POST", QStringLiteral("/join-codes/MTS7K2QA/accept"), Samuel).status, 200);
     const Answer answer = call("GET", QStringLiteral("/groups/1"), Samuel);
     QCOMPARE(answer.status, 200);

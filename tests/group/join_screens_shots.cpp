@@ -57,9 +57,10 @@ int main(int argc, char **argv)
     QDir().mkpath(folder);
     const QString joinPage = QStringLiteral("features/group/presentation/JoinGroupScreen.qml");
     const QString previewPage = QStringLiteral("features/group/presentation/JoinCodeDetailScreen.qml");
-    // Group 10 has the longest name; its inviter gets the longest one too.
+    // Komsel Roma with the longest group name and the longest inviter name.
     const Step longNames = [](AccountRoot &root) {
-        DemoGroups::Group *group = root.standIn->store().groups().editableGroup(10);
+        DemoGroups::Group *group = root.standIn->store().groups().editableGroup(6);
+        group->name = root.standIn->store().groups().group(10)->name;
         group->ownerId = 9;
         group->description = QStringLiteral("Kita membaca seluruh Alkitab bersama dalam satu tahun, satu bagian setiap "
                                             "hari, dan saling menguatkan lewat obrolan grup.");
@@ -68,24 +69,24 @@ int main(int argc, char **argv)
     for (const bool dark : { false, true }) {
         for (const auto &[label, size] : { std::pair { QStringLiteral("compact"), QSize(420, 860) },
                                            std::pair { QStringLiteral("wide"), QSize(1280, 800) } }) {
-            ok &= shoot(folder, QStringLiteral("join-") + label, 5, size, dark, joinPage, {},
+            ok &= shoot(folder, QStringLiteral("join-") + label, 3, size, dark, joinPage, {},
                         QStringLiteral("joinGroupScreen"));
-            ok &= shoot(folder, QStringLiteral("join-invalid-") + label, 5, size, dark, joinPage, {},
+            ok &= shoot(folder, QStringLiteral("join-invalid-") + label, 3, size, dark, joinPage, {},
                         QStringLiteral("joinGroupScreen"), {}, [](AccountRoot &root) {
                             root.type(QStringLiteral("roma-9p2"));
                             QTest::keyClick(root.window.data(), Qt::Key_Return);
                             (void)QTest::qWaitFor([&root] { return root.snackBars()->showing(); }, 5000);
                         });
-            ok &= shoot(folder, QStringLiteral("preview-valid-long-") + label, 5, size, dark, previewPage,
-                        { { "code", "RAYA6H2W" } }, QStringLiteral("joinCodeDetailScreen"), longNames);
-            ok &= shoot(folder, QStringLiteral("preview-closed-") + label, 5, size, dark, previewPage,
+            ok &= shoot(folder, QStringLiteral("preview-valid-long-") + label, 3, size, dark, previewPage,
+                        { { "code", "ROMA9P2H" } }, QStringLiteral("joinCodeDetailScreen"), longNames);
+            ok &= shoot(folder, QStringLiteral("preview-closed-") + label, 1, size, dark, previewPage,
                         { { "code", "MZMR8C4D" } }, QStringLiteral("joinCodeDetailScreen"));
             ok &= shoot(folder, QStringLiteral("preview-member-") + label, 1, size, dark, previewPage,
                         { { "code", "MTS7K2QA" } }, QStringLiteral("joinCodeDetailScreen"));
-            ok &= shoot(folder, QStringLiteral("preview-unknown-") + label, 5, size, dark, previewPage,
+            ok &= shoot(folder, QStringLiteral("preview-unknown-") + label, 3, size, dark, previewPage,
                         { { "code", "ZZZZ2222" } }, QStringLiteral("joinCodeDetailScreen"));
         }
-        ok &= shoot(folder, QStringLiteral("preview-accept-focus"), 5, QSize(420, 860), dark, previewPage,
+        ok &= shoot(folder, QStringLiteral("preview-accept-focus"), 3, QSize(420, 860), dark, previewPage,
                     { { "code", "ROMA9P2H" } }, QStringLiteral("joinCodeDetailScreen"), {}, [](AccountRoot &root) {
                         root.item(QStringLiteral("acceptButton"))->forceActiveFocus(Qt::TabFocusReason);
                     });

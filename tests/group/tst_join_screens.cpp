@@ -16,9 +16,9 @@
 namespace {
 
 constexpr int kMaria = 1;
-constexpr int kLukas = 5;
+constexpr int kRuth = 3;
 
-// Komsel Roma (group 6), owned by Yohanes: Lukas is no member of it.
+// Komsel Roma (group 6), owned by Yohanes: Ruth is no member of it.
 const QString kRomaCode = QStringLiteral("ROMA9P2H");
 const QString kInvalidText = QString::fromUtf8(JoinGroupScreenState::invalidCodeText);
 const QString kJoinedText = QString::fromUtf8(JoinCodeDetailScreenState::joinedText);
@@ -161,7 +161,7 @@ void TestJoinScreens::typedCode()
     QFETCH(bool, withEnter);
     QFETCH(QString, code);
 
-    QVERIFY(open(kLukas, QStringLiteral("features/group/presentation/JoinGroupScreen.qml"), {},
+    QVERIFY(open(kRuth, QStringLiteral("features/group/presentation/JoinGroupScreen.qml"), {},
                  QStringLiteral("joinGroupScreen")));
     QQuickItem *field = m_root->item(QStringLiteral("codeField"));
     QVERIFY(field);
@@ -186,7 +186,7 @@ void TestJoinScreens::typedCode()
 
 void TestJoinScreens::backFromThePreviewSkipsTheJoinScreen()
 {
-    QVERIFY(open(kLukas, QStringLiteral("features/group/presentation/JoinGroupScreen.qml"), {},
+    QVERIFY(open(kRuth, QStringLiteral("features/group/presentation/JoinGroupScreen.qml"), {},
                  QStringLiteral("joinGroupScreen")));
     m_root->type(QStringLiteral("ROMA-9P2H"));
     QTest::keyClick(m_root->window.data(), Qt::Key_Return);
@@ -201,7 +201,7 @@ void TestJoinScreens::backFromThePreviewSkipsTheJoinScreen()
 void TestJoinScreens::groupListReloadsWhenTheJoinScreenCloses()
 {
     const auto listLoads = [this] { return m_requests.count(QStringLiteral("GET /groups")); };
-    QVERIFY(open(kLukas, QStringLiteral("features/group/presentation/GroupListScreen.qml"), {},
+    QVERIFY(open(kRuth, QStringLiteral("features/group/presentation/GroupListScreen.qml"), {},
                  QStringLiteral("groupListScreen")));
     QTRY_COMPARE_WITH_TIMEOUT(listLoads(), 1, AccountRoot::waitMs);
     QVERIFY(m_root->click(QStringLiteral("joinActionButton")));
@@ -222,8 +222,8 @@ void TestJoinScreens::previewStates_data()
     // Which of "Lihat Grup", "Buka Grup" and "Tolak"/"Terima" show.
     QTest::addColumn<QString>("buttons");
 
-    QTest::newRow("valid") << kLukas << kRomaCode << "Komsel Roma" << QString() << "view answer";
-    QTest::newRow("closed") << kLukas << "MZMR8C4D" << "Pemuda Mazmur"
+    QTest::newRow("valid") << kRuth << kRomaCode << "Komsel Roma" << QString() << "view answer";
+    QTest::newRow("closed") << kMaria << "MZMR8C4D" << "Pemuda Mazmur"
                             << "Grup ini sedang tidak menerima anggota baru." << "view";
     QTest::newRow("already a member") << kMaria << "MTS7K2QA" << "Grup Baca Matius"
                                       << "Anda sudah menjadi anggota grup ini." << "open";
@@ -268,7 +268,7 @@ void TestJoinScreens::previewStates()
         QVERIFY(m_root->waitForPage(QStringLiteral("dashboardScreen"), AccountRoot::waitMs));
         QVERIFY2(!m_requests.join(QLatin1Char(' ')).contains(QLatin1String("/join-codes/")),
                  qPrintable(m_requests.join(", ")));
-        QVERIFY(!m_root->standIn->store().groups().isMember(6, kLukas));
+        QVERIFY(!m_root->standIn->store().groups().isMember(6, user));
     }
 }
 
@@ -276,7 +276,7 @@ void TestJoinScreens::previewDefaultsWhenTheReplyLeavesThemOut()
 {
     // An unknown code: the server's refusal instead of a preview.
     {
-        QVERIFY(openPreview(kLukas, QStringLiteral("ZZZZ2222")));
+        QVERIFY(openPreview(kRuth, QStringLiteral("ZZZZ2222")));
         QVERIFY(shown(QStringLiteral("messageView")));
         QVERIFY(!shown(QStringLiteral("previewBody")));
         QCOMPARE(text(QStringLiteral("messageText")), QStringLiteral("Kode gabung tidak ditemukan."));
@@ -302,7 +302,7 @@ void TestJoinScreens::previewDefaultsWhenTheReplyLeavesThemOut()
 
 void TestJoinScreens::lookingAtTheGroupReturnsToThePreview()
 {
-    QVERIFY(openPreview(kLukas, kRomaCode));
+    QVERIFY(openPreview(kRuth, kRomaCode));
     QVERIFY(m_root->click(QStringLiteral("viewGroupButton")));
     QVERIFY(m_root->waitForPage(QStringLiteral("groupSettingsScreen"), AccountRoot::waitMs));
     QQuickItem *settings = m_root->currentPage();
@@ -320,7 +320,7 @@ void TestJoinScreens::lookingAtTheGroupReturnsToThePreview()
 
 void TestJoinScreens::acceptJoinsAndOpensTheGroupInPlaceOfThePreview()
 {
-    QVERIFY(openPreview(kLukas, kRomaCode));
+    QVERIFY(openPreview(kRuth, kRomaCode));
     // From the keyboard, as a user without a mouse would.
     QQuickItem *accept = m_root->item(QStringLiteral("acceptButton"));
     accept->forceActiveFocus(Qt::TabFocusReason);
@@ -330,12 +330,12 @@ void TestJoinScreens::acceptJoinsAndOpensTheGroupInPlaceOfThePreview()
     QCOMPARE(m_root->currentPage()->property("groupId").toString(), QStringLiteral("6"));
     QCOMPARE(m_root->depth(), m_depthBelow + 1);
     QCOMPARE(m_messages, QStringList { "ok: " + kJoinedText });
-    QVERIFY(m_root->standIn->store().groups().isMember(6, kLukas));
+    QVERIFY(m_root->standIn->store().groups().isMember(6, kRuth));
 }
 
 void TestJoinScreens::refusedAcceptKeepsThePreview()
 {
-    JoinCodeDetailScreenState *state = openPreview(kLukas, kRomaCode);
+    JoinCodeDetailScreenState *state = openPreview(kRuth, kRomaCode);
     QVERIFY(state);
     // The owner closes the group to newcomers while the preview is shown.
     m_root->standIn->store().groups().editableGroup(6)->joinOpen = false;
@@ -348,7 +348,7 @@ void TestJoinScreens::refusedAcceptKeepsThePreview()
     QVERIFY(m_root->item(QStringLiteral("acceptButton"))->isEnabled());
     QVERIFY(m_root->item(QStringLiteral("declineButton"))->isEnabled());
     QCOMPARE(text(QStringLiteral("acceptButton")), QStringLiteral("Terima"));
-    QVERIFY(!m_root->standIn->store().groups().isMember(6, kLukas));
+    QVERIFY(!m_root->standIn->store().groups().isMember(6, kRuth));
 }
 
 void TestJoinScreens::acceptReplyWithoutGroupId_data()
@@ -375,7 +375,8 @@ void TestJoinScreens::acceptReplyWithoutGroupId()
     m_root->server->on("POST", QStringLiteral("/join-codes/QQQQ1111/accept"), 200,
                        envelope(200, QStringLiteral("Berhasil bergabung ke grup."), QJsonObject {}));
     QList<QVariantMap> groupPages;
-    QObject::connect(m_root->scope->get<AppNavigator>(), &AppNavigator::replaceRequested, m_root->window.data(),
+    QObject listening;
+    QObject::connect(m_root->scope->get<AppNavigator>(), &AppNavigator::replaceRequested, &listening,
                      [&groupPages](const QString &page, const QVariantMap &properties) {
                          if (page.endsWith(QLatin1String("GroupDetailScreen.qml")))
                              groupPages.append(properties);
@@ -398,7 +399,7 @@ void TestJoinScreens::acceptReplyWithoutGroupId()
 
 void TestJoinScreens::lateAcceptReplyAfterClosingDoesNothing()
 {
-    JoinCodeDetailScreenState *state = openPreview(kLukas, kRomaCode);
+    JoinCodeDetailScreenState *state = openPreview(kRuth, kRomaCode);
     QVERIFY(state);
     QPointer<JoinCodeDetailScreenState> watched(state);
     QCoro::Task<> accepting = state->accept();
@@ -406,11 +407,12 @@ void TestJoinScreens::lateAcceptReplyAfterClosingDoesNothing()
     // while the closing transition runs.
     QVERIFY(m_root->click(QStringLiteral("backButton")));
     QVERIFY(QTest::qWaitFor([&accepting] { return accepting.isReady(); }, AccountRoot::waitMs));
-    QVERIFY(m_root->waitForPage(QStringLiteral("dashboardScreen"), AccountRoot::waitMs));
+    QVERIFY2(m_root->waitForPage(QStringLiteral("dashboardScreen"), AccountRoot::waitMs),
+             qPrintable(m_root->currentName() + QLatin1String(" | ") + m_messages.join(", ")));
     QTRY_VERIFY(watched.isNull());
 
     // The server took the request; the closed screen shows nothing of it.
-    QVERIFY(m_root->standIn->store().groups().isMember(6, kLukas));
+    QVERIFY(m_root->standIn->store().groups().isMember(6, kRuth));
     QCOMPARE(m_root->depth(), m_depthBelow);
     QVERIFY2(m_messages.isEmpty(), qPrintable(m_messages.join(", ")));
 }

@@ -86,6 +86,15 @@ void JoinCodeDetailScreenState::setAccepting(bool accepting)
     Q_EMIT acceptingChanged();
 }
 
+bool JoinCodeDetailScreenState::shown() const
+{
+    if (m_closed)
+        return false;
+    AppNavigator *pages = navigator();
+    // Without a navigator (a page shown on its own) only `close` ends it.
+    return !pages || pages->isOnStack(parent());
+}
+
 void JoinCodeDetailScreenState::close()
 {
     m_closed = true;

@@ -15,8 +15,9 @@
 /// failure shows its message instead, with no retry.
 ///
 /// Replies that arrive after the screen was closed are dropped: no notice,
-/// no navigation. The screen tells its state when it leaves the navigator
-/// (`close`), which may be well before the page object is destroyed.
+/// no navigation. The screen counts as closed as soon as its page (which
+/// holds the state) has left the navigator's stack, which is well before the
+/// page is destroyed, or once the page said so (`close`).
 class JoinCodeDetailScreenState : public ScreenState
 {
     Q_OBJECT
@@ -76,8 +77,8 @@ protected:
     QCoro::Task<> load() override;
 
 private:
-    /// Still on the navigator and still alive.
-    bool shown() const { return !m_closed; }
+    /// The page is still on the navigator's stack.
+    bool shown() const;
     void setAccepting(bool accepting);
     void showGroup(const QString &groupId);
 
