@@ -34,6 +34,36 @@ bool openLinkFromSecondStart(const QString &program, const QString &folder, cons
     return second.exitStatus() == QProcess::NormalExit && second.exitCode() == 0;
 }
 
+/// Keys and text for the window of `app`. The window gets the keyboard focus
+/// directly: the virtual display runs no window manager that could activate it.
+bool focusWindow(AppInstance &app)
+{
+    return xdotool({ QStringLiteral("windowfocus"), QStringLiteral("--sync"), app.window() });
+}
+
+bool typeInto(AppInstance &app, const QString &text)
+{
+    return focusWindow(app) && xdotool({ QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("30"), text });
+}
+
+bool pressKeys(AppInstance &app, const QStringList &names)
+{
+    return focusWindow(app)
+        && xdotool(QStringList { QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60") } + names);
+}
+
+/// Signs in on the login page the splash opens: the phone field has the
+/// focus; the button follows the password field, its eye button and
+/// "Lupa Password?".
+bool signIn(AppInstance &app, const QString &phone, const QString &password)
+{
+    if (!app.child().waitForOutput("[Auth] splash: opening the login page", 60000) || !app.waitUntilStill())
+        return false;
+    return typeInto(app, phone) && pressKeys(app, { QStringLiteral("Tab") }) && typeInto(app, password)
+        && pressKeys(app, { QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("space") })
+        && app.child().waitForOutput("[Dashboard] shown", 60000);
+}
+
 } // namespace
 
 /// The real program on a virtual display, signed in as Ruth against the
@@ -81,9 +111,9 @@ void TestJoinEndToEnd::runProgram(const QString &runDir)
     const QString folder = runDir + QStringLiteral("/ruth");
     AppInstance ruth;
     QVERIFY2(ruth.start(program, folder, {}), ruth.child().output().constData());
-    QVERIFY2(ruth.signIn(QStringLiteral("6281200000003"), QStringLiteral("admin123")), ruth.child().output().constData());
+    QVERIFY2(signIn(ruth, QStringLiteral("6281200000003"), QStringLiteral("admin123")), ruth.child().output().constData());
     QVERIFY(ruth.waitUntilStill());
-    QVERIFY(ruth.keys({ QStringLiteral("Escape") })); // the first-time onboarding, when shown
+    QVERIFY(pressKeys(ruth, { QStringLiteral("Escape") })); // the first-time onboarding, when shown
     QVERIFY(ruth.waitUntilStill());
 
     QVERIFY2(openLinkFromSecondStart(program, folder, kLink), ruth.child().output().constData());
@@ -95,7 +125,7 @@ void TestJoinEndToEnd::runProgram(const QString &runDir)
     QVERIFY(ruth.shoot(QStringLiteral(ARTEFACTS_DIR "/join-e2e-preview.png")));
 
     // The keyboard walks from the back arrow over "Lihat Grup" and "Tolak" to "Terima".
-    QVERIFY(ruth.keys({ QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
+    QVERIFY(pressKeys(ruth, { QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"), QStringLiteral("Tab"),
                         QStringLiteral("space") }));
     QVERIFY2(service.child().waitForOutput("POST /api/v1/join-codes/ROMA9P2H/accept -> 200", 30000),
              service.child().output().constData());
