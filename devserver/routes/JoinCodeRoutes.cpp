@@ -2,7 +2,10 @@
 
 #include "DevServer.h"
 
+#include <QDate>
 #include <QJsonValue>
+
+#include <optional>
 
 #include <variant>
 
@@ -25,6 +28,49 @@ ApiReply unknownCode()
 ApiReply unknownGroup()
 {
     return ApiReply::error(404, QStringLiteral("Grup tidak ditemukan."), QStringLiteral("group_not_found"));
+}
+
+/// Why a user may not join a group through its current code: the preview's
+/// status, the refusal's status, message and error code. The preview and
+/// the acceptance both ask here, so they always agree.
+struct JoinRefusal
+{
+    QString status;
+    int httpStatus = 422;
+    QString message;
+    QString errorCode;
+};
+
+/// The last day a newcomer may still join, when the group limits it.
+std::optional<QDate> lastJoinDay(const DemoGroups::Group &group)
+{
+    if (!group.joinWindowDays || !group.startDate.isValid())
+        return std::nullopt;
+    return group.startDate.addDays(*group.joinWindowDays);
+}
+
+std::optional<JoinRefusal> joinRefusal(const DemoGroups::Group &group, int userId)
+{
+    if (group.members.contains(userId))
+        return JoinRefusal { QStringLiteral("already_member"), 422, kAlreadyMember, QStringLiteral("already_member") };
+    if (group.isBlocked(userId)) {
+        return JoinRefusal { QStringLiteral("blocked"), 403, QStringLiteral("Anda diblokir dari grup ini."),
+                             QStringLiteral("blocked") };
+    }
+    if (!group.joinOpen || !group.active || group.archived)
+        return JoinRefusal { QStringLiteral("closed"), 422, kClosed, QStringLiteral("join_closed") };
+    const std::optional<QDate> lastDay = lastJoinDay(group);
+    if (lastDay && QDate::currentDate() > *lastDay) {
+        return JoinRefusal { QStringLiteral("closed"), 422, QStringLiteral("Masa bergabung grup ini sudah berakhir."),
+                             QStringLiteral("join_window_closed") };
+    }
+    if (group.maxMember && group.members.size() + group.extraMembers >= *group.maxMember) {
+        return JoinRefusal { QStringLiteral("closed"), 422, QStringLiteral("Jumlah anggota grup sudah mencapai batas."),
+                             QStringLiteral("group_full") };
+    }
+    if (isUsedUp(group.joinCode))
+        return JoinRefusal { QStringLiteral("used"), 422, kUsed, QStringLiteral("join_code_used") };
+    return std::nullopt;
 }
 
 QJsonValue nameOf(const DemoStore &store, int userId)
@@ -77,18 +123,9 @@ void registerJoinCodeRoutes(DevServer &server)
         DemoGroups::Group *group = store.groups().groupByCode(request.param(QStringLiteral("code")));
         if (!group)
             return unknownCode();
-        QString status = QStringLiteral("valid");
-        QJsonValue message(QJsonValue::Null);
-        if (group->members.contains(request.user->id)) {
-            status = QStringLiteral("already_member");
-            message = kAlreadyMember;
-        } else if (!group->joinOpen) {
-            status = QStringLiteral("closed");
-            message = kClosed;
-        } else if (isUsedUp(group->joinCode)) {
-            status = QStringLiteral("used");
-            message = kUsed;
-        }
+        const std::optional<JoinRefusal> refusal = joinRefusal(*group, request.user->id);
+        const QString status = refusal ? refusal->status : QStringLiteral("valid");
+        const QJsonValue message = refusal ? QJsonValue(refusal->message) : QJsonValue(QJsonValue::Null);
         return ApiReply::ok(QJsonObject {
                 { QStringLiteral("code"), group->joinCode.code },
                 { QStringLiteral("status"), status },
@@ -105,14 +142,8 @@ void registerJoinCodeRoutes(DevServer &server)
         DemoGroups::Group *group = store.groups().groupByCode(request.param(QStringLiteral("code")));
         if (!group)
             return unknownCode();
-        if (group->members.contains(request.user->id))
-            return ApiReply::error(422, kAlreadyMember, QStringLiteral("already_member"));
-        if (!group->joinOpen)
-            return ApiReply::error(422, kClosed, QStringLiteral("join_closed"));
-        if (isUsedUp(group->joinCode))
-            return ApiReply::error(422, kUsed, QStringLiteral("join_code_used"));
-        if (group->isBlocked(request.user->id))
-            return ApiReply::error(403, QStringLiteral("Anda diblokir dari grup ini."), QStringLiteral("blocked"));
+        if (const std::optional<JoinRefusal> refusal = joinRefusal(*group, request.user->id))
+            return ApiReply::error(refusal->httpStatus, refusal->message, refusal->errorCode);
         group->admit(request.user->id);
         ++group->joinCode.usesCount;
         if (group->joinCode.singleUse)

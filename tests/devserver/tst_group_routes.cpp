@@ -52,6 +52,8 @@ private slots:
     void joinCodePreview_data();
     void joinCodePreview();
     void acceptJoinsOnceAndUsesUpASingleUseCode();
+    void refusedCodeJoinsNobody_data();
+    void refusedCodeJoinsNobody();
     void groupJoinCodeAccess_data();
     void groupJoinCodeAccess();
     void regenerateRetiresTheOldCode();
@@ -143,6 +145,12 @@ void TestGroupRoutes::joinCodePreview_data()
                                                << "Grup ini sedang tidak menerima anggota baru.";
     QTest::newRow("single-use code used up") << int(Maria) << "AMSL5T6E" << 200 << "used"
                                              << "Kode ini sudah dipakai.";
+    QTest::newRow("blocked from the group") << int(Debora) << "MTS7K2QA" << 200 << "blocked"
+                                            << "Anda diblokir dari grup ini.";
+    QTest::newRow("archived group") << int(Lukas) << "KSAH2M8P" << 200 << "closed"
+                                    << "Grup ini sedang tidak menerima anggota baru.";
+    QTest::newRow("inactive group") << int(Lukas) << "AMPG3V5C" << 200 << "closed"
+                                    << "Grup ini sedang tidak menerima anggota baru.";
     QTest::newRow("unknown code") << int(Maria) << "ZZZZZZZZ" << 404 << QString() << QString();
     QTest::newRow("not signed in") << 0 << "ROMA9P2H" << 401 << QString() << QString();
 }
@@ -194,6 +202,44 @@ void TestGroupRoutes::acceptJoinsOnceAndUsesUpASingleUseCode()
     const Answer closed = call("POST", QStringLiteral("/join-codes/MZMR8C4D/accept"), Maria);
     QCOMPARE(closed.status, 422);
     QVERIFY(!m_server->store().groups().isMember(3, Maria));
+}
+
+void TestGroupRoutes::refusedCodeJoinsNobody_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("blocked") << int(Debora) << "MTS7K2QA" << 1 << 403 << "Anda diblokir dari grup ini.";
+    QTest::newRow("join window over") << int(Lukas) << "MTS7K2QA" << 1 << 422
+                                      << "Masa bergabung grup ini sudah berakhir.";
+    QTest::newRow("archived") << int(Lukas) << "KSAH2M8P" << 7 << 422 << "Grup ini sedang tidak menerima anggota baru.";
+    QTest::newRow("group full") << int(Lukas) << "RAYA6H2W" << 10 << 422 << "Jumlah anggota grup sudah mencapai batas.";
+}
+
+void TestGroupRoutes::refusedCodeJoinsNobody()
+{
+    QFETCH(int, user);
+    QFETCH(QString, code);
+    QFETCH(int, group);
+    QFETCH(int, status);
+    QFETCH(QString, message);
+
+    DemoGroups::Group *target = m_server->store().groups().editableGroup(group);
+    if (QByteArray(QTest::currentDataTag()) == "group full")
+        target->maxMember = int(target->members.size()) + target->extraMembers;
+    // Group 1 started 20 days ago: a window of 19 days ended yesterday.
+    if (QByteArray(QTest::currentDataTag()) == "join window over")
+        target->joinWindowDays = 19;
+    // The preview tells the same refusal beforehand.
+    const Answer preview = call("GET", QStringLiteral("/join-codes/") + code, user);
+    QCOMPARE(preview.data().value(QLatin1String("status_message")).toString(), message);
+    const Answer refused = call("POST", QStringLiteral("/join-codes/") + code + QStringLiteral("/accept"), user);
+    QCOMPARE(refused.status, status);
+    QCOMPARE(refused.message(), message);
+    QVERIFY(!m_server->store().groups().isMember(group, user));
 }
 
 void TestGroupRoutes::groupJoinCodeAccess_data()
@@ -575,7 +621,7 @@ void TestGroupRoutes::groupDetailPeople()
     QCOMPARE(data.value(QLatin1String("creator_id")).toInt(), int(Yohanes));
     QCOMPARE(data.value(QLatin1String("invite_policy")).toString(), QStringLiteral("members"));
     QCOMPARE(data.value(QLatin1String("max_member")).toInt(), 30);
-    QCOMPARE(data.value(QLatin1String("member_join_window_days")).toInt(), 14);
+    QCOMPARE(data.value(QLatin1String("member_join_window_days")).toInt(), 30);
     QVERIFY(data.value(QLatin1String("start_date")).isString());
 
     // user id -> status, role, role source, can moderate, inviter, exit type, exited by

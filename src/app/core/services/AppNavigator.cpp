@@ -1,6 +1,8 @@
 #include "AppNavigator.h"
 
 #include <QCoreApplication>
+#include <QQuickItem>
+#include <QSet>
 
 #include <coroutine>
 
@@ -56,6 +58,24 @@ void AppNavigator::attach(QObject *stackView)
     // Pages of a root that is gone have left with it.
     if (stackView)
         connect(stackView, &QObject::destroyed, this, &AppNavigator::finishAll);
+}
+
+bool AppNavigator::isOnStack(const QObject *object) const
+{
+    if (!m_stack || !object)
+        return false;
+    QSet<const QObject *> pages;
+    const int depth = m_stack->property("depth").toInt();
+    for (int i = 0; i < depth; ++i) {
+        QQuickItem *page = nullptr;
+        if (QMetaObject::invokeMethod(m_stack, "get", Q_RETURN_ARG(QQuickItem *, page), Q_ARG(int, i)) && page)
+            pages.insert(page);
+    }
+    for (const QObject *inside = object; inside; inside = inside->parent()) {
+        if (pages.contains(inside))
+            return true;
+    }
+    return false;
 }
 
 QObject *AppNavigator::currentPage() const

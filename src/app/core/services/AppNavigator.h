@@ -35,6 +35,11 @@ public:
 
     Q_INVOKABLE bool hasCurrentState() const { return !m_stack.isNull(); }
 
+    /// Whether `object` is a page on the stack or lies inside one. A page
+    /// leaves the stack as soon as it is popped or replaced, while its
+    /// closing transition still runs and well before it is destroyed.
+    bool isOnStack(const QObject *object) const;
+
     /// The root's StackView announces itself; a later root replaces an earlier one.
     Q_INVOKABLE void attach(QObject *stackView);
 

@@ -17,3 +17,4 @@ list(APPEND APP_QML_FILES
     core/theme/ThemeModeCycleButton.qml
     core/theme/ThemeModeSelector.qml
 )
+list(APPEND APP_QML_FILES core/theme/OutlinedButton.qml)

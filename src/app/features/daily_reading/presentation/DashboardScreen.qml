@@ -16,6 +16,11 @@ AdaptiveScaffold {
     currentRoute: "/dashboard"
     title: "Dashboard"
     fabLocation: "startFloat"
+    actions: [
+        JoinActionButton {
+            onClicked: dashboard.openJoinScreen()
+        }
+    ]
 
     floatingActionButton: RoundButton {
         id: helpButton

@@ -1,9 +1,11 @@
 #include "DashboardScreenState.h"
 
+#include "core/services/AppNavigator.h"
 #include "core/utils/AppScope.h"
 #include "features/auth/data/AuthTokenStorage.h"
 #include "features/auth/presentation/providers/AuthNotifier.h"
 #include "features/group/data/PendingJoinCode.h"
+#include "features/group/presentation/JoinGroupScreenState.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -50,6 +52,14 @@ void DashboardScreenState::componentComplete()
     ScreenState::componentComplete();
     // Queued, so the preview opens over a dashboard that has been shown.
     QTimer::singleShot(0, this, [] { PendingJoinCode::openIfAny(); });
+}
+
+void DashboardScreenState::openJoinScreen()
+{
+    AppScope *scope = AppScope::current();
+    AppNavigator *pages = scope ? scope->get<AppNavigator>() : nullptr;
+    if (pages && pages->hasCurrentState())
+        pages->push(JoinGroupScreenState::pageUrl());
 }
 
 QCoro::Task<> DashboardScreenState::load()

@@ -36,6 +36,9 @@ public:
     /// link parked while nobody was signed in.
     void componentComplete() override;
 
+    /// "Gabung": the join screen as a page of its own.
+    Q_INVOKABLE void openJoinScreen();
+
 Q_SIGNALS:
     void inputChanged();
     void userChanged();

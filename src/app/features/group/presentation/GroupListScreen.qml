@@ -14,6 +14,11 @@ AdaptiveScaffold {
     currentRoute: "/groups"
     title: "Grup OVL"
     backgroundColor: AppTheme.colors.surfaceContainerLow
+    actions: [
+        JoinActionButton {
+            onClicked: groupList.openJoinScreen()
+        }
+    ]
 
     MasterDetailController {
         id: selection

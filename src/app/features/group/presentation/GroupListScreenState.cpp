@@ -1,8 +1,10 @@
 #include "GroupListScreenState.h"
 
 #include "GroupListItem.h"
+#include "JoinGroupScreenState.h"
 #include "core/network/PathSegment.h"
 #include "core/network/ScreenHttpClient.h"
+#include "core/services/AppNavigator.h"
 #include "core/services/SessionManager.h"
 #include "core/theme/AppTheme.h"
 #include "core/utils/AppScope.h"
@@ -143,6 +145,26 @@ QCoro::Task<> GroupListScreenState::load()
 
 void GroupListScreenState::reloadGroups()
 {
+    loadGroups();
+}
+
+void GroupListScreenState::openJoinScreen()
+{
+    joinFromScreen();
+}
+
+QCoro::Task<> GroupListScreenState::joinFromScreen()
+{
+    QPointer<GroupListScreenState> self(this);
+    AppScope *scope = AppScope::current();
+    AppNavigator *pages = scope ? scope->get<AppNavigator>() : nullptr;
+    if (!pages || !pages->hasCurrentState())
+        co_return;
+    const QUrl page = JoinGroupScreenState::pageUrl();
+    auto joining = pages->pushForResult(page);
+    co_await joining;
+    if (!self)
+        co_return;
     loadGroups();
 }
 

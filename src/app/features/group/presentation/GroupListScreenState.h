@@ -86,6 +86,11 @@ public:
     /// Loads the list again (pull to refresh, after joining, after a
     /// detail closed or changed).
     Q_INVOKABLE void reloadGroups();
+    /// "Gabung": the join screen; the list loads again when it closes,
+    /// whatever became of it.
+    Q_INVOKABLE void openJoinScreen();
+    /// The same, awaitable (tests).
+    QCoro::Task<> joinFromScreen();
     /// Fills the filter sheet's working copy with the filters in force.
     Q_INVOKABLE void fillDraft(GroupFilterDraft *draft) const;
     /// "TERAPKAN": the working copy becomes the filters; only a changed

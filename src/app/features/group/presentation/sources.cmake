@@ -63,3 +63,13 @@ list(APPEND APP_QML_FILES
     features/group/presentation/CatchUpSheet.qml
     features/group/presentation/KhatamScreen.qml
 )
+# Joining a group with a code: the join screen and the code's preview.
+list(APPEND APP_SOURCES
+    features/group/presentation/JoinGroupScreenState.h features/group/presentation/JoinGroupScreenState.cpp
+    features/group/presentation/JoinCodeDetailScreenState.h features/group/presentation/JoinCodeDetailScreenState.cpp
+)
+list(APPEND APP_QML_FILES
+    features/group/presentation/JoinGroupScreen.qml
+    features/group/presentation/JoinAppBar.qml
+)
+list(APPEND APP_QML_FILES features/group/presentation/JoinActionButton.qml)
