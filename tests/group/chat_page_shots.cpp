@@ -56,15 +56,27 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(".");
     QDir().mkpath(folder);
-    const auto typeMention = [](AccountRoot &root, GroupDetailScreenState *state) {
-        return root.edit(QStringLiteral("chatComposerField"), QStringLiteral("hai @"))
+    // Text put into a field as if typed, the cursor at its end.
+    const auto put = [](AccountRoot &root, const QString &field, const QString &text) {
+        QQuickItem *item = root.shown(field);
+        if (!item)
+            return false;
+        item->forceActiveFocus();
+        item->setProperty("text", text);
+        item->setProperty("cursorPosition", int(text.size()));
+        return true;
+    };
+    const auto typeMention = [&put](AccountRoot &root, GroupDetailScreenState *state) {
+        return put(root, QStringLiteral("chatComposerField"), QStringLiteral("hai @"))
                 && QTest::qWaitFor([state] { return state->chat()->suggestionsShown(); }, 5000);
     };
-    const auto search = [](AccountRoot &root, GroupDetailScreenState *state) {
-        return root.press(QStringLiteral("chatSearchButton"))
-                && QTest::qWaitFor([state] { return state->chat()->searchOpen(); }, 5000)
-                && (root.type(QStringLiteral("doa")), true)
-                && QTest::qWaitFor([state] { return !state->chat()->searching() && state->chat()->searchResultCount() > 0; }, 10000);
+    const auto search = [&put](AccountRoot &root, GroupDetailScreenState *state) {
+        state->chat()->openSearch();
+        if (!QTest::qWaitFor([&root] { return root.shown(QStringLiteral("chatSearchField")) != nullptr; }, 5000)
+            || !put(root, QStringLiteral("chatSearchField"), QStringLiteral("doa")))
+            return false;
+        state->chat()->searchTextChanged(QStringLiteral("doa"));
+        return QTest::qWaitFor([state] { return !state->chat()->searching() && state->chat()->searchResultCount() > 0; }, 10000);
     };
     bool ok = true;
     for (const bool dark : { false, true }) {
