@@ -20,6 +20,22 @@
 
 namespace {
 
+/// A shown item named `name` anywhere under `item`, through the visual
+/// tree: the chat page lives in a pager delegate, outside the page's own
+/// object tree.
+QQuickItem *findShown(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findShown(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 bool shoot(const QString &folder, const QString &name, int userId, int groupId, const QSize &size, bool dark,
            const std::function<bool(AccountRoot &, GroupDetailScreenState *)> &before = {})
 {
@@ -58,7 +74,7 @@ int main(int argc, char **argv)
     QDir().mkpath(folder);
     // Text put into a field as if typed, the cursor at its end.
     const auto put = [](AccountRoot &root, const QString &field, const QString &text) {
-        QQuickItem *item = root.shown(field);
+        QQuickItem *item = findShown(root.window->contentItem(), field);
         if (!item)
             return false;
         item->forceActiveFocus();
@@ -72,7 +88,7 @@ int main(int argc, char **argv)
     };
     const auto search = [&put](AccountRoot &root, GroupDetailScreenState *state) {
         state->chat()->openSearch();
-        if (!QTest::qWaitFor([&root] { return root.shown(QStringLiteral("chatSearchField")) != nullptr; }, 5000)
+        if (!QTest::qWaitFor([&root] { return findShown(root.window->contentItem(), QStringLiteral("chatSearchField")) != nullptr; }, 5000)
             || !put(root, QStringLiteral("chatSearchField"), QStringLiteral("doa")))
             return false;
         state->chat()->searchTextChanged(QStringLiteral("doa"));
