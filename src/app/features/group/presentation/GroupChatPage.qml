@@ -399,31 +399,32 @@ Item {
                 onCursorPositionChanged: if (chat.chatState) chat.chatState.composerChanged(text, cursorPosition)
                 onAccepted: chat.chatState.sendChat()
             }
-            RoundButton {
+            // A navy circle, usable whatever the field holds; while a
+            // message is on its way it turns into a progress indicator.
+            RaisedCircleButton {
+                id: sendButton
+
+                readonly property bool busy: chat.chatState !== null && chat.chatState.sending
+
                 objectName: "chatSendButton"
-                enabled: chat.chatState !== null && !chat.chatState.sending
-                Material.background: AppTheme.brand.navy
-                Accessible.name: "Kirim"
-                Accessible.onPressAction: clicked()
+                Layout.alignment: Qt.AlignVCenter
+                diameter: 48
+                fill: AppTheme.brand.navy
+                outlined: false
+                iconName: "send"
+                iconSize: 20
+                iconColor: busy ? "transparent" : AppTheme.brand.onNavy
+                label: "Kirim"
+                enabled: chat.chatState !== null && !busy
                 onClicked: chat.chatState.sendChat()
 
-                contentItem: Item {
-                    implicitWidth: 20
-                    implicitHeight: 20
-
-                    AppIcon {
-                        anchors.centerIn: parent
-                        visible: !(chat.chatState !== null && chat.chatState.sending)
-                        name: "send"
-                        size: 20
-                        color: AppTheme.brand.onNavy
-                    }
-                    BusyIndicator {
-                        anchors.fill: parent
-                        visible: chat.chatState !== null && chat.chatState.sending
-                        running: visible
-                        Material.accent: AppTheme.brand.onNavy
-                    }
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    width: 24
+                    height: 24
+                    visible: sendButton.busy
+                    running: visible
+                    Material.accent: AppTheme.brand.onNavy
                 }
             }
         }
