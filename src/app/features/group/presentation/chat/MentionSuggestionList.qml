@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -73,8 +75,10 @@ Rectangle {
                 // Only a click or press on a row chooses; the list's own
                 // current row moves by itself whenever new members arrive.
                 delegate: MentionSuggestionRow {
+                    id: suggestion
+
                     width: ListView.view.width
-                    onClicked: panel.selected(modelData)
+                    onClicked: panel.selected(suggestion.modelData)
                 }
 
                 keyNavigationEnabled: false
