@@ -16,6 +16,13 @@ QString firstName(const DemoStore &store, int userId)
     return user ? user->name.section(QLatin1Char(' '), 0, 0) : QStringLiteral("Anggota");
 }
 
+/// The whole name, as a mention in a chat line writes it after its "@".
+QString fullName(const DemoStore &store, int userId)
+{
+    const std::optional<DemoUser> user = store.userById(userId);
+    return user ? user->name : QStringLiteral("Anggota");
+}
+
 const QStringList kMessages {
     QStringLiteral("Selamat pagi semuanya, sudah baca bagian hari ini?"),
     QStringLiteral("Ayat tentang kasih itu sangat menguatkan saya minggu ini."),
@@ -64,7 +71,7 @@ QList<DemoChat::Line> &DemoChat::linesOf(const DemoStore &store, int groupId)
                     if (mentioned == line.userId)
                         mentioned = people.at((i / 9 + 1) % people.size());
                     line.mentions.append(mentioned);
-                    line.content = QLatin1Char('@') + firstName(store, mentioned) + QLatin1Char(' ') + line.content;
+                    line.content = QLatin1Char('@') + fullName(store, mentioned) + QLatin1Char(' ') + line.content;
                 }
                 if (i % 5 == 1) {
                     line.reactions.append(QJsonObject {

@@ -26,6 +26,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <numeric>
 #include <cstdio>
 #include <memory>
 #include <unistd.h>
@@ -141,6 +142,9 @@ int main(int argc, char *argv[])
 
     // From the newest line (at the bottom) up to the oldest, 240 px a frame (a brisk flick).
     QList<qint64> frames;
+    // The part of each frame spent moving the list: placing, making and
+    // refilling line delegates happens as contentY changes.
+    QList<qint64> moves;
     QElapsedTimer frame;
     int guard = 0;
     while (guard++ < 200000) {
@@ -150,11 +154,24 @@ int main(int argc, char *argv[])
             break;
         frame.start();
         list->setProperty("contentY", std::max(top, y - 240));
+        moves.append(frame.nsecsElapsed());
         nextFrame();
         frames.append(frame.nsecsElapsed());
         if (list->property("atYBeginning").toBool())
             break;
     }
+    const auto worst = [](QList<qint64> times, int howMany) {
+        QList<int> at(times.size());
+        std::iota(at.begin(), at.end(), 0);
+        std::sort(at.begin(), at.end(), [&times](int a, int b) { return times[a] > times[b]; });
+        QStringList out;
+        for (int i = 0; i < std::min<qsizetype>(howMany, at.size()); ++i)
+            out.append(QStringLiteral("#%1 %2 ms").arg(at[i]).arg(double(times[at[i]]) / 1e6, 0, 'f', 1));
+        return out.join(QStringLiteral(", "));
+    };
+    std::printf("slowest frames: %s\n", qPrintable(worst(frames, 6)));
+    std::printf("slowest moves: %s\n", qPrintable(worst(moves, 6)));
+    std::sort(moves.begin(), moves.end());
     std::sort(frames.begin(), frames.end());
     const auto ms = [](qint64 ns) { return double(ns) / 1e6; };
     const qint64 p99 = frames.isEmpty() ? 0 : frames.at(std::min<qsizetype>(frames.size() - 1, frames.size() * 99 / 100));
@@ -165,6 +182,9 @@ int main(int argc, char *argv[])
     std::printf("scroll newest -> oldest: %lld frames, max %.2f ms, p99 %.2f ms, median %.2f ms\n",
                 qlonglong(frames.size()), frames.isEmpty() ? 0.0 : ms(frames.last()), ms(p99),
                 frames.isEmpty() ? 0.0 : ms(frames.at(frames.size() / 2)));
+    if (!moves.isEmpty())
+        std::printf("of which moving the list: max %.2f ms, p99 %.2f ms, median %.2f ms\n", ms(moves.last()),
+                    ms(moves.at(std::min<qsizetype>(moves.size() - 1, moves.size() * 99 / 100))), ms(moves.at(moves.size() / 2)));
     std::printf("target: frames under 16 ms, under 1 KB a line beyond the text\n");
     list.reset();
     return 0;

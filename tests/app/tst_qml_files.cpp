@@ -135,6 +135,18 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
           { { QStringLiteral("tab"), 0 },
             { QStringLiteral("screen"), QVariant::fromValue(new GroupDetailScreenState(owner)) },
             { QStringLiteral("index"), 3000 } } },
+        // A reading with two prologues and a verse tab, so that the tabs and
+        // the prologue cards are built from their delegates.
+        { group + QStringLiteral("ReadingDetailScreen.qml"),
+          { { QStringLiteral("reading"),
+              QVariantMap { { QStringLiteral("id"), 12 },
+                            { QStringLiteral("menu_text"), QStringLiteral("Kej 3-4") },
+                            { QStringLiteral("has_prologue"), true },
+                            { QStringLiteral("parts"),
+                              QVariantList { QVariantMap { { QStringLiteral("prologue_text"), QStringLiteral("<b>Satu</b>") } },
+                                             QVariantMap { { QStringLiteral("prologue_text"), QStringLiteral("Dua") } } } } } },
+            { QStringLiteral("groupId"), QStringLiteral("5") },
+            { QStringLiteral("dateText"), QStringLiteral(" : Senin, 5 Januari 2026") } } },
         { group + QStringLiteral("ReadingCard.qml"),
           { { QStringLiteral("modelData"),
               QVariantMap { { QStringLiteral("entryIndex"), 0 }, { QStringLiteral("emoji"), QStringLiteral("📖") },

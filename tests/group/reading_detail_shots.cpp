@@ -39,6 +39,23 @@ QVariantMap readingOf(AccountRoot &root, int userId, int groupId, int day)
     return {};
 }
 
+/// Records that the user opened the reading of `day`, as its page does.
+bool openReading(AccountRoot &root, int userId, int groupId, int day)
+{
+    const QVariantList parts = readingOf(root, userId, groupId, day).value(QStringLiteral("parts")).toList();
+    if (parts.isEmpty())
+        return false;
+    HttpClientOptions options;
+    options.baseUrl = root.standIn->baseUrl().toString();
+    const HttpClient client(options);
+    HttpHeaders headers;
+    headers.set("Authorization", "Bearer " + root.standIn->store().createSession(userId).toUtf8());
+    const JsonBody body { { QStringLiteral("group_id"), QString::number(groupId) },
+                          { QStringLiteral("menu_daily_reading_id"), parts.first().toMap().value(QStringLiteral("id")).toInt() } };
+    const HttpResult result = QCoro::waitFor(client.post(QStringLiteral("/readings/opens"), body, headers));
+    return result.isReply() && result.status() == 200;
+}
+
 bool save(AccountRoot &root, const QString &folder, const QString &name, bool dark)
 {
     QTest::qWait(400); // let transitions end
@@ -47,11 +64,13 @@ bool save(AccountRoot &root, const QString &folder, const QString &name, bool da
 }
 
 bool shoot(const QString &folder, const QString &name, const QSize &size, bool dark, int groupId, int day,
-           const QString &title, bool hasLeft)
+           const QString &title, bool hasLeft, int openedDay = 0)
 {
     AccountRoot root;
     root.scope->get<ThemeModeNotifier>()->set(dark ? ThemeModeNotifier::Dark : ThemeModeNotifier::Light);
     if (!root.signInAs(1, size))
+        return false;
+    if (openedDay > 0 && !openReading(root, 1, groupId, openedDay))
         return false;
     const QVariantMap reading = readingOf(root, 1, groupId, day);
     const QVariantMap properties { { "reading", reading },
@@ -85,7 +104,12 @@ bool shoot(const QString &folder, const QString &name, const QSize &size, bool d
         for (int row = 0; row < state->catchUpItems().size(); ++row)
             state->setCatchUpChecked(row, true);
         ok &= save(root, folder, name + QStringLiteral("-catchup-all"), dark);
-        state->answerCatchUp(true, -1);
+        // "Beritahu Grup": the sheet closes as confirmed and reports it.
+        QObject *sheet = root.window->findChild<QObject *>(QStringLiteral("catchUpSheet"));
+        if (!sheet)
+            return false;
+        sheet->setProperty("confirmed", true);
+        QMetaObject::invokeMethod(sheet, "close");
         if (!QTest::qWaitFor([&root] { return root.currentName() == QLatin1String("khatamScreen"); }, 15000))
             return false;
         ok &= save(root, folder, name + QStringLiteral("-khatam"), dark);
@@ -108,6 +132,9 @@ int main(int argc, char **argv)
         // Group 2, day 3: two parts with prologues, one earlier day pending, the plan's last day.
         ok &= shoot(folder, QStringLiteral("last-day-wide"), QSize(1280, 800), dark, 2, 3, QStringLiteral("Hari ke-3"), false);
         ok &= shoot(folder, QStringLiteral("last-day-compact"), QSize(420, 800), dark, 2, 3, QStringLiteral("Hari ke-3"), false);
+        // The same with day 2 opened already: both confirmed, the plan completes.
+        ok &= shoot(folder, QStringLiteral("completion-wide"), QSize(1280, 800), dark, 2, 3, QStringLiteral("Hari ke-3"), false, 2);
+        ok &= shoot(folder, QStringLiteral("completion-compact"), QSize(420, 800), dark, 2, 3, QStringLiteral("Hari ke-3"), false, 2);
         // Group 5, day 1: today's reading, nothing pending.
         ok &= shoot(folder, QStringLiteral("today-compact"), QSize(420, 800), dark, 5, 1, QStringLiteral("Hari ke-1"), false);
         // Group 8, which Maria left.

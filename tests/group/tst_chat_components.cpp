@@ -544,6 +544,14 @@ void TestChatComponents::suggestionList()
     if (withNav)
         QVERIFY(findQuickItem(list, QStringLiteral("mentionButton"), true));
 
+    // Showing members, or a new set of them as the name is typed, picks none.
+    QVERIFY(!plain(list->property("picked")).isValid() || plain(list->property("picked")).isNull());
+    const QVariant shown = list->property("suggestions");
+    list->setProperty("suggestions", QVariantList());
+    list->setProperty("suggestions", shown);
+    QTRY_COMPARE(findQuickItem(list, QStringLiteral("mentionSuggestionView"))->property("count").toInt(), rows);
+    QVERIFY(!plain(list->property("picked")).isValid() || plain(list->property("picked")).isNull());
+
     // Choosing the second member hands over that member's record.
     QQuickItem *second = nullptr;
     QTRY_VERIFY((second = [&] {

@@ -150,6 +150,8 @@ private Q_SLOTS:
     void searchHitOlderPagesLoadsAndPulses();
     void staleSearchLeavesNoSpinner();
     void mentionNavigatorJumps();
+    void mentionNavigatorPlace_data();
+    void mentionNavigatorPlace();
 
 private:
     void script(const History &history);
@@ -747,6 +749,59 @@ void TestGroupChat::mentionNavigatorJumps()
     QCOMPARE(chat()->mentionCursorId(), std::optional<qint64>(30));
     QCOMPARE(chat()->olderUnreadMentions(), 1);
     QCOMPARE(chat()->olderReadMentions(), 1);
+}
+
+void TestGroupChat::mentionNavigatorPlace_data()
+{
+    QTest::addColumn<QList<int>>("unreadMentions");
+    QTest::addColumn<bool>("hasLeft");
+    QTest::addColumn<QString>("composer");
+    QTest::addColumn<bool>("suggestionsShown");
+    QTest::addColumn<int>("place");
+
+    const int hidden = GroupChatState::NavHidden;
+    const int over = GroupChatState::NavOverLines;
+    const int beside = GroupChatState::NavBesideSuggestions;
+    // Every row has mentions at 18 and 44; only the listed ones are unread.
+    QTest::newRow("unread mention, nothing typed") << QList<int> { 44 } << false << QString() << false << over;
+    QTest::newRow("unread mention, choosing a member") << QList<int> { 44 } << false << QStringLiteral("hai @an") << true << beside;
+    QTest::newRow("all read, choosing a member") << QList<int>() << false << QStringLiteral("hai @an") << true << beside;
+    QTest::newRow("all read, plain text") << QList<int>() << false << QStringLiteral("hai") << false << hidden;
+    QTest::newRow("unread mention, no member matches") << QList<int> { 44 } << false << QStringLiteral("@zz") << false << over;
+    QTest::newRow("left the group, no suggestions shown") << QList<int> { 44 } << true << QStringLiteral("hai @an") << false << over;
+}
+
+void TestGroupChat::mentionNavigatorPlace()
+{
+    QFETCH(QList<int>, unreadMentions);
+    QFETCH(bool, hasLeft);
+    QFETCH(QString, composer);
+    QFETCH(bool, suggestionsShown);
+    QFETCH(int, place);
+
+    History history;
+    history.mentions = { 18, 44 };
+    history.unreadMentions = unreadMentions;
+    script(history);
+    if (hasLeft) {
+        QByteArray group(kGroupReply);
+        group.replace(R"("has_left": false)", R"("has_left": true)");
+        m_api->server->on("GET", kApi + "/groups/5", 200, QJsonDocument::fromJson(group).object());
+    }
+    open();
+    QCOMPARE(m_state->hasLeft(), hasLeft);
+
+    QSignalSpy moved(chat(), &GroupChatState::mentionNavPlaceChanged);
+    chat()->composerChanged(composer, int(composer.size()));
+    QCOMPARE(chat()->suggestionsShown(), suggestionsShown);
+    QCOMPARE(int(chat()->mentionNavPlace()), place);
+    if (suggestionsShown)
+        QVERIFY(!moved.isEmpty());
+
+    // Emptying the composer always brings the navigator back over the lines, or hides it.
+    chat()->composerChanged(QString(), 0);
+    QVERIFY(!chat()->suggestionsShown());
+    QCOMPARE(int(chat()->mentionNavPlace()), int(unreadMentions.isEmpty() ? GroupChatState::NavHidden : GroupChatState::NavOverLines));
 }
 
 QTEST_MAIN(TestGroupChat)

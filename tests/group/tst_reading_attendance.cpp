@@ -452,21 +452,23 @@ void TestReadingAttendance::pageShape_data()
     QTest::addColumn<QStringList>("prologues");
     QTest::addColumn<QString>("targetKey");
     QTest::addColumn<QString>("target");
+    // The page each tab shows: prologue 0, verses 1, attendance 2.
+    QTest::addColumn<QList<int>>("pages");
 
     QTest::newRow("no parts") << R"({"id": 7, "menu_text": "Matius 1"})"
-                              << QStringList { "Prolog", "Matius 1", "Absen" } << 1 << QStringList() << "menu_daily_reading_id" << "7";
+                              << QStringList { "Prolog", "Matius 1", "Absen" } << 1 << QStringList() << "menu_daily_reading_id" << "7" << QList<int> { 0, 1, 2 };
     QTest::newRow("introduction shows each part's content")
             << R"({"id": 3, "is_kata_pengantar": true, "menu_text": "", "parts": [{"id": 30, "content": "Halo\ndunia"}]})"
-            << QStringList { "Prolog", "Absen" } << 0 << QStringList { "Halo<br>dunia" } << "kata_pengantar_id" << "30";
+            << QStringList { "Prolog", "Absen" } << 0 << QStringList { "Halo<br>dunia" } << "kata_pengantar_id" << "30" << QList<int> { 0, 2 };
     QTest::newRow("menu text of blanks: no verse tab")
             << R"({"id": 1, "menu_text": "   ", "parts": [{"id": 11}]})" << QStringList { "Prolog", "Absen" } << 0
-            << QStringList() << "menu_daily_reading_id" << "11";
+            << QStringList() << "menu_daily_reading_id" << "11" << QList<int> { 0, 2 };
     QTest::newRow("has_prologue without a text opens on Prolog")
             << R"({"id": 1, "menu_text": "Mzm 1", "has_prologue": true, "parts": [{"id": 11, "content": "bukan prolog"}]})"
-            << QStringList { "Prolog", "Mzm 1", "Absen" } << 0 << QStringList() << "menu_daily_reading_id" << "11";
+            << QStringList { "Prolog", "Mzm 1", "Absen" } << 0 << QStringList() << "menu_daily_reading_id" << "11" << QList<int> { 0, 1, 2 };
     QTest::newRow("two prologues, untrimmed; the reading's own not shown")
             << R"({"id": 1, "menu_text": " A\nB ", "prologue_text": "x", "parts": [{"id": 11, "prologue_text": " <b>Satu</b> "}, {"id": 12}, {"id": 13, "prologue_text": "Dua"}]})"
-            << QStringList { "Prolog", "A\nB", "Absen" } << 0 << QStringList { " <b>Satu</b> ", "Dua" } << "menu_daily_reading_id" << "11";
+            << QStringList { "Prolog", "A\nB", "Absen" } << 0 << QStringList { " <b>Satu</b> ", "Dua" } << "menu_daily_reading_id" << "11" << QList<int> { 0, 1, 2 };
 }
 
 void TestReadingAttendance::pageShape()
@@ -477,6 +479,7 @@ void TestReadingAttendance::pageShape()
     QFETCH(QStringList, prologues);
     QFETCH(QString, targetKey);
     QFETCH(QString, target);
+    QFETCH(QList<int>, pages);
 
     ReadingDetailScreenState state;
     state.setReading(QJsonDocument::fromJson(reading.toUtf8()).object().toVariantMap());
@@ -485,6 +488,10 @@ void TestReadingAttendance::pageShape()
     QCOMPARE(state.prologueTexts(), prologues);
     QCOMPARE(state.targetKey(), targetKey);
     QCOMPARE(state.targetId().toString(), target);
+    QList<int> shown;
+    for (int tab = 0; tab < tabs.size(); ++tab)
+        shown.append(state.pageOfTab(tab));
+    QCOMPARE(shown, pages);
 }
 
 void TestReadingAttendance::pendingItems_data()

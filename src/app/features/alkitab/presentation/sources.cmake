@@ -16,6 +16,7 @@ list(APPEND APP_SOURCES
     features/alkitab/presentation/ReaderText.h features/alkitab/presentation/ReaderText.cpp
     features/alkitab/presentation/ReaderFoldGeometry.h features/alkitab/presentation/ReaderFoldGeometry.cpp
     features/alkitab/presentation/VerseDocument.h features/alkitab/presentation/VerseDocument.cpp
+    features/alkitab/presentation/VerseSelectionActions.h features/alkitab/presentation/VerseSelectionActions.cpp
     features/alkitab/presentation/screens/AlkitabScreenState.h features/alkitab/presentation/screens/AlkitabScreenState.cpp
 )
 list(APPEND APP_QML_FILES

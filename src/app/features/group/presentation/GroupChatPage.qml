@@ -19,6 +19,24 @@ Item {
 
     objectName: "groupChatPage"
 
+    // The mention navigator filled from a chat state; it floats over the
+    // lines or stands beside the member suggestions.
+    component ChatMentionNav: MentionNavButtons {
+        id: filled
+
+        property GroupChatState source: null
+
+        hasOlder: filled.source !== null && filled.source.hasOlderMention
+        hasNewer: filled.source !== null && filled.source.hasNewerMention
+        olderUnread: filled.source ? filled.source.olderUnreadMentions : 0
+        olderRead: filled.source ? filled.source.olderReadMentions : 0
+        newerUnread: filled.source ? filled.source.newerUnreadMentions : 0
+        newerRead: filled.source ? filled.source.newerReadMentions : 0
+        onMention: if (filled.source) filled.source.onMentionButton()
+        onUp: if (filled.source) filled.source.onMentionUp()
+        onDown: if (filled.source) filled.source.onMentionDown()
+    }
+
     // Any press on the page ends the pulse of a line jumped to.
     PointHandler {
         onActiveChanged: if (active && chat.chatState) chat.chatState.stopPulse()
@@ -213,24 +231,13 @@ Item {
             }
 
             // The mention navigator, at the lower right while no suggestions show.
-            MentionNavButtons {
-                id: mentionNav
-
+            ChatMentionNav {
                 objectName: "chatMentionNav"
+                source: chat.chatState
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.margins: 12
-                visible: chat.chatState !== null && chat.chatState.showMentionNav
-                         && chat.chatState.mentionSuggestions.length === 0
-                hasOlder: chat.chatState !== null && chat.chatState.hasOlderMention
-                hasNewer: chat.chatState !== null && chat.chatState.hasNewerMention
-                olderUnread: chat.chatState ? chat.chatState.olderUnreadMentions : 0
-                olderRead: chat.chatState ? chat.chatState.olderReadMentions : 0
-                newerUnread: chat.chatState ? chat.chatState.newerUnreadMentions : 0
-                newerRead: chat.chatState ? chat.chatState.newerReadMentions : 0
-                onMention: chat.chatState.onMentionButton()
-                onUp: chat.chatState.onMentionUp()
-                onDown: chat.chatState.onMentionDown()
+                visible: chat.chatState !== null && chat.chatState.mentionNavPlace === GroupChatState.NavOverLines
             }
 
             ScrollToBottomButton {
@@ -303,9 +310,20 @@ Item {
 
         // Mention suggestions above the composer, with the navigator beside them.
         MentionSuggestionList {
+            objectName: "chatMentionSuggestions"
             Layout.fillWidth: true
-            visible: chat.area === "composer" && rows > 0
+            visible: chat.chatState !== null && chat.chatState.suggestionsShown
             suggestions: chat.chatState ? chat.chatState.mentionSuggestions : []
+            mentionNav: chat.chatState !== null && chat.chatState.mentionNavPlace === GroupChatState.NavBesideSuggestions
+                        ? besideNav : null
+
+            ChatMentionNav {
+                id: besideNav
+
+                objectName: "chatMentionNavBeside"
+                source: chat.chatState
+                visible: chat.chatState !== null && chat.chatState.mentionNavPlace === GroupChatState.NavBesideSuggestions
+            }
             onSelected: member => {
                 chat.chatState.insertMention(member)
                 composerField.forceActiveFocus()
@@ -381,31 +399,32 @@ Item {
                 onCursorPositionChanged: if (chat.chatState) chat.chatState.composerChanged(text, cursorPosition)
                 onAccepted: chat.chatState.sendChat()
             }
-            RoundButton {
+            // A navy circle, usable whatever the field holds; while a
+            // message is on its way it turns into a progress indicator.
+            RaisedCircleButton {
+                id: sendButton
+
+                readonly property bool busy: chat.chatState !== null && chat.chatState.sending
+
                 objectName: "chatSendButton"
-                enabled: chat.chatState !== null && !chat.chatState.sending
-                Material.background: AppTheme.brand.navy
-                Accessible.name: "Kirim"
-                Accessible.onPressAction: clicked()
+                Layout.alignment: Qt.AlignVCenter
+                diameter: 48
+                fill: AppTheme.brand.navy
+                outlined: false
+                iconName: "send"
+                iconSize: 20
+                iconColor: busy ? "transparent" : AppTheme.brand.onNavy
+                label: "Kirim"
+                enabled: chat.chatState !== null && !busy
                 onClicked: chat.chatState.sendChat()
 
-                contentItem: Item {
-                    implicitWidth: 20
-                    implicitHeight: 20
-
-                    AppIcon {
-                        anchors.centerIn: parent
-                        visible: !(chat.chatState !== null && chat.chatState.sending)
-                        name: "send"
-                        size: 20
-                        color: AppTheme.brand.onNavy
-                    }
-                    BusyIndicator {
-                        anchors.fill: parent
-                        visible: chat.chatState !== null && chat.chatState.sending
-                        running: visible
-                        Material.accent: AppTheme.brand.onNavy
-                    }
+                BusyIndicator {
+                    anchors.centerIn: parent
+                    width: 24
+                    height: 24
+                    visible: sendButton.busy
+                    running: visible
+                    Material.accent: AppTheme.brand.onNavy
                 }
             }
         }

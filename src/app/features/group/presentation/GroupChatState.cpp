@@ -94,6 +94,8 @@ GroupChatState::GroupChatState(GroupDetailScreenState *screen)
     connect(&m_searchDebounce, &QTimer::timeout, this, [this] { runSearch(m_pendingSearch); });
     connect(&m_pulseTimer, &QTimer::timeout, this, &GroupChatState::stopPulse);
     connect(screen, &GroupDetailScreenState::groupChanged, this, &GroupChatState::readOnlyChanged);
+    for (const auto changed : { &GroupChatState::composerChanged, &GroupChatState::mentionsChanged, &GroupChatState::readOnlyChanged })
+        connect(this, changed, this, &GroupChatState::mentionNavPlaceChanged);
 }
 
 // Timers stop with their owner: a read mark or mention read still waiting is not sent.
@@ -873,6 +875,20 @@ void GroupChatState::stopPulse()
 bool GroupChatState::showMentionNav() const
 {
     return !m_mentionHistoryIds.isEmpty() && (!m_unreadMentionIds.isEmpty() || m_mentionMode);
+}
+
+bool GroupChatState::suggestionsShown() const
+{
+    return !m_mentionSuggestions.isEmpty() && m_screen->bottomArea() == QLatin1String("composer");
+}
+
+GroupChatState::MentionNavPlace GroupChatState::mentionNavPlace() const
+{
+    if (!showMentionNav())
+        return NavHidden;
+    // The suggestions take the space above the composer, so the navigator
+    // moves in beside them rather than floating over the panel.
+    return suggestionsShown() ? NavBesideSuggestions : NavOverLines;
 }
 
 int GroupChatState::cursorIndex() const

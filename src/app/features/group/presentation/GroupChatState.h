@@ -90,7 +90,14 @@ class GroupChatState : public QObject
     Q_PROPERTY(int olderReadMentions READ olderReadMentions NOTIFY mentionsChanged)
     Q_PROPERTY(int newerUnreadMentions READ newerUnreadMentions NOTIFY mentionsChanged)
     Q_PROPERTY(int newerReadMentions READ newerReadMentions NOTIFY mentionsChanged)
+    Q_PROPERTY(bool suggestionsShown READ suggestionsShown NOTIFY mentionNavPlaceChanged)
+    Q_PROPERTY(MentionNavPlace mentionNavPlace READ mentionNavPlace NOTIFY mentionNavPlaceChanged)
 public:
+    /// Where the mention navigator stands: nowhere, floating over the
+    /// lines, or beside the member suggestions above the composer.
+    enum MentionNavPlace { NavHidden, NavOverLines, NavBesideSuggestions };
+    Q_ENUM(MentionNavPlace)
+
     /// The waits of the chat, in milliseconds; tests shorten them.
     struct Delays
     {
@@ -205,6 +212,10 @@ public:
     Q_INVOKABLE void scrollToMessage(qint64 id);
     Q_INVOKABLE void stopPulse();
     bool showMentionNav() const;
+    /// The member suggestions show above the composer: there are some, and
+    /// the user may still write in this group.
+    bool suggestionsShown() const;
+    MentionNavPlace mentionNavPlace() const;
     int cursorIndex() const;
     bool hasOlderMention() const { return cursorIndex() > 0; }
     bool hasNewerMention() const;
@@ -240,6 +251,7 @@ Q_SIGNALS:
     /// The details of a line's reactions open.
     void reactionDetailsRequested(const QVariantList &reactions);
     void readOnlyChanged();
+    void mentionNavPlaceChanged();
 
 private:
     QCoro::Task<> callMarkRead(qint64 id);

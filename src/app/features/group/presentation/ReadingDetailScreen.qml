@@ -143,7 +143,7 @@ Page {
 
     StackLayout {
         anchors.fill: parent
-        currentIndex: tabs.currentIndex
+        currentIndex: readingState.pageOfTab(tabs.currentIndex)
 
         // Prolog
         Item {
@@ -214,17 +214,13 @@ Page {
             }
         }
 
-        // The verses, when the reading has a verse tab.
-        Loader {
-            active: readingState.hasVerseTab
-
-            sourceComponent: VerseView {
-                objectName: "readingVerses"
-                verses: readingState.verses
-                bookNames: readingState.bookNames
-                loading: readingState.isLoadingVerses
-                errorText: readingState.verseError
-            }
+        // The verses; a reading without a verse tab never shows this page.
+        VerseView {
+            objectName: "readingVerses"
+            verses: readingState.verses
+            bookNames: readingState.bookNames
+            loading: readingState.isLoadingVerses
+            errorText: readingState.verseError
         }
 
         // Absen

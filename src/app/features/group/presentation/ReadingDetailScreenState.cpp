@@ -186,6 +186,13 @@ int ReadingDetailScreenState::initialTab() const
     return hasVerseTab() && !hasPrologue() ? 1 : 0;
 }
 
+int ReadingDetailScreenState::pageOfTab(int tab) const
+{
+    if (hasVerseTab() || tab <= 0)
+        return tab;
+    return tab + 1;
+}
+
 QStringList ReadingDetailScreenState::prologueTexts() const
 {
     QStringList texts;

@@ -94,6 +94,10 @@ public:
     bool hasVerseTab() const;
     bool hasPrologue() const;
     int initialTab() const;
+    /// The page shown for tab `tab`: the prologue, the verses and the
+    /// attendance always stand in that order, and a reading without a
+    /// verse tab skips the verses' page.
+    Q_INVOKABLE int pageOfTab(int tab) const;
     QString menuText() const;
     QStringList prologueTexts() const;
 

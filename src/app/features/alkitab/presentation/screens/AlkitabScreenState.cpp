@@ -11,8 +11,6 @@
 #include "features/alkitab/presentation/providers/AlkitabNotifier.h"
 #include "features/alkitab/presentation/providers/ArchiveNotifier.h"
 #include "features/alkitab/presentation/providers/ReaderSettingsNotifier.h"
-#include "features/auth/presentation/providers/AuthNotifier.h"
-#include "features/auth/presentation/screens/AuthPages.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -49,9 +47,13 @@ AlkitabScreenState::AlkitabScreenState(QObject *parent)
     m_reader = scope->get<AlkitabNotifier>();
     m_archive = scope->get<ArchiveNotifier>();
     m_settings = scope->get<ReaderSettingsNotifier>();
-    m_auth = scope->get<AuthNotifier>();
     m_theme = scope->get<AppTheme>();
     m_fold = foldSource() ? foldSource()() : FoldState::of(nullptr);
+    VerseSelectionActions::SignInPrompt prompt;
+    prompt.message = QStringLiteral("Silakan login terlebih dahulu untuk menyimpan catatan dan stabilo.");
+    prompt.openLogin = true;
+    m_selectionActions = new VerseSelectionActions(prompt, this);
+    connect(m_selectionActions, &VerseSelectionActions::done, this, &AlkitabScreenState::clearSelection);
 
     connect(m_reader, &AlkitabNotifier::stateChanged, this, &AlkitabScreenState::onReaderChanged);
     connect(m_archive, &ArchiveNotifier::stateChanged, this, &AlkitabScreenState::rebuildDocument);
@@ -529,91 +531,31 @@ void AlkitabScreenState::shareSelection()
     AppScope::current()->get<ShareService>()->shareText(shareText());
 }
 
-bool AlkitabScreenState::signedInOrPrompt()
+VerseSelection AlkitabScreenState::selection() const
 {
-    if (m_auth && m_auth->state().lastVerifyResult)
-        return true;
-    SnackBarHost::Message message;
-    message.text = QStringLiteral("Silakan login terlebih dahulu untuk menyimpan catatan dan stabilo.");
-    message.durationMs = 4000;
-    AppScope::current()->get<SnackBarHost>()->show(message);
-    AppScope::current()->get<AppNavigator>()->push(AuthPages::login());
-    return false;
+    const AlkitabState &state = m_reader->state();
+    VerseSelection selection;
+    selection.bookId = state.selectedBook ? state.selectedBook->id : 0;
+    selection.chapter = state.selectedChapter.value_or(QString());
+    selection.verses = ReaderText::sortedVerses(m_selected);
+    selection.reference = ReaderText::reference(state, m_selected);
+    selection.quoteText = ReaderText::quoteText(state, m_selected);
+    return selection;
 }
 
 void AlkitabScreenState::writeNote()
 {
-    if (m_selected.isEmpty() || !signedInOrPrompt())
-        return;
-    runNote();
-}
-
-QCoro::Task<> AlkitabScreenState::runNote()
-{
-    QPointer<AlkitabScreenState> self(this);
-    const AlkitabState &state = m_reader->state();
-    const QStringList sorted = ReaderText::sortedVerses(m_selected);
-    const QVariantMap properties {
-        { QStringLiteral("bookId"), state.selectedBook ? state.selectedBook->id : 0 },
-        { QStringLiteral("chapter"), state.selectedChapter.value_or(QString()) },
-        { QStringLiteral("verses"), sorted },
-        { QStringLiteral("reference"), ReaderText::reference(state, m_selected) },
-        { QStringLiteral("quoteText"), ReaderText::quoteText(state, m_selected) },
-        { QStringLiteral("note"), QVariant::fromValue(nullptr) },
-        { QStringLiteral("embedded"), false },
-    };
-    const QUrl editor = page(QStringLiteral("NoteEditorScreen.qml"));
-    auto shown = AppScope::current()->get<AppNavigator>()->pushForResult(editor, properties);
-    co_await std::move(shown);
-    if (!self)
-        co_return;
-    clearSelection();
-    if (m_archive)
-        m_archive->fetchArchives();
+    m_selectionActions->writeNote(selection());
 }
 
 void AlkitabScreenState::highlight(int paletteIndex)
 {
-    const QList<QRgb> &colors = ReaderText::highlightPalette();
-    if (m_selected.isEmpty() || paletteIndex < 0 || paletteIndex >= colors.size() || !signedInOrPrompt())
-        return;
-    runHighlight(ReaderText::storedColor(colors[paletteIndex]));
-}
-
-QCoro::Task<> AlkitabScreenState::runHighlight(QString color)
-{
-    QPointer<AlkitabScreenState> self(this);
-    const AlkitabState &state = m_reader->state();
-    const int bookId = state.selectedBook ? state.selectedBook->id : 0;
-    const QString chapter = state.selectedChapter.value_or(QString());
-    const QString reference = ReaderText::reference(state, m_selected);
-    const QStringList verses = ReaderText::sortedVerses(m_selected);
-    auto saving = m_archive->saveHighlight(bookId, chapter, color, reference, verses);
-    const bool saved = co_await std::move(saving);
-    if (!self || !saved)
-        co_return;
-    clearSelection();
+    m_selectionActions->highlight(selection(), paletteIndex);
 }
 
 void AlkitabScreenState::eraseHighlight()
 {
-    if (m_selected.isEmpty() || !signedInOrPrompt())
-        return;
-    runErase();
-}
-
-QCoro::Task<> AlkitabScreenState::runErase()
-{
-    QPointer<AlkitabScreenState> self(this);
-    const AlkitabState &state = m_reader->state();
-    const int bookId = state.selectedBook ? state.selectedBook->id : 0;
-    const QString chapter = state.selectedChapter.value_or(QString());
-    const QStringList verses = ReaderText::sortedVerses(m_selected);
-    auto erasing = m_archive->deleteHighlight(bookId, chapter, verses);
-    const bool erased = co_await std::move(erasing);
-    if (!self || !erased)
-        co_return;
-    clearSelection();
+    m_selectionActions->eraseHighlight(selection());
 }
 
 void AlkitabScreenState::openArchive()

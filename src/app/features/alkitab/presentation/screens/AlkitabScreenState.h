@@ -2,6 +2,7 @@
 
 #include "core/layout/FoldState.h"
 #include "core/utils/ScreenState.h"
+#include "features/alkitab/presentation/VerseSelectionActions.h"
 
 #include <QColor>
 #include <QPointer>
@@ -18,7 +19,6 @@
 class AlkitabNotifier;
 class AppTheme;
 class ArchiveNotifier;
-class AuthNotifier;
 class QTextDocument;
 class ReaderSettingsNotifier;
 
@@ -206,16 +206,13 @@ private:
     /// A text element shows the chapter and can scroll.
     bool viewAttached() const;
     void scrollToTarget();
-    bool signedInOrPrompt();
-    QCoro::Task<> runNote();
-    QCoro::Task<> runHighlight(QString color);
-    QCoro::Task<> runErase();
+    VerseSelection selection() const;
     QCoro::Task<> runArchive();
 
     QPointer<AlkitabNotifier> m_reader;
     QPointer<ArchiveNotifier> m_archive;
     QPointer<ReaderSettingsNotifier> m_settings;
-    QPointer<AuthNotifier> m_auth;
+    VerseSelectionActions *m_selectionActions = nullptr;
     QPointer<AppTheme> m_theme;
     QPointer<QTextDocument> m_document;
 

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -70,19 +72,16 @@ Rectangle {
                     policy: panel.rows > 3 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
                 }
 
+                // Only a click or press on a row chooses; the list's own
+                // current row moves by itself whenever new members arrive.
                 delegate: MentionSuggestionRow {
+                    id: suggestion
+
                     width: ListView.view.width
+                    onClicked: panel.selected(suggestion.modelData)
                 }
 
-                currentIndex: -1
                 keyNavigationEnabled: false
-                onCurrentIndexChanged: {
-                    if (currentIndex < 0)
-                        return
-                    const member = panel.suggestions[currentIndex]
-                    currentIndex = -1
-                    panel.selected(member)
-                }
             }
         }
 

@@ -17,8 +17,6 @@ ItemDelegate {
     rightPadding: 16
     Accessible.name: name
     Accessible.onPressAction: clicked()
-    // The list hands the chosen member to its panel.
-    onClicked: ListView.view.currentIndex = row.index
 
     contentItem: RowLayout {
         spacing: 12

@@ -1,6 +1,5 @@
 #include "VerseViewState.h"
 
-#include "core/services/AppNavigator.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/StatusColors.h"
 #include "core/utils/AppScope.h"
@@ -10,7 +9,6 @@
 #include "features/alkitab/presentation/providers/ArchiveNotifier.h"
 #include "features/alkitab/presentation/providers/ReaderSettingsNotifier.h"
 #include "core/services/ShareService.h"
-#include "features/auth/presentation/providers/AuthNotifier.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -116,8 +114,12 @@ VerseViewState::VerseViewState(QObject *parent)
     AppScope *scope = AppScope::current();
     m_archive = scope->get<ArchiveNotifier>();
     m_settings = scope->get<ReaderSettingsNotifier>();
-    m_auth = scope->get<AuthNotifier>();
     m_theme = scope->get<AppTheme>();
+    VerseSelectionActions::SignInPrompt prompt;
+    prompt.message = QStringLiteral("Silakan login terlebih dahulu.");
+    prompt.durationMs = signInMessageMs;
+    m_selectionActions = new VerseSelectionActions(prompt, this);
+    connect(m_selectionActions, &VerseSelectionActions::done, this, &VerseViewState::clearSelection);
     connect(m_archive, &ArchiveNotifier::stateChanged, this, &VerseViewState::rebuildDocument);
     connect(m_settings, &ReaderSettingsNotifier::settingsChanged, this, &VerseViewState::rebuildDocument);
     connect(m_theme, &AppTheme::colorsChanged, this, &VerseViewState::rebuildDocument);
@@ -473,84 +475,28 @@ void VerseViewState::shareSelection()
         AppScope::current()->get<ShareService>()->shareText(shareText());
 }
 
-bool VerseViewState::signedInOrNotify()
+VerseSelection VerseViewState::selection() const
 {
-    if (m_auth && m_auth->state().lastVerifyResult)
-        return true;
-    showMessage(QStringLiteral("Silakan login terlebih dahulu."), signInMessageMs);
-    return false;
+    VerseSelection selection;
+    selection.bookId = selectedBookId();
+    selection.chapter = selectedChapter();
+    selection.verses = ReaderText::sortedVerses(m_selected);
+    selection.reference = selectionReference();
+    selection.quoteText = ReadingVerseText::quoteText(m_verses, selection.bookId, selection.chapter, m_selected);
+    return selection;
 }
 
 void VerseViewState::writeNote()
 {
-    if (m_selected.isEmpty() || !signedInOrNotify())
-        return;
-    runNote();
-}
-
-QCoro::Task<> VerseViewState::runNote()
-{
-    QPointer<VerseViewState> self(this);
-    const int bookId = selectedBookId();
-    const QString chapter = selectedChapter();
-    const QVariantMap properties {
-        { QStringLiteral("bookId"), bookId },
-        { QStringLiteral("chapter"), chapter },
-        { QStringLiteral("verses"), ReaderText::sortedVerses(m_selected) },
-        { QStringLiteral("reference"), selectionReference() },
-        { QStringLiteral("quoteText"), ReadingVerseText::quoteText(m_verses, bookId, chapter, m_selected) },
-        { QStringLiteral("note"), QVariant::fromValue(nullptr) },
-        { QStringLiteral("embedded"), false },
-    };
-    const QUrl editor
-            = AppNavigator::pageUrl(QStringLiteral("features/alkitab/presentation/screens/NoteEditorScreen.qml"));
-    auto shown = AppScope::current()->get<AppNavigator>()->pushForResult(editor, properties);
-    co_await std::move(shown);
-    if (!self)
-        co_return;
-    clearSelection();
-    if (m_archive)
-        m_archive->fetchArchives();
+    m_selectionActions->writeNote(selection());
 }
 
 void VerseViewState::highlight(int paletteIndex)
 {
-    const QList<QRgb> &colors = ReaderText::highlightPalette();
-    if (m_selected.isEmpty() || paletteIndex < 0 || paletteIndex >= colors.size() || !signedInOrNotify())
-        return;
-    runHighlight(ReaderText::storedColor(colors[paletteIndex]));
-}
-
-QCoro::Task<> VerseViewState::runHighlight(QString color)
-{
-    QPointer<VerseViewState> self(this);
-    const int bookId = selectedBookId();
-    const QString chapter = selectedChapter();
-    const QString reference = selectionReference();
-    const QStringList verses = ReaderText::sortedVerses(m_selected);
-    auto saving = m_archive->saveHighlight(bookId, chapter, color, reference, verses);
-    const bool saved = co_await std::move(saving);
-    if (!self || !saved)
-        co_return;
-    clearSelection();
+    m_selectionActions->highlight(selection(), paletteIndex);
 }
 
 void VerseViewState::eraseHighlight()
 {
-    if (m_selected.isEmpty() || !signedInOrNotify())
-        return;
-    runErase();
-}
-
-QCoro::Task<> VerseViewState::runErase()
-{
-    QPointer<VerseViewState> self(this);
-    const int bookId = selectedBookId();
-    const QString chapter = selectedChapter();
-    const QStringList verses = ReaderText::sortedVerses(m_selected);
-    auto erasing = m_archive->deleteHighlight(bookId, chapter, verses);
-    const bool erased = co_await std::move(erasing);
-    if (!self || !erased)
-        co_return;
-    clearSelection();
+    m_selectionActions->eraseHighlight(selection());
 }

@@ -3,6 +3,7 @@
 #include "features/alkitab/data/ArchiveRecords.h"
 #include "features/alkitab/data/ScriptureRecords.h"
 #include "features/alkitab/presentation/ReaderText.h"
+#include "features/alkitab/presentation/VerseSelectionActions.h"
 
 #include <QColor>
 #include <QHash>
@@ -24,7 +25,6 @@
 
 class AppTheme;
 class ArchiveNotifier;
-class AuthNotifier;
 class QTextDocument;
 class ReaderSettingsNotifier;
 
@@ -144,15 +144,12 @@ Q_SIGNALS:
 private:
     void rebuildDocument();
     bool isSelected(const ScriptureVerse &verse) const;
-    bool signedInOrNotify();
+    VerseSelection selection() const;
     void setFocusIndex(int index);
-    QCoro::Task<> runNote();
-    QCoro::Task<> runHighlight(QString color);
-    QCoro::Task<> runErase();
 
     QPointer<ArchiveNotifier> m_archive;
     QPointer<ReaderSettingsNotifier> m_settings;
-    QPointer<AuthNotifier> m_auth;
+    VerseSelectionActions *m_selectionActions = nullptr;
     QPointer<AppTheme> m_theme;
     QPointer<QTextDocument> m_document;
 
