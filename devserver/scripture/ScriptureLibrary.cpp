@@ -30,9 +30,21 @@ constexpr int chapterFactor = 1000;
 
 QString stripTags(const QString &markup)
 {
-    static const QRegularExpression tag(QStringLiteral("<[^>]*>"));
-    QString text = markup;
-    text.remove(tag);
+    // Everything from a "<" up to the next ">" is markup; a "<" that is
+    // never closed is text.
+    QString text;
+    text.reserve(markup.size());
+    qsizetype i = 0;
+    while (i < markup.size()) {
+        const qsizetype open = markup.indexOf(u'<', i);
+        const qsizetype close = open < 0 ? -1 : markup.indexOf(u'>', open);
+        if (close < 0) {
+            text.append(QStringView(markup).mid(i));
+            break;
+        }
+        text.append(QStringView(markup).mid(i, open - i));
+        i = close + 1;
+    }
     return text.simplified();
 }
 
@@ -69,6 +81,8 @@ QString withoutNotes(const QString &raw)
 {
     static const QRegularExpression note(QStringLiteral("<note\\b[^>]*>.*?</note>"),
                                          QRegularExpression::DotMatchesEverythingOption);
+    if (!raw.contains(QLatin1String("<note")))
+        return raw;
     QString result;
     qsizetype last = 0;
     auto it = note.globalMatch(raw);
@@ -383,7 +397,8 @@ QList<ScriptureLibrary::Verse> ScriptureLibrary::search(int versionId, const QSt
                     key->setVerse(verse);
                     entry->sword->setKey(*key);
                     QString raw = withoutNotes(QString::fromUtf8(entry->sword->getRawEntry()));
-                    raw.remove(title);
+                    if (raw.contains(QLatin1String("<title")))
+                        raw.remove(title);
                     const QString text = folded(stripTags(raw));
                     if (!text.isEmpty())
                         entry->index.append({ current.place, chapterNumber, verse, text });
