@@ -239,6 +239,18 @@ QJsonObject DemoChat::markRead(const DemoStore &store, int groupId, int userId, 
     return { { QStringLiteral("last_read_history_id"), lastRead }, { QStringLiteral("unread_chat_count"), unread } };
 }
 
+int DemoChat::unreadCount(const DemoStore &store, int groupId, int userId)
+{
+    const QList<Line> &lines = linesOf(store, groupId);
+    const int lastRead = m_lastRead.value({ groupId, userId }, lines.isEmpty() ? 0 : lines.last().id);
+    int unread = 0;
+    for (const Line &line : lines) {
+        if (line.id > lastRead && line.type == QLatin1String("chat") && line.userId != userId)
+            ++unread;
+    }
+    return unread;
+}
+
 void DemoChat::markMentionsRead(const DemoStore &store, int groupId, int userId, const QList<int> &historyIds)
 {
     QSet<int> &read = m_readMentions[{ groupId, userId }];

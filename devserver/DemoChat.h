@@ -55,6 +55,10 @@ public:
     /// the reply of the read mark.
     QJsonObject markRead(const DemoStore &store, int groupId, int userId, int historyId);
 
+    /// Other people's chat lines after the user's read mark, as the group
+    /// list reports them.
+    int unreadCount(const DemoStore &store, int groupId, int userId);
+
     /// Marks mentions of the user as read.
     void markMentionsRead(const DemoStore &store, int groupId, int userId, const QList<int> &historyIds);
 

@@ -1,5 +1,6 @@
 #include "DevServer.h"
 
+#include "DemoChat.h"
 #include "routes/Routes.h"
 
 #include <QHttpServer>
@@ -108,11 +109,12 @@ DevServer::DevServer(QObject *parent)
     registerJoinCodeRoutes(*this);
     registerScriptureRoutes(*this);
     registerArchiveRoutes(*this);
-    registerGroupRoutes(*this);
+    const auto chat = std::make_shared<DemoChat>();
+    registerGroupRoutes(*this, chat);
     registerSystemParameterRoutes(*this);
     registerProfileRoutes(*this);
     registerFeedbackRoutes(*this);
-    registerGroupHistoryRoutes(*this);
+    registerGroupHistoryRoutes(*this, chat);
     registerReadingRoutes(*this);
     registerTutorialRoutes(*this);
     registerGroupMemberRoutes(*this);

@@ -80,10 +80,9 @@ std::optional<QList<int>> idList(const QJsonValue &value)
 // search. Members read every line; a member who left reads the lines up to
 // leaving; others get 403. Writing needs a member of a group still open.
 // Every new line and reaction change goes out live on the group's channel.
-void registerGroupHistoryRoutes(DevServer &server)
+void registerGroupHistoryRoutes(DevServer &server, std::shared_ptr<DemoChat> chat)
 {
     DemoStore &store = server.store();
-    auto chat = std::make_shared<DemoChat>();
 
     server.route("GET", QStringLiteral("/groups/{id}/histories"), [&store, chat](ApiRequest &request) {
         const Reader group = reader(store, request);

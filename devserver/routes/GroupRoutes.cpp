@@ -1,5 +1,6 @@
 #include "Routes.h"
 
+#include "DemoChat.h"
 #include "DevServer.h"
 
 #include <QDate>
@@ -42,14 +43,14 @@ void registerGroupSettingsRoutes(DevServer &server);
 } // namespace
 
 // The group list by scope, one group's summary, and group creation.
-void registerGroupRoutes(DevServer &server)
+void registerGroupRoutes(DevServer &server, std::shared_ptr<DemoChat> chat)
 {
     DemoStore &store = server.store();
     registerGroupSettingsRoutes(server);
 
     // "mine": the groups the user belongs to or has left; "all": every
     // group, for admins and developers only.
-    server.route("GET", QStringLiteral("/groups"), [&store](ApiRequest &request) {
+    server.route("GET", QStringLiteral("/groups"), [&store, chat](ApiRequest &request) {
         const QString scope = request.query.queryItemValue(QStringLiteral("scope"));
         if (!scope.isEmpty() && scope != QLatin1String("mine") && scope != QLatin1String("all")) {
             return ApiReply::error(422, QStringLiteral("Scope tidak dikenal."), QStringLiteral("validation_failed"),
@@ -63,8 +64,13 @@ void registerGroupRoutes(DevServer &server)
         const int userId = request.user->id;
         QJsonArray list;
         for (const DemoGroups::Group &group : store.groups().groups()) {
-            if (all || group.members.contains(userId) || group.leftMembers.contains(userId))
-                list.append(store.groups().listEntry(group, userId));
+            if (!all && !group.members.contains(userId) && !group.leftMembers.contains(userId))
+                continue;
+            QJsonObject entry = store.groups().listEntry(group, userId);
+            // A member's count follows the chat's read marks; others have none.
+            entry.insert(QStringLiteral("unread_chat_count"),
+                         group.members.contains(userId) ? chat->unreadCount(store, group.id, userId) : 0);
+            list.append(entry);
         }
         return ApiReply::ok(list);
     });

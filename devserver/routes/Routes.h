@@ -1,6 +1,9 @@
 #pragma once
 
+class DemoChat;
 class DevServer;
+
+#include <memory>
 
 // One function per area of the API; each adds its routes to the server.
 void registerHealthRoutes(DevServer &server);
@@ -14,11 +17,12 @@ void registerBroadcastRoutes(DevServer &server);
 void registerJoinCodeRoutes(DevServer &server);
 void registerScriptureRoutes(DevServer &server);
 void registerArchiveRoutes(DevServer &server);
-void registerGroupRoutes(DevServer &server);
+// The group list and the chat share the chat lines and read marks (unread counts).
+void registerGroupRoutes(DevServer &server, std::shared_ptr<DemoChat> chat);
 void registerSystemParameterRoutes(DevServer &server);
 void registerProfileRoutes(DevServer &server);
 void registerFeedbackRoutes(DevServer &server);
-void registerGroupHistoryRoutes(DevServer &server);
+void registerGroupHistoryRoutes(DevServer &server, std::shared_ptr<DemoChat> chat);
 void registerReadingRoutes(DevServer &server);
 void registerTutorialRoutes(DevServer &server);
 void registerGroupMemberRoutes(DevServer &server);

@@ -4,6 +4,7 @@
 #include "core/layout/MasterDetailScope.h"
 #include "core/utils/AppScope.h"
 #include "features/auth/data/WaVerifyInfo.h"
+#include "features/daily_reading/presentation/DashboardScreenState.h"
 #include "features/feedback/presentation/FeedbackListScreenState.h"
 #include "features/group/presentation/GroupDetailScreenState.h"
 #include "features/group/presentation/GroupListScreenState.h"
@@ -47,6 +48,8 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
     auto *groupList = new GroupListScreenState(owner);
     auto *scope = new MasterDetailScope(owner);
     const QString group = QStringLiteral("qrc:/Orvelia/features/group/presentation/");
+    const QString dashboard = QStringLiteral("qrc:/Orvelia/features/daily_reading/presentation/");
+    auto *dashboardState = new DashboardScreenState(owner);
     const QVariantMap card { { QStringLiteral("groupId"), QStringLiteral("10") },
                              { QStringLiteral("name"), QStringLiteral("<b>Jemaat</b> Raya dengan nama yang sangat panjang sekali") },
                              { QStringLiteral("description"), QStringLiteral("<img src=\"http://127.0.0.1:9/x.png\">") },
@@ -284,6 +287,25 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
         { QStringLiteral("qrc:/Orvelia/features/group/presentation/widgets/VerseView.qml"),
           { { QStringLiteral("verses"), readingVerses },
             { QStringLiteral("bookNames"), QVariantMap { { QStringLiteral("1"), QStringLiteral("<b>Kejadian</b>") } } } } },
+        { dashboard + QStringLiteral("DashboardGroupCard.qml"),
+          { { QStringLiteral("groupId"), QStringLiteral("4") },
+            { QStringLiteral("name"), QStringLiteral("<b>Jemaat</b> Raya dengan nama yang sangat panjang sekali") },
+            { QStringLiteral("description"), QStringLiteral("<img src=\"http://127.0.0.1:9/x.png\">") },
+            { QStringLiteral("memberCount"), QStringLiteral("<i>12</i>") },
+            { QStringLiteral("moderatorCount"), QStringLiteral("2") },
+            { QStringLiteral("isOwner"), true }, { QStringLiteral("chatCount"), 150 },
+            { QStringLiteral("readingCount"), 3 }, { QStringLiteral("dayLabel"), QStringLiteral("Hari ke-3") },
+            { QStringLiteral("dashboard"), QVariant::fromValue(dashboardState) }, { QStringLiteral("index"), 0 } } },
+        { dashboard + QStringLiteral("DashboardInvitationSlot.qml"),
+          { { QStringLiteral("invitation"),
+              QVariantMap { { QStringLiteral("invite_id"), 9 },
+                            { QStringLiteral("invited_by_name"), QStringLiteral("<b>Ruth</b>") },
+                            { QStringLiteral("group_name"), QStringLiteral("<img src=\"http://127.0.0.1:9/x.png\">") } } },
+            { QStringLiteral("dashboard"), QVariant::fromValue(dashboardState) }, { QStringLiteral("index"), 0 } } },
+        { dashboard + QStringLiteral("DashboardPhoneBody.qml"),
+          { { QStringLiteral("dashboard"), QVariant::fromValue(dashboardState) } } },
+        { dashboard + QStringLiteral("DashboardTabletBody.qml"),
+          { { QStringLiteral("dashboard"), QVariant::fromValue(dashboardState) } } },
     };
     return table.value(url);
 }

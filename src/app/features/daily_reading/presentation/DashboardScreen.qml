@@ -3,24 +3,36 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Orvelia
 
-// The home page after sign-in, the destination "/dashboard": it greets the
-// signed-in user by name and phone.
+// The home page after sign-in, the destination "/dashboard": a welcome with
+// the user's name and phone, the pending invitations, and the user's groups
+// with their unread chat lines and readings. "Gabung" leads to the join
+// screen, the help button to the onboarding. Below 600 the phone
+// arrangement (only the group list scrolls), from 600 the tablet one (the
+// page scrolls as a whole, the groups in a grid).
 AdaptiveScaffold {
     id: page
 
     // Undefined or null when not given.
     property var name
     property var phone
+    readonly property DashboardScreenState screenState: dashboard
+    readonly property bool tablet: WindowSize.isTablet(Window.width)
+
+    function loadBody() {
+        body.setSource(tablet ? "DashboardTabletBody.qml" : "DashboardPhoneBody.qml", { "dashboard": dashboard })
+    }
 
     objectName: "dashboardScreen"
     currentRoute: "/dashboard"
-    title: "Dashboard"
+    title: "Orvelia"
     fabLocation: "startFloat"
     actions: [
         JoinActionButton {
             onClicked: dashboard.openJoinScreen()
         }
     ]
+    onTabletChanged: loadBody()
+    Component.onCompleted: loadBody()
 
     floatingActionButton: RoundButton {
         id: helpButton
@@ -29,28 +41,28 @@ AdaptiveScaffold {
         width: 56
         height: 56
         padding: 0
-        ToolTip.visible: hovered
+        ToolTip.visible: hovered || visualFocus
         ToolTip.delay: 500
-        ToolTip.text: "Bantuan"
-        Accessible.name: "Bantuan"
+        ToolTip.text: "Bantuan dan tutorial"
+        Accessible.name: "Bantuan dan tutorial"
         Accessible.onPressAction: clicked()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         onClicked: onboarding.open()
 
         contentItem: AppIcon {
             name: "help_outline"
-            color: AppTheme.colors.onPrimaryContainer
+            color: AppTheme.brand.onNavy
         }
 
-        // The Material 3 floating button: a rounded square in the primary
-        // container colour, tinted while hovered or pressed.
         background: Rectangle {
-            radius: 16
-            color: AppTheme.colors.primaryContainer
+            radius: width / 2
+            color: AppTheme.brand.navy
 
             Rectangle {
                 anchors.fill: parent
                 radius: parent.radius
-                color: AppTheme.colors.onPrimaryContainer
+                color: AppTheme.brand.onNavy
                 opacity: helpButton.down ? 0.12 : helpButton.hovered || helpButton.visualFocus ? 0.08 : 0
             }
 
@@ -66,37 +78,26 @@ AdaptiveScaffold {
 
         name: page.name
         phone: page.phone
-        // The signed-in user is known: first-time users get the onboarding.
-        onUserChanged: onboarding.showIfFirstTime(dashboard.userPhone)
+        // After the first frame (and a parked join code): first-time users get the onboarding.
+        onOnboardingRequested: phone => onboarding.showIfFirstTime(phone)
     }
 
     OnboardingDialog {
         id: onboarding
     }
 
-    TabletPage {
+    BusyIndicator {
+        objectName: "dashboardLoading"
+        anchors.centerIn: parent
+        visible: dashboard.isLoading
+        running: visible
+    }
+
+    Loader {
+        id: body
+
+        objectName: "dashboardBody"
         anchors.fill: parent
-        pageWidth: PageWidth.Content
-
-        Label {
-            objectName: "dashboardUserName"
-            width: parent.width
-            wrapMode: Text.Wrap
-            text: dashboard.userName
-            textFormat: Text.PlainText
-            font: AppTheme.titleFont(28)
-            color: AppTheme.displayTextColor
-        }
-
-        Label {
-            objectName: "dashboardUserPhone"
-            width: parent.width
-            topPadding: 4
-            wrapMode: Text.Wrap
-            text: dashboard.userPhone
-            textFormat: Text.PlainText
-            font: AppTheme.bodyFont(16)
-            color: AppTheme.colors.onSurfaceVariant
-        }
+        visible: !dashboard.isLoading
     }
 }

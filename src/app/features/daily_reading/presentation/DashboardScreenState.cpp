@@ -1,15 +1,22 @@
 #include "DashboardScreenState.h"
 
+#include "DashboardGroupRules.h"
+#include "core/network/ScreenHttpClient.h"
 #include "core/services/AppNavigator.h"
+#include "core/services/SessionManager.h"
 #include "core/utils/AppScope.h"
+#include "core/utils/Clock.h"
+#include "core/utils/JsonText.h"
 #include "features/auth/data/AuthTokenStorage.h"
 #include "features/auth/presentation/providers/AuthNotifier.h"
 #include "features/group/data/PendingJoinCode.h"
 #include "features/group/presentation/JoinGroupScreenState.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QLoggingCategory>
-#include <QPointer>
 #include <QTimer>
+#include <QUrlQuery>
 
 Q_LOGGING_CATEGORY(lcDashboard, "orvelia.dashboard", QtInfoMsg)
 
@@ -20,11 +27,74 @@ bool given(const QVariant &value)
     return value.isValid() && !value.isNull();
 }
 
+HttpHeaders bearer(const QString &token)
+{
+    HttpHeaders headers;
+    headers.set("Authorization", "Bearer " + token.toUtf8());
+    return headers;
+}
+
+AuthTokenStorage *tokenStorage()
+{
+    return AppScope::current()->get<AuthTokenStorage>();
+}
+
+AppNavigator *navigator()
+{
+    AppScope *scope = AppScope::current();
+    AppNavigator *pages = scope ? scope->get<AppNavigator>() : nullptr;
+    return pages && pages->hasCurrentState() ? pages : nullptr;
+}
+
+QString textOf(const QVariant &value)
+{
+    return jsonText(QJsonValue::fromVariant(value)).value_or(QString());
+}
+
+/// "data" of a 200 reply whose body is an object, when it is a list.
+std::optional<QJsonArray> listOf(const HttpReply &reply)
+{
+    if (reply.status != 200 || !reply.json.isObject())
+        return std::nullopt;
+    const QJsonValue data = reply.json.toObject().value(QLatin1String("data"));
+    if (!data.isArray())
+        return std::nullopt;
+    return data.toArray();
+}
+
+/// Starts a subscription without waiting for it; a failure is only logged.
+QCoro::Task<> subscribeQuietly(QPointer<GroupRealtimeService> service, QString groupId,
+                               GroupRealtimeService::Callback onActivity)
+{
+    if (!service)
+        co_return;
+    try {
+        auto subscribing = service->subscribeGroup(groupId, std::move(onActivity), [](const QVariantMap &) {});
+        co_await subscribing;
+    } catch (const std::exception &error) {
+        qCInfo(lcDashboard).noquote() << "[Realtime] subscription of group" << groupId
+                                      << "failed:" << QString::fromUtf8(error.what());
+    }
+}
+
 } // namespace
 
 DashboardScreenState::DashboardScreenState(QObject *parent)
     : ScreenState(parent)
+    , m_client(ScreenHttpClient())
+    , m_realtime(GroupRealtimeService::instance())
+    , m_cards(new DashboardGroupModel(this))
+    , m_invitationRows(new DashboardInvitationModel(this))
 {
+    m_cards->setDashboard(this);
+}
+
+DashboardScreenState::~DashboardScreenState()
+{
+    if (m_realtime) {
+        for (const QString &id : std::as_const(m_subscribed))
+            m_realtime->unsubscribeGroup(id);
+    }
 }
 
 void DashboardScreenState::setName(const QVariant &name)
@@ -43,26 +113,41 @@ void DashboardScreenState::showUser(const QString &name, const QString &phone)
 {
     m_userName = name;
     m_userPhone = phone;
+    m_isLoading = false;
     Q_EMIT userChanged();
     qCInfo(lcDashboard) << "[Dashboard] shown";
 }
 
 void DashboardScreenState::componentComplete()
 {
+    loadUserInfo();
     ScreenState::componentComplete();
-    // Queued, so the preview opens over a dashboard that has been shown.
-    QTimer::singleShot(0, this, [] { PendingJoinCode::openIfAny(); });
+    // Queued, so that both steps run over a dashboard that has been shown.
+    QPointer<DashboardScreenState> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->afterFirstFrame();
+    });
 }
 
-void DashboardScreenState::openJoinScreen()
+QCoro::Task<> DashboardScreenState::afterFirstFrame()
 {
-    AppScope *scope = AppScope::current();
-    AppNavigator *pages = scope ? scope->get<AppNavigator>() : nullptr;
-    if (pages && pages->hasCurrentState())
-        pages->push(JoinGroupScreenState::pageUrl());
+    QPointer<DashboardScreenState> self(this);
+    PendingJoinCode::openIfAny();
+    auto reading = tokenStorage()->getUserPhone();
+    const std::optional<QString> phone = co_await reading;
+    if (!self)
+        co_return;
+    Q_EMIT onboardingRequested(phone ? QVariant(*phone) : QVariant());
 }
 
 QCoro::Task<> DashboardScreenState::load()
+{
+    auto loading = loadDashboardData();
+    co_await loading;
+}
+
+QCoro::Task<> DashboardScreenState::loadUserInfo()
 {
     if (given(m_name) && given(m_phone)) {
         showUser(m_name.toString(), m_phone.toString());
@@ -85,5 +170,268 @@ QCoro::Task<> DashboardScreenState::load()
     const std::optional<QString> phone = co_await readingPhone;
     if (!self)
         co_return;
-    showUser(name.value_or(QString()), phone.value_or(QString()));
+    showUser(name.value_or(QString::fromUtf8(defaultUserName)), phone.value_or(QString::fromUtf8(defaultUserPhone)));
+}
+
+QCoro::Task<> DashboardScreenState::loadDashboardData()
+{
+    QPointer<DashboardScreenState> self(this);
+    auto groups = loadGroups();
+    auto invitations = loadPendingInvitations();
+    co_await groups;
+    co_await invitations;
+    if (self)
+        Q_EMIT self->dashboardLoaded();
+}
+
+QCoro::Task<> DashboardScreenState::loadGroups()
+{
+    QPointer<DashboardScreenState> self(this);
+    auto readingToken = tokenStorage()->getToken();
+    const std::optional<QString> storedToken = co_await readingToken;
+    if (!self)
+        co_return;
+    const QString token = storedToken.value_or(QString());
+
+    const HttpHeaders headers = bearer(token);
+    const QString path = QStringLiteral("/groups");
+    const HttpClient client = m_client;
+    auto sending = client.get(path, {}, headers);
+    const HttpResult result = co_await sending;
+    if (!self)
+        co_return;
+
+    if (result.isError()) {
+        qCInfo(lcDashboard).noquote() << "Error loading dashboard groups:" << result.error().description();
+        co_return;
+    }
+    if (result.reply().status == 401) {
+        auto expiring = SessionManager::instance()->handleSessionExpired();
+        co_await expiring;
+        co_return;
+    }
+    const std::optional<QJsonArray> list = listOf(result.reply());
+    if (!list)
+        co_return;
+    QList<QVariantMap> groups;
+    for (const QJsonValue &entry : *list) {
+        if (!entry.isObject()) {
+            qCInfo(lcDashboard).noquote() << "Error loading dashboard groups: an entry is not an object";
+            co_return;
+        }
+        groups.append(entry.toObject().toVariantMap());
+    }
+    m_groups = groups;
+    refreshCards();
+
+    for (const QVariantMap &group : std::as_const(m_groups)) {
+        const QString groupId = textOf(group.value(QStringLiteral("id")));
+        fetchUnreadCountForGroup(groupId, group, token);
+    }
+    auto identifying = ensureUserId(token);
+    co_await identifying;
+    if (!self)
+        co_return;
+    subscribeAllGroups();
+}
+
+QCoro::Task<> DashboardScreenState::loadPendingInvitations()
+{
+    QPointer<DashboardScreenState> self(this);
+    auto readingToken = tokenStorage()->getToken();
+    const std::optional<QString> storedToken = co_await readingToken;
+    if (!self)
+        co_return;
+
+    const HttpHeaders headers = bearer(storedToken.value_or(QString()));
+    const QString path = QStringLiteral("/groups/invitations/pending");
+    const HttpClient client = m_client;
+    auto sending = client.get(path, {}, headers);
+    const HttpResult result = co_await sending;
+    if (!self)
+        co_return;
+
+    if (result.isError()) {
+        qCInfo(lcDashboard).noquote() << "Error loading pending invitations:" << result.error().description();
+        co_return;
+    }
+    if (result.reply().status == 401) {
+        auto expiring = SessionManager::instance()->handleSessionExpired();
+        co_await expiring;
+        co_return;
+    }
+    const std::optional<QJsonArray> list = listOf(result.reply());
+    if (!list)
+        co_return;
+    QVariantList invitations;
+    for (const QJsonValue &entry : *list) {
+        if (!entry.isObject()) {
+            qCInfo(lcDashboard).noquote() << "Error loading pending invitations: an entry is not an object";
+            co_return;
+        }
+        invitations.append(entry.toObject().toVariantMap());
+    }
+    m_invitations = invitations;
+    m_invitationRows->setInvitations(m_invitations);
+    Q_EMIT invitationsChanged();
+}
+
+QCoro::Task<> DashboardScreenState::fetchUnreadCountForGroup(QString groupId, QVariantMap group, QString token)
+{
+    QPointer<DashboardScreenState> self(this);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("group_id"), groupId);
+    const HttpHeaders headers = bearer(token);
+    const QString path = QStringLiteral("/readings");
+    const HttpClient client = m_client;
+    auto sending = client.get(path, query, headers);
+    const HttpResult result = co_await sending;
+    if (!self)
+        co_return;
+    if (result.isError()) {
+        qCInfo(lcDashboard).noquote() << "Error fetching unread count for group " + groupId + ": "
+                        + result.error().description();
+        co_return;
+    }
+    const HttpReply &reply = result.reply();
+    if (reply.status != 200 || !reply.json.isObject())
+        co_return;
+    const std::optional<int> dayIndex = DashboardGroupRules::dayIndex(group, Clock::now().date());
+    const std::optional<int> count = DashboardGroupRules::unreadReadings(reply.json.toObject(), dayIndex);
+    if (!count) {
+        qCInfo(lcDashboard).noquote() << "Error fetching unread count for group " + groupId
+                        + ": the reading plan is malformed";
+        co_return;
+    }
+    m_readingCounts.insert(groupId, *count);
+    refreshCards();
+}
+
+QCoro::Task<> DashboardScreenState::ensureUserId(QString token)
+{
+    if (m_myUserId)
+        co_return;
+    QPointer<DashboardScreenState> self(this);
+    const HttpHeaders headers = bearer(token);
+    const QString path = QStringLiteral("/user");
+    const HttpClient client = m_client;
+    auto sending = client.get(path, {}, headers);
+    const HttpResult result = co_await sending;
+    if (!self || result.isError() || result.reply().status != 200)
+        co_return;
+    m_myUserId = jsonText(result.reply().json.toObject().value(QLatin1String("id")));
+}
+
+void DashboardScreenState::subscribeAllGroups()
+{
+    QPointer<DashboardScreenState> self(this);
+    // A group another screen unsubscribed meanwhile (a group's page that
+    // closed) is registered again, so its lines go on reaching the cards.
+    const QStringList registered = m_realtime ? m_realtime->groupIds() : QStringList();
+    for (const QVariantMap &group : std::as_const(m_groups)) {
+        const auto id = group.constFind(QStringLiteral("id"));
+        if (id == group.cend())
+            continue;
+        const QString groupId = textOf(*id);
+        if (groupId.isEmpty())
+            continue;
+        const bool known = m_subscribed.contains(groupId);
+        if (known && registered.contains(groupId))
+            continue;
+        if (!known)
+            m_subscribed.append(groupId);
+        subscribeQuietly(m_realtime, groupId, [self, groupId](const QVariantMap &payload) {
+            if (self)
+                self->handleChatActivity(groupId, payload);
+        });
+    }
+}
+
+void DashboardScreenState::handleChatActivity(const QString &groupId, const QVariantMap &payload)
+{
+    const QVariant historyValue = payload.value(QStringLiteral("history"));
+    if (historyValue.typeId() != QMetaType::QVariantMap)
+        return;
+    const QVariantMap history = historyValue.toMap();
+    if (textOf(history.value(QStringLiteral("type"))) != QLatin1String("chat"))
+        return;
+    if (m_myUserId && textOf(history.value(QStringLiteral("user_id"))) == *m_myUserId)
+        return;
+    for (QVariantMap &group : m_groups) {
+        if (textOf(group.value(QStringLiteral("id"))) != groupId)
+            continue;
+        QVariantMap changed = group;
+        changed.insert(QStringLiteral("unread_chat_count"), DashboardGroupRules::chatCount(group) + 1);
+        group = changed;
+        refreshCards();
+        return;
+    }
+}
+
+void DashboardScreenState::refreshCards()
+{
+    m_cards->setGroups(m_groups, m_readingCounts, Clock::now().date());
+    Q_EMIT groupsChanged();
+}
+
+void DashboardScreenState::openJoinScreen()
+{
+    if (AppNavigator *pages = navigator())
+        pages->push(JoinGroupScreenState::pageUrl());
+}
+
+void DashboardScreenState::openGroup(const QString &groupId)
+{
+    showGroup(groupId);
+}
+
+void DashboardScreenState::openInvitation(int index)
+{
+    showInvitation(index);
+}
+
+QCoro::Task<> DashboardScreenState::showGroup(QString groupId)
+{
+    QPointer<DashboardScreenState> self(this);
+    AppNavigator *pages = navigator();
+    if (!pages || groupId.isEmpty())
+        co_return;
+    QVariantMap properties;
+    properties.insert(QStringLiteral("groupId"), groupId);
+    const QUrl page = AppNavigator::pageUrl(QLatin1String(groupPage));
+    auto showing = pages->pushForResult(page, properties);
+    co_await showing;
+    if (!self)
+        co_return;
+    auto reloading = loadDashboardData();
+    co_await reloading;
+}
+
+QCoro::Task<> DashboardScreenState::showInvitation(int index)
+{
+    QPointer<DashboardScreenState> self(this);
+    AppNavigator *pages = navigator();
+    if (!pages || index < 0 || index >= m_invitations.size())
+        co_return;
+    const QVariantMap invitation = m_invitations.at(index).toMap();
+    QVariantMap properties;
+    properties.insert(QStringLiteral("inviteId"), textOf(invitation.value(QStringLiteral("invite_id"))));
+    properties.insert(QStringLiteral("groupId"), textOf(invitation.value(QStringLiteral("group_id"))));
+    properties.insert(QStringLiteral("invitedByName"),
+                      jsonTextOr(QJsonValue::fromVariant(invitation.value(QStringLiteral("invited_by_name"))),
+                                 QString::fromUtf8(defaultInviterName)));
+    properties.insert(QStringLiteral("groupName"),
+                      jsonTextOr(QJsonValue::fromVariant(invitation.value(QStringLiteral("group_name"))),
+                                 QString::fromUtf8(DashboardGroupModel::defaultName)));
+    // The page takes text; a missing description is left unset.
+    const std::optional<QString> description = jsonText(QJsonValue::fromVariant(invitation.value(QStringLiteral("description"))));
+    if (description)
+        properties.insert(QStringLiteral("description"), *description);
+    const QUrl page = AppNavigator::pageUrl(QLatin1String(invitationPage));
+    auto showing = pages->pushForResult(page, properties);
+    co_await showing;
+    if (!self)
+        co_return;
+    auto reloading = loadDashboardData();
+    co_await reloading;
 }

@@ -1,16 +1,37 @@
 #pragma once
 
+#include "DashboardGroupModel.h"
+#include "core/network/HttpClient.h"
 #include "core/utils/ScreenState.h"
+#include "features/group/data/GroupRealtimeService.h"
 
 #include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
-/// The dashboard's state: the signed-in user it greets. The page is opened
-/// with the name and phone of a sign-in, or without them (after the splash,
-/// from the navigation); when either is missing both come from the last
-/// sign-in of this run, else from the stored session.
+#include <optional>
+
+/// The dashboard's state: the signed-in user it greets, the user's groups
+/// with their unread chat lines and unread readings, and the user's
+/// pending group invitations.
+///
+/// The page is opened with the name and phone of a sign-in, or without them
+/// (after the splash, from the navigation); when either is missing both come
+/// from the last sign-in of this run, else from the stored session.
+///
+/// Both lists load when the screen opens and again whenever the user comes
+/// back from a group or an invitation. Each group's unread readings are
+/// counted from its reading plan; its unread chat count comes from the group
+/// list and rises with every chat line another member writes while the
+/// dashboard is shown. After the first frame a join code parked before
+/// sign-in opens, then the onboarding is offered to a first-time user.
 class DashboardScreenState : public ScreenState
 {
     Q_OBJECT
@@ -21,8 +42,25 @@ class DashboardScreenState : public ScreenState
     Q_PROPERTY(QVariant phone READ phone WRITE setPhone NOTIFY inputChanged)
     Q_PROPERTY(QString userName READ userName NOTIFY userChanged)
     Q_PROPERTY(QString userPhone READ userPhone NOTIFY userChanged)
+    /// True until the name and phone are known.
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY userChanged)
+    Q_PROPERTY(DashboardGroupModel *groups READ groups CONSTANT)
+    Q_PROPERTY(int groupCount READ groupCount NOTIFY groupsChanged)
+    /// The pending invitations as the service lists them, each a map
+    /// ("invite_id", "group_id", "invited_by_name", "group_name", ...).
+    Q_PROPERTY(QVariantList pendingInvitations READ pendingInvitations NOTIFY invitationsChanged)
+    /// The same as rows for the invitation cards.
+    Q_PROPERTY(DashboardInvitationModel *invitations READ invitations CONSTANT)
 public:
+    static constexpr auto defaultUserName = "Pengguna Talvero";
+    static constexpr auto defaultUserPhone = "-";
+    static constexpr auto defaultInviterName = "Pengguna OVL";
+    static constexpr auto emptyText = "Anda belum bergabung dengan grup OVL apa pun.";
+    static constexpr auto groupPage = "features/group/presentation/GroupDetailScreen.qml";
+    static constexpr auto invitationPage = "features/group/presentation/invitations/InvitationDetailBlankScreen.qml";
+
     explicit DashboardScreenState(QObject *parent = nullptr);
+    ~DashboardScreenState() override;
 
     QVariant name() const { return m_name; }
     void setName(const QVariant &name);
@@ -31,26 +69,75 @@ public:
 
     QString userName() const { return m_userName; }
     QString userPhone() const { return m_userPhone; }
+    bool isLoading() const { return m_isLoading; }
+    DashboardGroupModel *groups() const { return m_cards; }
+    int groupCount() const { return int(m_groups.size()); }
+    QVariantList pendingInvitations() const { return m_invitations; }
+    DashboardInvitationModel *invitations() const { return m_invitationRows; }
 
-    /// Shown: loads, then, after the first frame, opens a join code that a
-    /// link parked while nobody was signed in.
+    /// The entries of the last group list, as received (live counts applied).
+    const QList<QVariantMap> &groupEntries() const { return m_groups; }
+    /// Each group's unread readings, by group id, as far as counted.
+    const QHash<QString, int> &readingCounts() const { return m_readingCounts; }
+    /// The groups this screen subscribed for live events, in order.
+    QStringList subscribedGroupIds() const { return m_subscribed; }
+
+    /// Shown: the user, both lists, then (after the first frame) a parked
+    /// join code and the first-time onboarding.
     void componentComplete() override;
 
     /// "Gabung": the join screen as a page of its own.
     Q_INVOKABLE void openJoinScreen();
+    /// A group card: the group's page; both lists load again when it closes.
+    Q_INVOKABLE void openGroup(const QString &groupId);
+    /// An invitation card: the invitation's page; both lists load again
+    /// when it closes, whatever became of the invitation.
+    Q_INVOKABLE void openInvitation(int index);
+
+    /// Loads the groups and the invitations at once; completes when both have.
+    QCoro::Task<> loadDashboardData();
+    /// The pages above, awaitable (tests).
+    QCoro::Task<> showGroup(QString groupId);
+    QCoro::Task<> showInvitation(int index);
 
 Q_SIGNALS:
     void inputChanged();
     void userChanged();
+    void groupsChanged();
+    void invitationsChanged();
+    /// After the first frame: offer the onboarding for this stored phone
+    /// (nothing when none is stored).
+    void onboardingRequested(const QVariant &phone);
+    /// A reload of both lists finished (tests follow loads).
+    void dashboardLoaded();
 
 protected:
     QCoro::Task<> load() override;
 
 private:
+    QCoro::Task<> loadUserInfo();
+    QCoro::Task<> loadGroups();
+    QCoro::Task<> loadPendingInvitations();
+    QCoro::Task<> fetchUnreadCountForGroup(QString groupId, QVariantMap group, QString token);
+    QCoro::Task<> ensureUserId(QString token);
+    QCoro::Task<> afterFirstFrame();
+    void subscribeAllGroups();
+    void handleChatActivity(const QString &groupId, const QVariantMap &payload);
     void showUser(const QString &name, const QString &phone);
+    void refreshCards();
 
     QVariant m_name;
     QVariant m_phone;
     QString m_userName;
     QString m_userPhone;
+    bool m_isLoading = true;
+    std::optional<QString> m_myUserId;
+    QList<QVariantMap> m_groups;
+    QVariantList m_invitations;
+    QHash<QString, int> m_readingCounts;
+    QStringList m_subscribed;
+    HttpClient m_client;
+    QPointer<GroupRealtimeService> m_realtime;
+    DashboardGroupModel *m_cards;
+    DashboardInvitationModel *m_invitationRows;
 };

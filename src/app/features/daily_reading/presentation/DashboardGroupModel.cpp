@@ -1,0 +1,140 @@
+#include "DashboardGroupModel.h"
+
+#include "DashboardGroupRules.h"
+#include "core/utils/JsonText.h"
+
+#include <QJsonValue>
+
+namespace {
+
+QString shownText(const QVariantMap &group, const char *key, const QString &fallback)
+{
+    return jsonTextOr(QJsonValue::fromVariant(group.value(QLatin1String(key))), fallback);
+}
+
+QString groupId(const QVariantMap &group)
+{
+    return shownText(group, "id", QString());
+}
+
+} // namespace
+
+DashboardGroupModel::DashboardGroupModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
+
+int DashboardGroupModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_groups.size());
+}
+
+QVariant DashboardGroupModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_groups.size())
+        return {};
+    const QVariantMap &group = m_groups.at(index.row());
+    switch (role) {
+    case GroupIdRole:
+        return groupId(group);
+    case NameRole:
+        return shownText(group, "name", QString::fromUtf8(defaultName));
+    case DescriptionRole:
+        return shownText(group, "description", QString::fromUtf8(defaultDescription));
+    case MemberCountRole:
+        return shownText(group, "member_count", QStringLiteral("0"));
+    case ModeratorCountRole:
+        return shownText(group, "moderator_count", QStringLiteral("0"));
+    case IsOwnerRole:
+        return DashboardGroupRules::isOwner(group);
+    case ChatCountRole:
+        return DashboardGroupRules::chatCount(group);
+    case ReadingCountRole:
+        return m_readingCounts.value(groupId(group), 0);
+    case DayLabelRole:
+        return DashboardGroupRules::dayLabel(group, m_today);
+    case DashboardRole:
+        return QVariant::fromValue(m_dashboard);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> DashboardGroupModel::roleNames() const
+{
+    return {
+        { GroupIdRole, "groupId" },
+        { NameRole, "name" },
+        { DescriptionRole, "description" },
+        { MemberCountRole, "memberCount" },
+        { ModeratorCountRole, "moderatorCount" },
+        { IsOwnerRole, "isOwner" },
+        { ChatCountRole, "chatCount" },
+        { ReadingCountRole, "readingCount" },
+        { DayLabelRole, "dayLabel" },
+        { DashboardRole, "dashboard" },
+    };
+}
+
+void DashboardGroupModel::setGroups(const QList<QVariantMap> &groups, const QHash<QString, int> &readingCounts,
+                                    const QDate &today)
+{
+    bool sameRows = groups.size() == m_groups.size();
+    for (qsizetype i = 0; sameRows && i < groups.size(); ++i)
+        sameRows = groupId(groups.at(i)) == groupId(m_groups.at(i));
+    if (!sameRows)
+        beginResetModel();
+    m_groups = groups;
+    m_readingCounts = readingCounts;
+    m_today = today;
+    if (!sameRows)
+        endResetModel();
+    else if (!m_groups.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_groups.size()) - 1));
+}
+
+QVariantMap DashboardGroupModel::card(int row) const
+{
+    QVariantMap values;
+    if (row < 0 || row >= rowCount())
+        return values;
+    const QHash<int, QByteArray> names = roleNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        if (it.key() != DashboardRole)
+            values.insert(QString::fromUtf8(it.value()), data(index(row), it.key()));
+    return values;
+}
+
+DashboardInvitationModel::DashboardInvitationModel(QObject *dashboard)
+    : QAbstractListModel(dashboard)
+    , m_dashboard(dashboard)
+{
+}
+
+int DashboardInvitationModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_invitations.size());
+}
+
+QVariant DashboardInvitationModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || index.row() >= m_invitations.size())
+        return {};
+    if (role == InvitationRole)
+        return m_invitations.at(index.row());
+    if (role == DashboardRole)
+        return QVariant::fromValue(m_dashboard);
+    return {};
+}
+
+QHash<int, QByteArray> DashboardInvitationModel::roleNames() const
+{
+    return { { InvitationRole, "invitation" }, { DashboardRole, "dashboard" } };
+}
+
+void DashboardInvitationModel::setInvitations(const QVariantList &invitations)
+{
+    beginResetModel();
+    m_invitations = invitations;
+    endResetModel();
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+/// The dashboard's group cards, one per entry of the user's group list in
+/// the service's order, with what each card draws already worked out: the
+/// texts with their fallbacks, the owner mark, the unread chat count, the
+/// unread reading count (0 until it has arrived) and the day label.
+/// Replacing the entries with the same groups in the same order only
+/// updates the rows (a live count keeps the list where it is).
+class DashboardGroupModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by DashboardScreenState")
+public:
+    enum Role {
+        GroupIdRole = Qt::UserRole + 1,
+        NameRole,
+        DescriptionRole,
+        MemberCountRole,
+        ModeratorCountRole,
+        IsOwnerRole,
+        ChatCountRole,
+        ReadingCountRole,
+        DayLabelRole,
+        DashboardRole,
+    };
+
+    static constexpr auto defaultName = "Grup OVL";
+    static constexpr auto defaultDescription = "Tidak ada deskripsi.";
+
+    explicit DashboardGroupModel(QObject *parent = nullptr);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setGroups(const QList<QVariantMap> &groups, const QHash<QString, int> &readingCounts, const QDate &today);
+    /// The screen state the cards report taps to (role "dashboard").
+    void setDashboard(QObject *dashboard) { m_dashboard = dashboard; }
+    /// One card's values by role name (tests, accessibility).
+    Q_INVOKABLE QVariantMap card(int row) const;
+
+private:
+    QList<QVariantMap> m_groups;
+    QHash<QString, int> m_readingCounts;
+    QDate m_today;
+    QObject *m_dashboard = nullptr;
+};
+
+/// The pending invitations as rows: "invitation", the service's map as
+/// received, and "dashboard", the screen state that opens it.
+class DashboardInvitationModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by DashboardScreenState")
+public:
+    enum Role {
+        InvitationRole = Qt::UserRole + 1,
+        DashboardRole,
+    };
+
+    explicit DashboardInvitationModel(QObject *dashboard);
+
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setInvitations(const QVariantList &invitations);
+
+private:
+    QVariantList m_invitations;
+    QObject *m_dashboard;
+};

@@ -1,0 +1,261 @@
+#include "../signin/SignInRoot.h"
+
+#include "QuickItems.h"
+#include "core/services/AppNavigator.h"
+#include "core/theme/ThemeModeNotifier.h"
+#include "features/daily_reading/presentation/DashboardScreenState.h"
+
+#include <DevServer.h>
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+constexpr int kMaria = 1;
+
+} // namespace
+
+/// The dashboard page over the stand-in: the phone and tablet
+/// arrangements, the group cards as drawn, the empty state, and a group
+/// opened and left again.
+class TestDashboardScreen : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void arrangementByWidth_data();
+    void arrangementByWidth();
+    void threeColumnsFromAGridOf1000();
+    void cardsAsDrawn();
+    void noGroupsShowTheEmptyState_data();
+    void noGroupsShowTheEmptyState();
+    void comingBackFromAGroupReloads();
+    void pictures_data();
+    void pictures();
+
+private:
+    void openDashboard(const QSize &size, bool dark = false);
+    QQuickItem *find(const QString &name) const
+    {
+        return findQuickItem(m_root->currentPage(), name, true);
+    }
+    DashboardScreenState *screenState() const
+    {
+        return m_root->currentPage()->property("screenState").value<DashboardScreenState *>();
+    }
+    bool resizeTo(int width, int height = 800);
+
+    std::unique_ptr<DevServer> m_server;
+    std::unique_ptr<SignInRoot> m_root;
+    QStringList m_paths;
+    bool m_noGroups = false;
+};
+
+void TestDashboardScreen::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    m_paths.clear();
+    m_noGroups = false;
+    m_server = std::make_unique<DevServer>();
+    m_server->setRequestLog([](const QString &) {});
+    QString error;
+    QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
+    QVERIFY(m_server->listen() != 0);
+    m_server->setRequestObserver([this](const ApiRequest &request, const ApiReply &) {
+        m_paths.append(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);
+    });
+    m_server->setReplyOverride([this](const ApiRequest &request) -> std::optional<ApiReply> {
+        if (m_noGroups && request.path == QLatin1String("/groups"))
+            return ApiReply::ok(QJsonArray());
+        return std::nullopt;
+    });
+    m_root = std::make_unique<SignInRoot>(0);
+    AppEnv::loadFromText(QStringLiteral("API_BASE_URL=") + m_server->baseUrl().toString());
+    Clock::setSourceForTesting({});
+}
+
+void TestDashboardScreen::cleanup()
+{
+    m_root.reset();
+    m_server.reset();
+}
+
+void TestDashboardScreen::openDashboard(const QSize &size, bool dark)
+{
+    const DemoUser user = *m_server->store().userById(kMaria);
+    QVERIFY(m_root->openDashboard(m_server->store().createSession(kMaria), user.name, user.phone, user.role, size, dark));
+    QTRY_VERIFY_WITH_TIMEOUT(screenState() && !screenState()->isLoading(), kWaitMs);
+    if (!m_noGroups)
+        QTRY_VERIFY_WITH_TIMEOUT(screenState()->groupCount() > 0, kWaitMs);
+}
+
+bool TestDashboardScreen::resizeTo(int width, int height)
+{
+    m_root->window->resize(width, height);
+    return QTest::qWaitFor([&] { return m_root->window->width() == width; }, kWaitMs);
+}
+
+void TestDashboardScreen::arrangementByWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("tablet");
+    QTest::newRow("599: phone") << 599 << false;
+    QTest::newRow("600: tablet") << 600 << true;
+    QTest::newRow("420: phone") << 420 << false;
+    QTest::newRow("1280: tablet") << 1280 << true;
+}
+
+void TestDashboardScreen::arrangementByWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, tablet);
+    openDashboard(QSize(width, 800));
+    QTRY_VERIFY_WITH_TIMEOUT(find(tablet ? "dashboardTabletBody" : "dashboardPhoneBody"), kWaitMs);
+    QVERIFY(!find(tablet ? "dashboardPhoneBody" : "dashboardTabletBody"));
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("dashboardGroupCard:2")), kWaitMs);
+    QCOMPARE(find(QStringLiteral("dashboardUserName"))->property("text").toString(), QStringLiteral("Maria Simanjuntak"));
+    QCOMPARE(find(QStringLiteral("dashboardUserPhone"))->property("text").toString(), QStringLiteral("6281200000001"));
+    QVERIFY(find(QStringLiteral("dashboardGroupsHeading")));
+    QVERIFY(find(QStringLiteral("helpButton")));
+    QVERIFY(find(QStringLiteral("joinActionButton")));
+
+    // The arrangement follows the window across the threshold, data kept.
+    const int groups = screenState()->groupCount();
+    QVERIFY(resizeTo(tablet ? 599 : 600));
+    QTRY_VERIFY_WITH_TIMEOUT(find(tablet ? "dashboardPhoneBody" : "dashboardTabletBody"), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("dashboardGroupCard:2")), kWaitMs);
+    QCOMPARE(screenState()->groupCount(), groups);
+    QCOMPARE(m_paths.count(QStringLiteral("GET /groups")), 1);
+}
+
+void TestDashboardScreen::threeColumnsFromAGridOf1000()
+{
+    openDashboard(QSize(1280, 800));
+    QQuickItem *grid = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((grid = find(QStringLiteral("dashboardGroupGrid"))) && grid->width() > 0, kWaitMs);
+    // The window that gives the grid exactly 1000 and 999 of width.
+    const int base = m_root->window->width() - int(grid->width());
+    QVERIFY(resizeTo(base + 1000));
+    QTRY_COMPARE_WITH_TIMEOUT(grid->width(), 1000.0, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(grid->property("columns").toInt(), 3, kWaitMs);
+    QVERIFY(resizeTo(base + 999));
+    QTRY_COMPARE_WITH_TIMEOUT(grid->width(), 999.0, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(grid->property("columns").toInt(), 2, kWaitMs);
+    QQuickItem *card = find(QStringLiteral("dashboardGroupCard:2"));
+    QVERIFY(card);
+    QCOMPARE(card->width(), (999.0 - 12) / 2);
+}
+
+void TestDashboardScreen::cardsAsDrawn()
+{
+    openDashboard(QSize(1280, 800));
+    // Group 2 is Maria's own; group 1 is not. Group 6 has 12 unread lines.
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("dashboardGroupCard:6")), kWaitMs);
+    QQuickItem *own = find(QStringLiteral("dashboardGroupCard:2"));
+    QQuickItem *other = find(QStringLiteral("dashboardGroupCard:1"));
+    QVERIFY(own && other);
+    QVERIFY(findQuickItem(own, QStringLiteral("dashboardOwnerTag"), true));
+    QVERIFY(!findQuickItem(other, QStringLiteral("dashboardOwnerTag"), true));
+    QVERIFY(findQuickItem(own, QStringLiteral("dashboardGroupCardFrame"))->property("border").value<QObject *>()
+                    ->property("width").toReal() > 0);
+    QCOMPARE(findQuickItem(other, QStringLiteral("dashboardGroupCardFrame"))->property("border").value<QObject *>()
+                     ->property("width").toReal(), 0.0);
+
+    QQuickItem *busy = find(QStringLiteral("dashboardGroupCard:6"));
+    QQuickItem *chat = findQuickItem(busy, QStringLiteral("dashboardChatBadge"));
+    QVERIFY(findQuickItem(chat, QStringLiteral("badgeCircle"), true));
+    QCOMPARE(findQuickItem(chat, QStringLiteral("badgeCount"))->property("text").toString(), QStringLiteral("12"));
+    // No unread chat: no chat badge.
+    QVERIFY(!findQuickItem(findQuickItem(own, QStringLiteral("dashboardChatBadge")), QStringLiteral("badgeCircle"), true));
+
+    // The reading badge follows the counted plan, 0 hiding it.
+    DashboardScreenState *state = screenState();
+    QTRY_VERIFY_WITH_TIMEOUT(state->readingCounts().contains(QStringLiteral("6")), kWaitMs);
+    const int readings = state->readingCounts().value(QStringLiteral("6"));
+    QQuickItem *readingBadge = findQuickItem(busy, QStringLiteral("dashboardReadingBadge"));
+    QCOMPARE(bool(findQuickItem(readingBadge, QStringLiteral("badgeCircle"), true)), readings > 0);
+    if (readings > 0)
+        QCOMPARE(findQuickItem(readingBadge, QStringLiteral("badgeCount"))->property("text").toString(),
+                 QString::number(readings));
+
+    // The day chip shows the card's label, when there is one.
+    for (int row = 0; row < state->groups()->rowCount(); ++row) {
+        const QVariantMap values = state->groups()->card(row);
+        QQuickItem *card = find(QStringLiteral("dashboardGroupCard:") + values.value("groupId").toString());
+        QVERIFY(card);
+        QQuickItem *chip = findQuickItem(card, QStringLiteral("dashboardDayChip"), true);
+        QCOMPARE(bool(chip), !values.value("dayLabel").toString().isEmpty());
+        QCOMPARE(findQuickItem(card, QStringLiteral("dashboardGroupName"))->property("text").toString(),
+                 values.value("name").toString());
+    }
+}
+
+void TestDashboardScreen::noGroupsShowTheEmptyState_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("phone") << 480;
+    QTest::newRow("tablet") << 1000;
+}
+
+void TestDashboardScreen::noGroupsShowTheEmptyState()
+{
+    QFETCH(int, width);
+    m_noGroups = true;
+    openDashboard(QSize(width, 800));
+    QTRY_VERIFY_WITH_TIMEOUT(m_paths.contains(QStringLiteral("GET /groups")), kWaitMs);
+    QQuickItem *empty = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((empty = find(QStringLiteral("dashboardEmptyText"))), kWaitMs);
+    QCOMPARE(empty->property("text").toString(), QStringLiteral("Anda belum bergabung dengan grup OVL apa pun."));
+    QVERIFY(find(QStringLiteral("dashboardGroupsHeading")));
+    QVERIFY(find(QStringLiteral("dashboardWelcome")));
+}
+
+void TestDashboardScreen::comingBackFromAGroupReloads()
+{
+    openDashboard(QSize(1280, 800));
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("dashboardGroupCard:2")), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_paths.count(QStringLiteral("GET /groups/invitations/pending")), 1, kWaitMs);
+    QQuickItem *card = find(QStringLiteral("dashboardGroupCard:2"));
+    const QPointF centre = card->mapToScene(QPointF(card->width() / 2, 20));
+    QTest::mouseClick(m_root->window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QVERIFY(m_root->waitForPage(QStringLiteral("groupDetailScreen"), kWaitMs));
+    QCOMPARE(m_root->currentPage()->property("groupId").toString(), QStringLiteral("2"));
+
+    // Back without a result: both lists load again.
+    QVERIFY(AppScope::current()->get<AppNavigator>()->pop());
+    QVERIFY(m_root->waitForPage(QStringLiteral("dashboardScreen"), kWaitMs));
+    QTRY_COMPARE_WITH_TIMEOUT(m_paths.count(QStringLiteral("GET /groups")), 2, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_paths.count(QStringLiteral("GET /groups/invitations/pending")), 2, kWaitMs);
+}
+
+void TestDashboardScreen::pictures_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("phone-light") << QSize(420, 860) << false;
+    QTest::newRow("tablet-dark") << QSize(1280, 800) << true;
+}
+
+void TestDashboardScreen::pictures()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, dark);
+    openDashboard(size, dark);
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("dashboardGroupCard:2")), kWaitMs);
+    QTest::qWait(0);
+    const QImage shot = m_root->window->grabWindow();
+    QVERIFY(!shot.isNull());
+    const QString dir = QStringLiteral(ARTEFACTS_DIR);
+    QDir().mkpath(dir);
+    shot.save(dir + QStringLiteral("/dashboard-") + QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png"));
+}
+
+QTEST_MAIN(TestDashboardScreen)
+#include "tst_dashboard_screen.moc"
