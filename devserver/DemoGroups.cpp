@@ -43,6 +43,15 @@ bool DemoGroups::loadJson(const QJsonArray &list, QString *error)
                 person.leftAt = QDateTime(QDate::currentDate().addDays(-entry.value(QLatin1String("days_ago")).toInt()),
                                           QTime(9, 30), Qt::UTC);
             }
+            // An invitee's "expires_offset_minutes" dates the invitation's
+            // end from the moment the data is loaded; without it, the
+            // invitation is open for the usual days.
+            if (person.status == QLatin1String("pending")) {
+                const QDateTime loaded = QDateTime::currentDateTimeUtc();
+                person.expiresAt = entry.contains(QLatin1String("expires_offset_minutes"))
+                        ? loaded.addSecs(60LL * entry.value(QLatin1String("expires_offset_minutes")).toInt())
+                        : loaded.addDays(invitationDays);
+            }
             const bool known = person.status == QLatin1String("pending") || person.status == QLatin1String("blocked")
                     || person.status == QLatin1String("inactive");
             if (person.userId <= 0 || !known || group.members.contains(person.userId)) {

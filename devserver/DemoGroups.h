@@ -40,7 +40,17 @@ public:
         int exitedBy = 0;      // who removed or blocked the person; 0: nobody
         int invitedBy = 0;     // 0: the group's owner
         QDateTime leftAt;      // invalid: none
+        QDateTime expiresAt;   // an invitee's invitation ends then (UTC)
+
+        /// An invitation whose time has run out: no longer listed nor answerable.
+        bool isExpiredInvitation(const QDateTime &now) const
+        {
+            return status == QLatin1String("pending") && expiresAt.isValid() && expiresAt <= now;
+        }
     };
+
+    /// How long a new invitation stays open.
+    static constexpr int invitationDays = 3;
 
     struct Group
     {

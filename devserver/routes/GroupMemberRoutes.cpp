@@ -202,6 +202,7 @@ void registerGroupMemberRoutes(DevServer &server)
         invitee.userId = user->id;
         invitee.status = QStringLiteral("pending");
         invitee.invitedBy = request.user->id == group.ownerId ? 0 : request.user->id;
+        invitee.expiresAt = QDateTime::currentDateTimeUtc().addDays(DemoGroups::invitationDays);
         group.people.append(invitee);
         return ApiReply::ok(QJsonObject { { QStringLiteral("invite_link"), QJsonValue(QJsonValue::Null) } },
                             QStringLiteral("Undangan berhasil dikirim."));

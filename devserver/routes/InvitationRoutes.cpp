@@ -55,23 +55,29 @@ std::variant<Invitation, ApiReply> ownInvitation(DemoStore &store, const ApiRequ
     if (found->userId != request.user->id) {
         return ApiReply::error(403, QStringLiteral("Undangan ini bukan untuk Anda."), QStringLiteral("forbidden"));
     }
+    if (found->group->person(found->userId)->isExpiredInvitation(QDateTime::currentDateTimeUtc())) {
+        return ApiReply::error(403, QStringLiteral("Undangan sudah kedaluwarsa."), QStringLiteral("invitation_expired"));
+    }
     return *found;
 }
 
 } // namespace
 
 // Invitations into a group: the invited user lists them, accepts one (and
-// becomes a member) or declines it with a reason.
+// becomes a member) or declines it with a reason. An invitation whose time
+// has run out is neither listed nor answerable.
 void registerInvitationRoutes(DevServer &server)
 {
     DemoStore &store = server.store();
 
     server.route("GET", QStringLiteral("/groups/invitations/pending"), [&store](ApiRequest &request) {
         QJsonArray list;
+        const QDateTime now = QDateTime::currentDateTimeUtc();
         const QList<DemoGroups::Group> groups = store.groups().groups();
         for (const DemoGroups::Group &group : groups) {
             const DemoGroups::Person *person = group.person(request.user->id);
-            if (!person || person->status != QLatin1String("pending") || group.archived)
+            if (!person || person->status != QLatin1String("pending") || group.archived
+                || person->isExpiredInvitation(now))
                 continue;
             const int inviterId = person->invitedBy ? person->invitedBy : group.ownerId;
             const std::optional<DemoUser> inviter = store.userById(inviterId);
@@ -86,7 +92,8 @@ void registerInvitationRoutes(DevServer &server)
                     { QStringLiteral("invited_by_profile_picture"), QJsonValue(QJsonValue::Null) },
                     { QStringLiteral("role"), QStringLiteral("member") },
                     { QStringLiteral("expires_at"),
-                      QDateTime::currentDateTimeUtc().addDays(3).toString(Qt::ISODate) },
+                      person->expiresAt.isValid() ? QJsonValue(person->expiresAt.toUTC().toString(Qt::ISODateWithMs))
+                                                  : QJsonValue(QJsonValue::Null) },
             });
         }
         return ApiReply::ok(list);

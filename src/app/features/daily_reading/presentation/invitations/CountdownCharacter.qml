@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import Orvelia
+
+// One character of a countdown, bold in the error colour. A digit stands
+// in a cell as wide as the widest digit, so that the text does not shift
+// as it counts down.
+Label {
+    id: character
+
+    required property string modelData
+
+    readonly property bool digit: modelData >= "0" && modelData <= "9"
+
+    width: digit ? digits.widest : implicitWidth
+    text: modelData
+    textFormat: Text.PlainText
+    horizontalAlignment: Text.AlignHCenter
+    font: AppTheme.bodyFont(13, Font.Bold)
+    color: AppTheme.colors.error
+
+    FontMetrics {
+        id: digits
+
+        readonly property real widest: Math.max(advanceWidth("0"), advanceWidth("1"), advanceWidth("2"),
+                                                advanceWidth("3"), advanceWidth("4"), advanceWidth("5"),
+                                                advanceWidth("6"), advanceWidth("7"), advanceWidth("8"),
+                                                advanceWidth("9"))
+
+        font: character.font
+    }
+}

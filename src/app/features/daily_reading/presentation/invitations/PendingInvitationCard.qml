@@ -1,0 +1,170 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Orvelia
+
+// One pending group invitation on the dashboard: the inviter's picture or
+// initials, who invites into which group, and while the invitation ends
+// within two hours a red look with a countdown. The whole card is one tap
+// target (`tapped`).
+ItemDelegate {
+    id: card
+
+    // The invitation as the service listed it.
+    required property var invitation
+
+    signal tapped()
+
+    readonly property bool expiringSoon: cardState.expiringSoon
+    readonly property color soonFill: AppTheme.colors.errorContainer.a > 0 ? AppTheme.colors.errorContainer
+                                                                          : AppTheme.colors.error
+
+    objectName: "pendingInvitationCard"
+    padding: 0
+    topInset: 0
+    bottomInset: 0
+    implicitWidth: 360
+    implicitHeight: frame.height + 12
+
+    Accessible.role: Accessible.Button
+    Accessible.name: cardState.invitedByName + " mengundang Anda bergabung ke " + cardState.groupName
+                     + (card.expiringSoon ? ", segera berakhir dalam " + cardState.countdownText : "")
+    Accessible.onPressAction: clicked()
+    onClicked: card.tapped()
+
+    background: null
+
+    contentItem: Item {}
+
+    PendingInvitationCardState {
+        id: cardState
+
+        invitation: card.invitation
+    }
+
+    Rectangle {
+        id: frame
+
+        objectName: "pendingInvitationFrame"
+        width: parent.width
+        height: body.implicitHeight + 32
+        radius: 16
+        color: card.expiringSoon ? Qt.rgba(card.soonFill.r, card.soonFill.g, card.soonFill.b, 0.8)
+                                 : Qt.rgba(AppTheme.brand.gold.r, AppTheme.brand.gold.g, AppTheme.brand.gold.b, 0.08)
+        border.width: 1.5
+        border.color: card.expiringSoon ? AppTheme.colors.error : AppTheme.brand.gold
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: AppTheme.colors.onSurface
+            opacity: card.down ? 0.1 : card.hovered ? 0.05 : 0
+        }
+
+        FocusRing {
+            shown: card.visualFocus
+            shapeRadius: parent.radius
+        }
+
+        RowLayout {
+            id: body
+
+            x: 16
+            y: 16
+            width: parent.width - 32
+            spacing: 14
+
+            UserAvatar {
+                objectName: "pendingInvitationAvatar"
+                Layout.alignment: Qt.AlignVCenter
+                implicitWidth: 50
+                implicitHeight: 50
+                source: cardState.picture
+                initials: cardState.initials
+                initialsPixelSize: 16
+                ring: 2
+                ringColor: AppTheme.brand.gold
+                fill: AppTheme.brand.navy
+                initialsColor: AppTheme.brand.onNavy
+                // The card's tint over the page it stands on.
+                backdrop: Qt.tint(AppTheme.colors.surface, frame.color)
+            }
+
+            ColumnLayout {
+                Layout.fillWidth: true
+                spacing: 2
+
+                Label {
+                    objectName: "pendingInvitationInviter"
+                    Layout.fillWidth: true
+                    text: cardState.invitedByName
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: AppTheme.titleFont(18)
+                    color: AppTheme.colors.primary
+                }
+
+                Label {
+                    Layout.fillWidth: true
+                    text: "mengundang Anda bergabung ke"
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: AppTheme.bodyFont(13)
+                    color: AppTheme.colors.onSurfaceVariant
+                }
+
+                Label {
+                    objectName: "pendingInvitationGroup"
+                    Layout.fillWidth: true
+                    text: cardState.groupName
+                    textFormat: Text.PlainText
+                    wrapMode: Text.Wrap
+                    font: AppTheme.titleFont(18)
+                    color: AppTheme.colors.primary
+                }
+
+                Flow {
+                    objectName: "pendingInvitationCountdownRow"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 6
+                    visible: card.expiringSoon
+                    spacing: 4
+
+                    AppIcon {
+                        name: "warning_amber"
+                        size: 16
+                        color: AppTheme.colors.error
+                    }
+
+                    Label {
+                        text: "Segera berakhir dalam: "
+                        textFormat: Text.PlainText
+                        font: AppTheme.bodyFont(13)
+                        color: AppTheme.colors.error
+                    }
+
+                    Row {
+                        objectName: "pendingInvitationCountdown"
+
+                        // Read by tests and assistive technology as one text.
+                        property string text: cardState.countdownText
+
+                        Repeater {
+                            model: cardState.countdownText.split("")
+
+                            delegate: CountdownCharacter {}
+                        }
+                    }
+                }
+            }
+
+            AppIcon {
+                Layout.alignment: Qt.AlignVCenter
+                name: "arrow_forward_ios"
+                size: 16
+                color: card.expiringSoon ? AppTheme.colors.error : AppTheme.colors.onSurfaceVariant
+            }
+        }
+    }
+}

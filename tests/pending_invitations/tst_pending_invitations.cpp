@@ -1,0 +1,645 @@
+#include "AccountRoot.h"
+#include "MemberTestScope.h"
+
+#include "core/services/SessionManager.h"
+#include "core/utils/Clock.h"
+#include "features/daily_reading/data/invitations/PendingInvitationItem.h"
+#include "features/daily_reading/presentation/invitations/PendingInvitationCardState.h"
+#include "features/daily_reading/presentation/invitations/PendingInvitationModel.h"
+#include "features/group/presentation/invitations/InvitationDetailBlankScreenState.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 15000;
+constexpr int kMaria = 1;
+const QString kPendingPath = QStringLiteral("/api/v1/groups/invitations/pending");
+
+/// The fixed "now" of the countdown cases: 10:00 local time (Jakarta, UTC+7).
+const QDateTime kNow(QDate(2026, 12, 17), QTime(10, 0), Qt::LocalTime);
+
+QVariantMap invitation(const QVariant &expiresAt)
+{
+    QVariantMap map { { QStringLiteral("invite_id"), QStringLiteral("3-1") },
+                      { QStringLiteral("group_id"), 3 },
+                      { QStringLiteral("invited_by_name"), QStringLiteral("Ruth Wijaya") },
+                      { QStringLiteral("group_name"), QStringLiteral("Pemuda Mazmur") } };
+    // An invalid variant: no "expires_at" at all.
+    if (expiresAt.isValid())
+        map.insert(QStringLiteral("expires_at"), expiresAt);
+    return map;
+}
+
+QJsonObject replyWith(const QJsonValue &data)
+{
+    return { { QStringLiteral("meta"), QJsonObject { { QStringLiteral("status"), 200 } } },
+             { QStringLiteral("data"), data } };
+}
+
+QStringList groupNames(const PendingInvitationModel &model)
+{
+    QStringList names;
+    for (const PendingInvitationItem &item : model.items())
+        names.append(item.groupName());
+    return names;
+}
+
+/// Ends the stand-in's invitation of `userId` into `groupId` a minute ago.
+void expireInvitation(DevServer &standIn, int groupId, int userId)
+{
+    DemoGroups::Group *group = standIn.store().groups().editableGroup(groupId);
+    for (DemoGroups::Person &person : group->people) {
+        if (person.userId == userId)
+            person.expiresAt = QDateTime::currentDateTimeUtc().addSecs(-60);
+    }
+}
+
+} // namespace
+
+/// The dashboard's pending invitations: the record read leniently, each
+/// card's countdown against a fixed clock, the card as drawn, the list's
+/// load and its refusals, and answering an invitation from its card.
+class TestPendingInvitations : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void recordReadsLeniently_data();
+    void recordReadsLeniently();
+    void initials_data();
+    void initials();
+    void expiryParsing_data();
+    void expiryParsing();
+    void countdown_data();
+    void countdown();
+    void countdownPassingZeroStopsForGood();
+    void formatDuration_data();
+    void formatDuration();
+    void cardShowsTheInvitation_data();
+    void cardShowsTheInvitation();
+
+    void standInListsMariasInvitations();
+    void expiredInvitationIsNeitherListedNorAnswerable();
+    void failedLoadsKeepTheList_data();
+    void failedLoadsKeepTheList();
+    void unauthorizedLoadSignsOut();
+
+    void answeringFromTheCard_data();
+    void answeringFromTheCard();
+
+private:
+    std::unique_ptr<QQuickWindow> showCard(const QVariantMap &invitation);
+    bool run(QCoro::Task<> task) { return QTest::qWaitFor([&task] { return task.isReady(); }, kWaitMs); }
+
+    QDateTime m_now;
+    std::unique_ptr<MemberTestScope> m_scope;
+};
+
+void TestPendingInvitations::initTestCase()
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+}
+
+void TestPendingInvitations::init()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    m_now = kNow;
+    Clock::setSourceForTesting([this] { return m_now; });
+}
+
+void TestPendingInvitations::cleanup()
+{
+    m_scope.reset();
+    Clock::setSourceForTesting({});
+}
+
+void TestPendingInvitations::recordReadsLeniently_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QVariantMap>("detail");
+    QTest::addColumn<QString>("picture");
+
+    QTest::newRow("numbers as ids")
+            << QByteArray(R"({"invite_id":7,"group_id":12,"invited_by_name":"Ruth","group_name":"Doa",
+                             "description":"Pagi","invited_by_profile_picture":"http://x/p.png"})")
+            << QVariantMap { { "inviteId", "7" }, { "groupId", "12" }, { "invitedByName", "Ruth" },
+                             { "groupName", "Doa" }, { "description", "Pagi" } }
+            << "http://x/p.png";
+    QTest::newRow("names missing: the stand-ins")
+            << QByteArray(R"({"invite_id":"3-1","group_id":"3"})")
+            << QVariantMap { { "inviteId", "3-1" }, { "groupId", "3" }, { "invitedByName", "Pengguna OVL" },
+                             { "groupName", "Grup OVL" }, { "description", "" } }
+            << "";
+    QTest::newRow("nulls: stand-ins, no description, no picture")
+            << QByteArray(R"({"invite_id":"9","group_id":9,"invited_by_name":null,"group_name":null,
+                             "description":null,"invited_by_profile_picture":null})")
+            << QVariantMap { { "inviteId", "9" }, { "groupId", "9" }, { "invitedByName", "Pengguna OVL" },
+                             { "groupName", "Grup OVL" }, { "description", "" } }
+            << "";
+    QTest::newRow("empty names stay empty")
+            << QByteArray(R"({"invite_id":1,"group_id":1,"invited_by_name":"","group_name":"",
+                             "invited_by_profile_picture":""})")
+            << QVariantMap { { "inviteId", "1" }, { "groupId", "1" }, { "invitedByName", "" },
+                             { "groupName", "" }, { "description", "" } }
+            << "";
+}
+
+void TestPendingInvitations::recordReadsLeniently()
+{
+    QFETCH(QByteArray, json);
+    QFETCH(QVariantMap, detail);
+    QFETCH(QString, picture);
+
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &error);
+    QCOMPARE(error.error, QJsonParseError::NoError);
+    const PendingInvitationItem item(document.object());
+    QCOMPARE(item.detailProperties(), detail);
+    QCOMPARE(item.invitedByPicture(), picture);
+}
+
+void TestPendingInvitations::initials_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("initials");
+
+    QTest::newRow("three words: the first two") << "maria grace simanjuntak" << "MG";
+    QTest::newRow("one word: one letter") << "ruth" << "R";
+    QTest::newRow("two spaces between words") << "  Ruth  Wijaya " << "RW";
+    QTest::newRow("empty") << "" << "OVL";
+    QTest::newRow("only spaces") << "    " << "OVL";
+    QTest::newRow("the stand-in name") << "Pengguna OVL" << "PO";
+    QTest::newRow("a letter outside the basic plane stays whole") << "\U0001D49C bc" << "\U0001D49CB";
+}
+
+void TestPendingInvitations::initials()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, initials);
+
+    QCOMPARE(PendingInvitationItem::initialsOf(name), initials);
+}
+
+void TestPendingInvitations::expiryParsing_data()
+{
+    QTest::addColumn<QString>("text");
+    // Invalid: nothing.
+    QTest::addColumn<QDateTime>("utc");
+
+    const QDateTime instant(QDate(2026, 12, 17), QTime(4, 30), Qt::UTC);
+    QTest::newRow("Z") << "2026-12-17T04:30:00Z" << instant;
+    QTest::newRow("lower-case z with microseconds") << "2026-12-17T04:30:00.000000z" << instant;
+    QTest::newRow("offset with colon") << "2026-12-17T13:30:00+09:00" << instant;
+    QTest::newRow("offset without colon") << "2026-12-17T00:30:00-0400" << instant;
+    QTest::newRow("no zone: local time") << "2026-12-17T11:30:00" << instant;
+    QTest::newRow("space for T, no seconds") << "2026-12-17 11:30" << instant;
+    QTest::newRow("milliseconds kept") << "2026-12-17T04:30:00.250Z" << instant.addMSecs(250);
+    QTest::newRow("a date alone: local midnight") << "2026-12-17"
+                                                 << QDateTime(QDate(2026, 12, 16), QTime(17, 0), Qt::UTC);
+    QTest::newRow("words") << "besok pagi" << QDateTime();
+    QTest::newRow("impossible month") << "2026-13-01T00:00:00Z" << QDateTime();
+    QTest::newRow("empty") << "" << QDateTime();
+}
+
+void TestPendingInvitations::expiryParsing()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, utc);
+
+    const QDateTime parsed = PendingInvitationItem::parseDateTime(text);
+    QCOMPARE(parsed.isValid(), utc.isValid());
+    if (utc.isValid()) {
+        QCOMPARE(parsed.toUTC(), utc);
+        QCOMPARE(parsed.timeSpec(), Qt::LocalTime);
+    }
+}
+
+void TestPendingInvitations::countdown_data()
+{
+    QTest::addColumn<QVariant>("expiresAt");
+    QTest::addColumn<bool>("soon");
+    QTest::addColumn<QString>("text");
+    // One second later, for a card whose timer runs.
+    QTest::addColumn<bool>("soonAfter");
+    QTest::addColumn<QString>("textAfter");
+
+    QTest::newRow("3 hours ahead: normal, no timer") << QVariant("2026-12-17T13:00:00") << false << "03:00:00"
+                                                     << false << "";
+    QTest::newRow("1:59:59 ahead: counts down") << QVariant("2026-12-17T11:59:59") << true << "01:59:59"
+                                                << true << "01:59:58";
+    QTest::newRow("exactly 2 hours: normal") << QVariant("2026-12-17T12:00:00") << false << "02:00:00" << false << "";
+    QTest::newRow("absent: ends now, normal after the first tick") << QVariant() << true << "00:00:00" << false
+                                                                   << "00:00:00";
+    QTest::newRow("null: as absent") << QVariant::fromValue(nullptr) << true << "00:00:00" << false << "00:00:00";
+    QTest::newRow("unreadable: as absent") << QVariant("besok pagi") << true << "00:00:00" << false << "00:00:00";
+    QTest::newRow("Z: the instant, whatever the zone") << QVariant("2026-12-17T04:30:00Z") << true << "01:30:00"
+                                                       << true << "01:29:59";
+    QTest::newRow("already past: normal") << QVariant("2026-12-17T09:59:59") << false << "00:00:00" << false << "";
+}
+
+void TestPendingInvitations::countdown()
+{
+    QFETCH(QVariant, expiresAt);
+    QFETCH(bool, soon);
+    QFETCH(QString, text);
+    QFETCH(bool, soonAfter);
+    QFETCH(QString, textAfter);
+
+    PendingInvitationCardState card;
+    card.setInvitation(invitation(expiresAt));
+    QVERIFY(!card.expiringSoon());
+    card.componentComplete();
+    QCOMPARE(card.expiringSoon(), soon);
+    QCOMPARE(card.countdownText(), text);
+    // The timer runs exactly while the card counts down.
+    QCOMPARE(card.ticking(), soon);
+    if (!soon)
+        return;
+
+    // The next tick of the real timer reads the clock one second on.
+    QSignalSpy updates(&card, &PendingInvitationCardState::timeLeftChanged);
+    m_now = m_now.addSecs(1);
+    QTRY_VERIFY_WITH_TIMEOUT(updates.count() > 0, kWaitMs);
+    QCOMPARE(card.expiringSoon(), soonAfter);
+    QCOMPARE(card.countdownText(), textAfter);
+    QCOMPARE(card.ticking(), soonAfter);
+}
+
+void TestPendingInvitations::countdownPassingZeroStopsForGood()
+{
+    PendingInvitationCardState card;
+    card.setInvitation(invitation(QStringLiteral("2026-12-17T10:00:01")));
+    card.componentComplete();
+    QVERIFY(card.expiringSoon());
+    QCOMPARE(card.countdownText(), QStringLiteral("00:00:01"));
+
+    m_now = m_now.addSecs(1);
+    card.tick();
+    QVERIFY(card.expiringSoon());
+    QCOMPARE(card.countdownText(), QStringLiteral("00:00:00"));
+    QVERIFY(card.ticking());
+
+    m_now = m_now.addMSecs(1);
+    card.tick();
+    QVERIFY(!card.expiringSoon());
+    QVERIFY(!card.ticking());
+    QCOMPARE(card.countdownText(), QStringLiteral("00:00:00"));
+
+    // The end was read once: a changed invitation does not move it.
+    card.setInvitation(invitation(QStringLiteral("2026-12-17T11:00:00")));
+    QCOMPARE(card.expiresAt(), QDateTime(QDate(2026, 12, 17), QTime(10, 0, 1), Qt::LocalTime));
+    QCOMPARE(card.groupName(), QStringLiteral("Pemuda Mazmur"));
+}
+
+void TestPendingInvitations::formatDuration_data()
+{
+    QTest::addColumn<qint64>("ms");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("negative") << qint64(-1) << "00:00:00";
+    QTest::newRow("zero") << qint64(0) << "00:00:00";
+    QTest::newRow("a fraction of a second is cut") << qint64(59'999) << "00:00:59";
+    QTest::newRow("just under two hours") << qint64(7'199'999) << "01:59:59";
+    QTest::newRow("minutes and seconds wrap") << qint64((3600 + 61) * 1000LL) << "01:01:01";
+    QTest::newRow("hundreds of hours") << qint64(360'000'000) << "100:00:00";
+}
+
+void TestPendingInvitations::formatDuration()
+{
+    QFETCH(qint64, ms);
+    QFETCH(QString, text);
+
+    QCOMPARE(PendingInvitationCardState::formatDuration(ms), text);
+}
+
+std::unique_ptr<QQuickWindow> TestPendingInvitations::showCard(const QVariantMap &invitation)
+{
+    QQmlEngine *engine = m_scope->api->engine->qmlEngine();
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    connect(engine, &QQmlEngine::warnings, this, [](const QList<QQmlError> &warnings) {
+        for (const QQmlError &warning : warnings)
+            QFAIL(qPrintable(warning.toString()));
+    });
+    QQmlComponent component(engine);
+    component.setData(QByteArrayLiteral(R"(import QtQuick
+import QtQuick.Controls
+import Orvelia
+ApplicationWindow {
+    property alias card: card
+    property int taps: 0
+    width: 420
+    height: 300
+    visible: true
+    property var cardInvitation
+    PendingInvitationCard {
+        id: card
+        width: parent.width
+        invitation: cardInvitation
+        onTapped: taps++
+    }
+})"),
+                      QUrl(QStringLiteral("qrc:/tst_pending_invitations.qml")));
+    // The invitation is there when the card is made, as a delegate's is.
+    std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow *>(
+            component.createWithInitialProperties({ { QStringLiteral("cardInvitation"), invitation } })));
+    if (!window) {
+        qWarning().noquote() << component.errorString();
+        return window;
+    }
+    if (!QTest::qWaitForWindowExposed(window.get()))
+        return {};
+    return window;
+}
+
+void TestPendingInvitations::cardShowsTheInvitation_data()
+{
+    QTest::addColumn<QVariant>("expiresAt");
+    QTest::addColumn<bool>("soon");
+
+    QTest::newRow("ends in 90 minutes: red, counting down") << QVariant("2026-12-17T11:30:00") << true;
+    QTest::newRow("ends in 2 days: normal") << QVariant("2026-12-19T10:00:00") << false;
+}
+
+void TestPendingInvitations::cardShowsTheInvitation()
+{
+    QFETCH(QVariant, expiresAt);
+    QFETCH(bool, soon);
+
+    m_scope = std::make_unique<MemberTestScope>();
+    QVariantMap data = invitation(expiresAt);
+    data.insert(QStringLiteral("invited_by_name"), QStringLiteral("<b>Ruth</b>  wijaya"));
+    data.insert(QStringLiteral("invited_by_profile_picture"), QString());
+    const std::unique_ptr<QQuickWindow> window = showCard(data);
+    QVERIFY(window);
+    auto *card = window->property("card").value<QQuickItem *>();
+    const auto child = [card](const char *name) { return card->findChild<QQuickItem *>(QLatin1String(name)); };
+
+    // Names as plain text; the initials of the trimmed name.
+    QCOMPARE(child("pendingInvitationInviter")->property("text").toString(), QStringLiteral("<b>Ruth</b>  wijaya"));
+    QCOMPARE(child("pendingInvitationGroup")->property("text").toString(), QStringLiteral("Pemuda Mazmur"));
+    QCOMPARE(child("pendingInvitationAvatar")->property("initials").toString(), QStringLiteral("<W"));
+    QVERIFY(!child("pendingInvitationAvatar")->property("showsPicture").toBool());
+
+    QQuickItem *frame = child("pendingInvitationFrame");
+    QCOMPARE(child("pendingInvitationCountdownRow")->isVisible(), soon);
+    const QColor border = frame->property("border").value<QObject *>()->property("color").value<QColor>();
+    QCOMPARE(border, soon ? QColor(m_scope->api->scope->get<AppTheme>()->colors().error) : QColor(0xD4, 0xAF, 0x37));
+    if (soon) {
+        QCOMPARE(child("pendingInvitationCountdown")->property("text").toString(), QStringLiteral("01:30:00"));
+        m_now = m_now.addSecs(1);
+        QTRY_COMPARE_WITH_TIMEOUT(child("pendingInvitationCountdown")->property("text").toString(),
+                                  QStringLiteral("01:29:59"), kWaitMs);
+    }
+
+    // One tap target, by mouse and from the keyboard.
+    QTest::mouseClick(window.get(), Qt::LeftButton, {}, frame->mapToScene(QPointF(40, 20)).toPoint());
+    QTRY_COMPARE(window->property("taps").toInt(), 1);
+    card->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(window.get(), Qt::Key_Space);
+    QTRY_COMPARE(window->property("taps").toInt(), 2);
+}
+
+void TestPendingInvitations::standInListsMariasInvitations()
+{
+    // The stand-in's clock runs; the cards read it too.
+    Clock::setSourceForTesting({});
+    m_scope = std::make_unique<MemberTestScope>(kMaria);
+    PendingInvitationModel model;
+    QSignalSpy count(&model, &PendingInvitationModel::countChanged);
+    QVERIFY(run(model.load()));
+    QCOMPARE(count.count(), 1);
+    QCOMPARE(groupNames(model), QStringList({ "Pemuda Mazmur", "Keluarga Amsal" }));
+    QCOMPARE(m_scope->requests, QStringList { "GET /groups/invitations/pending" });
+
+    const PendingInvitationItem &soon = model.items().at(0);
+    QCOMPARE(soon.detailProperties(),
+             QVariantMap({ { "inviteId", "3-1" }, { "groupId", "3" }, { "invitedByName", "Ruth Wijaya" },
+                           { "groupName", "Pemuda Mazmur" }, { "description", "Kelompok pemuda yang membaca Mazmur." } }));
+    QCOMPARE(model.items().at(1).invitedByName(), QStringLiteral("Daniel Kurniawan"));
+
+    // Group 3's card counts down from about 100 minutes, group 4's does not.
+    PendingInvitationCardState soonCard;
+    soonCard.setInvitation(model.data(model.index(0), PendingInvitationModel::InvitationRole).toMap());
+    soonCard.componentComplete();
+    QVERIFY(soonCard.expiringSoon());
+    QVERIFY2(soonCard.timeLeftMs() > 95 * 60'000 && soonCard.timeLeftMs() <= 100 * 60'000,
+             qPrintable(soonCard.countdownText()));
+    PendingInvitationCardState laterCard;
+    laterCard.setInvitation(model.data(model.index(1), PendingInvitationModel::InvitationRole).toMap());
+    laterCard.componentComplete();
+    QVERIFY(!laterCard.expiringSoon());
+    QVERIFY(laterCard.timeLeftMs() > 47 * 3'600'000LL && laterCard.timeLeftMs() <= 48 * 3'600'000LL);
+}
+
+void TestPendingInvitations::expiredInvitationIsNeitherListedNorAnswerable()
+{
+    Clock::setSourceForTesting({});
+    m_scope = std::make_unique<MemberTestScope>(kMaria);
+    expireInvitation(*m_scope->standIn, 3, kMaria);
+    PendingInvitationModel model;
+    QVERIFY(run(model.load()));
+    QCOMPARE(groupNames(model), QStringList { "Keluarga Amsal" });
+
+    InvitationDetailBlankScreenState answer;
+    answer.setInviteId(QStringLiteral("3-1"));
+    QVERIFY(run(answer.accept()));
+    QTRY_COMPARE_WITH_TIMEOUT(m_scope->messages, QStringList { "error: Undangan sudah kedaluwarsa." }, kWaitMs);
+    QVERIFY(!m_scope->standIn->store().groups().group(3)->members.contains(kMaria));
+}
+
+void TestPendingInvitations::failedLoadsKeepTheList_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+
+    QTest::newRow("403") << 403 << QByteArray(R"({"meta":{"status":403,"message":"Dilarang."}})");
+    QTest::newRow("404") << 404 << QByteArray(R"({"message":"Not Found"})");
+    QTest::newRow("500") << 500 << QByteArray(R"({"message":"Server Error"})");
+    QTest::newRow("201 is no success") << 201 << QByteArray(R"({"data":[]})");
+    QTest::newRow("data is no list") << 200 << QByteArray(R"({"data":{"invite_id":1}})");
+    QTest::newRow("no data") << 200 << QByteArray(R"({"meta":{"status":200}})");
+    QTest::newRow("a list as the body") << 200 << QByteArray(R"([{"invite_id":1}])");
+    QTest::newRow("an entry that is no object") << 200 << QByteArray(R"({"data":[{"invite_id":1},"x"]})");
+    QTest::newRow("not JSON") << 200 << QByteArray("<html>");
+}
+
+void TestPendingInvitations::failedLoadsKeepTheList()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+
+    m_scope = std::make_unique<MemberTestScope>();
+    LoopbackServer *server = m_scope->api->server.get();
+    const QJsonArray first { QJsonObject { { "invite_id", 5 }, { "group_id", 2 }, { "group_name", "Doa Pagi" } } };
+    server->on("GET", kPendingPath, 200, replyWith(first));
+    PendingInvitationModel model;
+    QVERIFY(run(model.load()));
+    QCOMPARE(groupNames(model), QStringList { "Doa Pagi" });
+    QCOMPARE(server->requests().first().header("authorization"), QByteArray("Bearer tok"));
+
+    server->on("GET", kPendingPath, status, body, { { "Content-Type", "application/json" } });
+    QSignalSpy loaded(&model, &PendingInvitationModel::loaded);
+    QVERIFY(run(model.load()));
+    QCOMPARE(server->requestsTo(kPendingPath).size(), 2);
+    QCOMPARE(loaded.count(), 0);
+    QCOMPARE(groupNames(model), QStringList { "Doa Pagi" });
+    // No message, no sign-out.
+    QCoreApplication::processEvents();
+    QVERIFY(m_scope->messages.isEmpty());
+    QCOMPARE(m_scope->api->storage->entry(QStringLiteral("auth_token")), QStringLiteral("tok"));
+
+    // An empty list empties it.
+    server->on("GET", kPendingPath, 200, replyWith(QJsonArray()));
+    QVERIFY(run(model.load()));
+    QCOMPARE(model.count(), 0);
+}
+
+void TestPendingInvitations::unauthorizedLoadSignsOut()
+{
+    m_scope = std::make_unique<MemberTestScope>();
+    LoopbackServer *server = m_scope->api->server.get();
+    server->on("GET", kPendingPath, 401, QJsonObject { { "message", "Unauthenticated." } });
+    PendingInvitationModel model;
+    QVERIFY(run(model.load()));
+    QTRY_VERIFY_WITH_TIMEOUT(!SessionManager::instance()->isBusy(), kWaitMs);
+    QVERIFY(!m_scope->api->storage->contains(QStringLiteral("auth_token")));
+    QCOMPARE(server->requestsTo(QStringLiteral("/api/v1/auth/logout")).size(), 1);
+    QCOMPARE(model.count(), 0);
+}
+
+void TestPendingInvitations::answeringFromTheCard_data()
+{
+    QTest::addColumn<QString>("answer");
+    QTest::addColumn<bool>("answered");
+    QTest::addColumn<QStringList>("listedAfter");
+    QTest::addColumn<bool>("member");
+    QTest::addColumn<bool>("invited");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("accept") << "accept" << true << QStringList { "Keluarga Amsal" } << true << false
+                            << "Berhasil bergabung dengan grup!";
+    QTest::newRow("decline with a reason") << "decline" << true << QStringList { "Keluarga Amsal" } << false
+                                           << false << "Undangan berhasil ditolak.";
+    QTest::newRow("back without answering")
+            << "back" << false << QStringList({ "Pemuda Mazmur", "Keluarga Amsal" }) << false << true << "";
+    // The invitation ended while its card was shown: the answer is refused,
+    // the screen stays, and going back drops the card.
+    QTest::newRow("accept refused, then back")
+            << "expired" << false << QStringList { "Keluarga Amsal" } << false << true
+            << "Undangan sudah kedaluwarsa.";
+}
+
+void TestPendingInvitations::answeringFromTheCard()
+{
+    QFETCH(QString, answer);
+    QFETCH(bool, answered);
+    QFETCH(QStringList, listedAfter);
+    QFETCH(bool, member);
+    QFETCH(bool, invited);
+    QFETCH(QString, message);
+
+    Clock::setSourceForTesting({});
+    AccountRoot root;
+    QVERIFY(root.signInAs(kMaria, QSize(1000, 800)));
+    QVERIFY(QTest::qWaitFor([&root] { return root.depth() >= 1 && root.currentName() != QLatin1String("splashScreen")
+                                             && !root.navigator()->property("busy").toBool(); },
+                            AccountRoot::waitMs));
+
+    // A page that embeds the list as the dashboard does.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("InvitationsPage.qml")));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(R"(import QtQuick
+import QtQuick.Controls
+import Orvelia
+Page {
+    objectName: "invitationsPage"
+    PendingInvitationModel {
+        id: invitations
+        objectName: "invitationModel"
+        Component.onCompleted: reload()
+    }
+    PendingInvitationList {
+        width: parent.width
+        invitations: invitations
+    }
+}
+)");
+    file.close();
+    root.scope->get<AppNavigator>()->push(QUrl::fromLocalFile(file.fileName()));
+    QVERIFY(root.waitForPage(QStringLiteral("invitationsPage")));
+    auto *model = root.currentPage()->findChild<PendingInvitationModel *>(QStringLiteral("invitationModel"));
+    QVERIFY(model);
+    QTRY_COMPARE_WITH_TIMEOUT(model->count(), 2, AccountRoot::waitMs);
+    QSignalSpy closed(model, &PendingInvitationModel::invitationClosed);
+    QSignalSpy loaded(model, &PendingInvitationModel::loaded);
+
+    // The first card, group 3, counts down; tapped from the keyboard.
+    QQuickItem *card = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((card = root.shown(QStringLiteral("pendingInvitationCard"))), AccountRoot::waitMs);
+    QCOMPARE(card->findChild<QQuickItem *>(QStringLiteral("pendingInvitationGroup"))->property("text").toString(),
+             QStringLiteral("Pemuda Mazmur"));
+    QVERIFY(card->findChild<QQuickItem *>(QStringLiteral("pendingInvitationCountdownRow"))->isVisible());
+    if (answer == QLatin1String("expired"))
+        expireInvitation(*root.standIn, 3, kMaria);
+    QVERIFY(root.press(QStringLiteral("pendingInvitationCard")));
+    QVERIFY(root.waitForPage(QStringLiteral("invitationDetailScreen")));
+    QQuickItem *detail = root.currentPage();
+    QCOMPARE(detail->property("inviteId").toString(), QStringLiteral("3-1"));
+    QCOMPARE(detail->property("groupId").toString(), QStringLiteral("3"));
+    QCOMPARE(detail->property("invitedByName").toString(), QStringLiteral("Ruth Wijaya"));
+    QCOMPARE(detail->property("groupName").toString(), QStringLiteral("Pemuda Mazmur"));
+    QCOMPARE(detail->property("description").toString(), QStringLiteral("Kelompok pemuda yang membaca Mazmur."));
+
+    if (answer == QLatin1String("accept")) {
+        QVERIFY(root.press(QStringLiteral("acceptButton")));
+    } else if (answer == QLatin1String("decline")) {
+        QVERIFY(root.press(QStringLiteral("rejectButton")));
+        QQuickItem *field = nullptr;
+        QTRY_VERIFY((field = detail->findChild<QQuickItem *>(QStringLiteral("reasonField"))) && field->hasActiveFocus());
+        root.type(QStringLiteral("sibuk"));
+        QQuickItem *submit = detail->findChild<QQuickItem *>(QStringLiteral("rejectSubmit"));
+        submit->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(root.window.data(), Qt::Key_Space);
+    } else if (answer == QLatin1String("expired")) {
+        QVERIFY(root.press(QStringLiteral("acceptButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(root.snackBars()->text(), message, AccountRoot::waitMs);
+        QCOMPARE(root.currentName(), QStringLiteral("invitationDetailScreen"));
+        QCOMPARE(closed.count(), 0);
+        QVERIFY(root.click(QStringLiteral("backButton")));
+    } else {
+        QVERIFY(root.click(QStringLiteral("backButton")));
+    }
+
+    // Back on the list, whatever the screen returned, the list loads again.
+    QVERIFY(root.waitForPage(QStringLiteral("invitationsPage")));
+    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, AccountRoot::waitMs);
+    QCOMPARE(closed.first().first().toBool(), answered);
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, AccountRoot::waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(groupNames(*model), listedAfter, AccountRoot::waitMs);
+    const std::optional<DemoGroups::Group> group = root.standIn->store().groups().group(3);
+    QCOMPARE(group->members.contains(kMaria), member);
+    QCOMPARE(group->isInvited(kMaria), invited);
+    if (!message.isEmpty() && answer != QLatin1String("expired"))
+        QTRY_COMPARE_WITH_TIMEOUT(root.snackBars()->text(), message, AccountRoot::waitMs);
+}
+
+QTEST_MAIN(TestPendingInvitations)
+#include "tst_pending_invitations.moc"
