@@ -117,6 +117,7 @@ DevServer::DevServer(QObject *parent)
     registerTutorialRoutes(*this);
     registerGroupMemberRoutes(*this);
     registerInvitationRoutes(*this);
+    registerRecapRoutes(*this);
 }
 
 DevServer::~DevServer() = default;
