@@ -2,6 +2,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace {
 
 struct Passage
@@ -336,4 +338,62 @@ DemoReadings::Outcome DemoReadings::attend(const DemoStore &store, int groupId, 
         };
     }
     return outcome;
+}
+
+QJsonArray DemoReadings::currentWeek(const DemoStore &store, int groupId, int userId)
+{
+    const std::optional<DemoGroups::Group> group = store.groups().group(groupId);
+    if (!group || !group->startDate.isValid())
+        return {};
+    const QDate start = group->startDate;
+    const int today = int(start.daysTo(QDate::currentDate())) + 1;
+    if (today < 1)
+        return {};
+    const int lastDay = kPlan[planSize(groupId) - 1].day;
+    const int week = (std::min(today, lastDay) - 1) / 7;
+    const int firstDay = week * 7 + 1;
+    const int endDay = std::min({ firstDay + 6, today, lastDay });
+    Marks &marks = marksOf(groupId, userId, start);
+
+    QJsonArray entries;
+    if (week == 0) {
+        for (int i = 0; i < 2; ++i) {
+            const int id = introductionId(groupId, i);
+            const Progress progress = marks.value(markKey(QStringLiteral("kata_pengantar"), id));
+            if (!progress.attendedAt.isValid())
+                continue;
+            entries.append(QJsonObject {
+                    { QStringLiteral("id"), id },
+                    { QStringLiteral("type"), QStringLiteral("kata_pengantar") },
+                    { QStringLiteral("is_kata_pengantar"), true },
+                    // The second introduction carries its own icon, as in the reading list.
+                    { QStringLiteral("icon"), i == 1 ? QStringLiteral("\U0001F64F") : QString() },
+                    { QStringLiteral("attended_at"), timeOrNull(progress.attendedAt) },
+            });
+        }
+    }
+    for (int day = firstDay; day <= endDay; ++day) {
+        int firstIndex = -1;
+        bool attended = true;
+        QDateTime attendedAt;
+        for (int i = 0; i < planSize(groupId); ++i) {
+            if (kPlan[i].day != day)
+                continue;
+            if (firstIndex < 0)
+                firstIndex = i;
+            const Progress progress = marks.value(markKey(QStringLiteral("daily"), dailyId(groupId, i)));
+            attended = attended && progress.attendedAt.isValid();
+            attendedAt = std::max(attendedAt, progress.attendedAt);
+        }
+        if (firstIndex < 0 || !attended)
+            continue;
+        entries.append(QJsonObject {
+                { QStringLiteral("id"), dailyId(groupId, firstIndex) },
+                { QStringLiteral("day"), day },
+                { QStringLiteral("type"), QStringLiteral("daily") },
+                { QStringLiteral("icon"), QString() },
+                { QStringLiteral("attended_at"), timeOrNull(attendedAt) },
+        });
+    }
+    return entries;
 }

@@ -41,6 +41,16 @@ public:
     Outcome attend(const DemoStore &store, int groupId, int userId, const QString &kind, int readingId,
                    const QList<QPair<QString, int>> &confirmed);
 
+    /// The readings of `userId`'s current week in the group, for the
+    /// group's recap: the plan is cut into weeks of seven days from its
+    /// start; the current week is the one holding today (the last week of
+    /// the plan once it is over). Each day of that week up to today whose
+    /// passages the member has all attended gives one record ("id", "day",
+    /// "type" "daily", "icon", "attended_at"), in day order; in the first
+    /// week the introductions the member attended come first. Empty before
+    /// the group starts or without a start date.
+    QJsonArray currentWeek(const DemoStore &store, int groupId, int userId);
+
 private:
     struct Progress
     {

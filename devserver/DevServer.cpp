@@ -119,6 +119,7 @@ DevServer::DevServer(QObject *parent)
     registerTutorialRoutes(*this);
     registerGroupMemberRoutes(*this);
     registerInvitationRoutes(*this);
+    registerRecapRoutes(*this);
 }
 
 DevServer::~DevServer() = default;

@@ -2,6 +2,7 @@
 
 #include "ApiReply.h"
 #include "ApiRequest.h"
+#include "DemoReadings.h"
 #include "DemoStore.h"
 #include "RealtimeTrigger.h"
 #include "scripture/ArchiveStore.h"
@@ -61,6 +62,8 @@ public:
     ScriptureLibrary &scripture() { return m_scripture; }
     /// Each user's highlights, notes and reading history.
     ArchiveStore &archives() { return m_archives; }
+    /// Each member's openings and attendances of the group readings.
+    DemoReadings &readings() { return m_readings; }
 
     // Binds 127.0.0.1 only; port 0 picks a free one. Returns the port, 0 on failure.
     quint16 listen(quint16 port = 0);
@@ -108,6 +111,7 @@ private:
     RealtimeTrigger *m_realtime;
     ScriptureLibrary m_scripture;
     ArchiveStore m_archives;
+    DemoReadings m_readings;
     QList<Route> m_routes;
     RequestLog m_log;
     RequestObserver m_observer;

@@ -50,7 +50,7 @@ void registerReadingRoutes(DevServer &server)
 {
     DemoStore &store = server.store();
     ScriptureLibrary &scripture = server.scripture();
-    auto readings = std::make_shared<DemoReadings>();
+    DemoReadings *readings = &server.readings();
 
     server.route("GET", QStringLiteral("/readings"), [&store, &scripture, readings](ApiRequest &request) {
         const QString groupText = request.query.queryItemValue(QStringLiteral("group_id"));

@@ -27,3 +27,4 @@ void registerReadingRoutes(DevServer &server);
 void registerTutorialRoutes(DevServer &server);
 void registerGroupMemberRoutes(DevServer &server);
 void registerInvitationRoutes(DevServer &server);
+void registerRecapRoutes(DevServer &server);
