@@ -41,6 +41,15 @@ public:
     Outcome attend(const DemoStore &store, int groupId, int userId, const QString &kind, int readingId,
                    const QList<QPair<QString, int>> &confirmed);
 
+    /// A member's reading statistics as GET
+    /// "/groups/{id}/members/{user}/statistics" answers them ("data"): the
+    /// totals over every group the member belongs to and, per group, the
+    /// summary and the calendar of its reading days by week, worked out
+    /// from the member's attendances. `currentGroupId` is the group the
+    /// statistics are asked in; `legacy` gives the earlier shape, which
+    /// carries only that group's "group", "summary" and "weeks" at the top.
+    QJsonObject statistics(const DemoStore &store, int currentGroupId, const DemoUser &member, bool legacy);
+
 private:
     struct Progress
     {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <memory>
+
+class DemoReadings;
 class DevServer;
 
 // One function per area of the API; each adds its routes to the server.
@@ -23,3 +26,6 @@ void registerReadingRoutes(DevServer &server);
 void registerTutorialRoutes(DevServer &server);
 void registerGroupMemberRoutes(DevServer &server);
 void registerInvitationRoutes(DevServer &server);
+// A member's statistics, worked out from the same openings and attendances
+// as the reading routes; registered by registerReadingRoutes.
+void registerMemberStatisticsRoutes(DevServer &server, std::shared_ptr<DemoReadings> readings);
