@@ -1,8 +1,11 @@
 #include "DemoReadings.h"
 
 #include <QJsonArray>
+#include <QSet>
+#include <QStringList>
 
 #include <algorithm>
+
 
 namespace {
 
@@ -396,4 +399,176 @@ QJsonArray DemoReadings::currentWeek(const DemoStore &store, int groupId, int us
         });
     }
     return entries;
+namespace {
+
+/// One reading day of a member's calendar: every passage of the day, read
+/// when all of them are.
+struct StatisticsDay
+{
+    int day = 0;
+    QDate date;
+    QStringList menuTexts;
+    QDateTime completedAt; // invalid: not attended
+    QString status;
+    QList<const Passage *> passages;
+};
+
+/// Consecutive days read on time: a late or missed day ends a run; a day
+/// not due yet does not.
+int longestRun(const QList<QPair<QDate, QString>> &days)
+{
+    int longest = 0;
+    int run = 0;
+    for (const auto &[date, status] : days) {
+        Q_UNUSED(date)
+        if (status == QLatin1String("on_time"))
+            longest = std::max(longest, ++run);
+        else if (status != QLatin1String("upcoming"))
+            run = 0;
+    }
+    return longest;
+}
+
+} // namespace
+
+QJsonObject DemoReadings::statistics(const DemoStore &store, int currentGroupId, const DemoUser &member, bool legacy)
+{
+    const QDate today = QDate::currentDate();
+    QJsonArray groups;
+    QJsonObject current;
+    int activeGroups = 0;
+    int totalOnTime = 0;
+    int totalLate = 0;
+    int totalGiven = 0;
+    QSet<QString> books;
+    QSet<QString> chapters;
+    int verses = 0;
+    QList<QPair<QDate, QString>> allDays;
+
+    for (const DemoGroups::Group &group : store.groups().groups()) {
+        const bool active = group.members.contains(member.id);
+        if (!active && group.id != currentGroupId)
+            continue;
+        if (active && group.active)
+            ++activeGroups;
+        const QDate start = group.startDate;
+        QList<StatisticsDay> days;
+        if (start.isValid()) {
+            const Marks &marks = marksOf(group.id, member.id, start);
+            for (int i = 0; i < planSize(group.id); ++i) {
+                const PlanEntry &entry = kPlan[i];
+                if (days.isEmpty() || days.last().day != entry.day) {
+                    StatisticsDay day;
+                    day.day = entry.day;
+                    day.date = start.addDays(entry.day - 1);
+                    day.completedAt = QDateTime::fromMSecsSinceEpoch(0);
+                    days.append(day);
+                }
+                StatisticsDay &day = days.last();
+                day.menuTexts.append(menuText(entry.passage));
+                day.passages.append(&entry.passage);
+                const QDateTime attended = marks.value(QStringLiteral("daily:%1").arg(dailyId(group.id, i))).attendedAt;
+                // The day counts as read when its last passage is.
+                if (!attended.isValid() || !day.completedAt.isValid())
+                    day.completedAt = QDateTime();
+                else
+                    day.completedAt = std::max(day.completedAt, attended);
+            }
+        }
+
+        int onTime = 0;
+        int late = 0;
+        int missed = 0;
+        QList<QPair<QDate, QString>> groupDays;
+        QJsonArray weeks;
+        for (StatisticsDay &day : days) {
+            if (day.completedAt.isValid())
+                day.status = day.completedAt.date() <= day.date ? QStringLiteral("on_time") : QStringLiteral("late");
+            else
+                day.status = day.date < today ? QStringLiteral("missed") : QStringLiteral("upcoming");
+            if (day.status == QLatin1String("on_time"))
+                ++onTime;
+            else if (day.status == QLatin1String("late"))
+                ++late;
+            else if (day.status == QLatin1String("missed"))
+                ++missed;
+            if (day.date <= today)
+                ++totalGiven;
+            if (day.completedAt.isValid()) {
+                for (const Passage *passage : std::as_const(day.passages)) {
+                    books.insert(QString::fromLatin1(passage->osis));
+                    chapters.insert(QStringLiteral("%1 %2").arg(QString::fromLatin1(passage->osis)).arg(passage->chapter));
+                    verses += passage->lastVerse - passage->firstVerse + 1;
+                }
+            }
+            groupDays.append({ day.date, day.status });
+
+            const int week = (day.day - 1) / 7 + 1;
+            if (weeks.isEmpty() || weeks.last().toObject().value(QStringLiteral("week")).toInt() != week)
+                weeks.append(QJsonObject { { QStringLiteral("week"), week }, { QStringLiteral("days"), QJsonArray() } });
+            QJsonObject weekEntry = weeks.last().toObject();
+            QJsonArray weekDays = weekEntry.value(QStringLiteral("days")).toArray();
+            weekDays.append(QJsonObject {
+                    { QStringLiteral("day"), day.day },
+                    { QStringLiteral("type"), QStringLiteral("daily") },
+                    { QStringLiteral("icon"), QString() },
+                    { QStringLiteral("status"), day.status },
+                    { QStringLiteral("menu_text"), day.menuTexts.join(QStringLiteral(", ")) },
+                    { QStringLiteral("date"), day.date.toString(Qt::ISODate) },
+                    { QStringLiteral("completed_at"),
+                      day.completedAt.isValid() ? QJsonValue(day.completedAt.toUTC().toString(Qt::ISODate))
+                                                : QJsonValue(QJsonValue::Null) },
+            });
+            weekEntry.insert(QStringLiteral("days"), weekDays);
+            weeks.replace(weeks.size() - 1, weekEntry);
+        }
+        totalOnTime += onTime;
+        totalLate += late;
+        allDays += groupDays;
+
+        const QJsonObject entry {
+            { QStringLiteral("group"),
+              QJsonObject { { QStringLiteral("id"), group.id },
+                            { QStringLiteral("name"), group.name },
+                            { QStringLiteral("start_date"),
+                              start.isValid() ? QJsonValue(start.toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null) } } },
+            { QStringLiteral("summary"),
+              QJsonObject { { QStringLiteral("total_on_time"), onTime },
+                            { QStringLiteral("total_late"), late },
+                            { QStringLiteral("total_missed"), missed },
+                            { QStringLiteral("longest_streak"), longestRun(groupDays) } } },
+            { QStringLiteral("weeks"), weeks },
+            { QStringLiteral("is_current"), group.id == currentGroupId },
+        };
+        if (group.id == currentGroupId)
+            current = entry;
+        groups.append(entry);
+    }
+
+    std::stable_sort(allDays.begin(), allDays.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    QJsonObject data {
+        { QStringLiteral("user"),
+          QJsonObject { { QStringLiteral("id"), member.id },
+                        { QStringLiteral("name"), member.name },
+                        { QStringLiteral("profile_picture"), member.profilePicture.isNull()
+                                  ? QJsonValue(QJsonValue::Null) : QJsonValue(member.profilePicture) } } },
+        { QStringLiteral("overall"),
+          QJsonObject { { QStringLiteral("active_groups"), activeGroups },
+                        { QStringLiteral("khatam"), m_completions.value(member.id) },
+                        { QStringLiteral("total_on_time"), totalOnTime },
+                        { QStringLiteral("total_late"), totalLate },
+                        { QStringLiteral("total_given"), totalGiven },
+                        { QStringLiteral("all_time_streak"), longestRun(allDays) },
+                        { QStringLiteral("scripture"),
+                          QJsonObject { { QStringLiteral("books_read"), int(books.size()) },
+                                        { QStringLiteral("chapters_read"), int(chapters.size()) },
+                                        { QStringLiteral("verses_read"), verses } } } } },
+    };
+    if (legacy) {
+        for (const QString &key : { QStringLiteral("group"), QStringLiteral("summary"), QStringLiteral("weeks") })
+            data.insert(key, current.value(key));
+    } else {
+        data.insert(QStringLiteral("groups"), groups);
+    }
+    return data;
 }

@@ -50,6 +50,14 @@ public:
     /// week the introductions the member attended come first. Empty before
     /// the group starts or without a start date.
     QJsonArray currentWeek(const DemoStore &store, int groupId, int userId);
+    /// A member's reading statistics as GET
+    /// "/groups/{id}/members/{user}/statistics" answers them ("data"): the
+    /// totals over every group the member belongs to and, per group, the
+    /// summary and the calendar of its reading days by week, worked out
+    /// from the member's attendances. `currentGroupId` is the group the
+    /// statistics are asked in; `legacy` gives the earlier shape, which
+    /// carries only that group's "group", "summary" and "weeks" at the top.
+    QJsonObject statistics(const DemoStore &store, int currentGroupId, const DemoUser &member, bool legacy);
 
 private:
     struct Progress

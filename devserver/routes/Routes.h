@@ -1,9 +1,10 @@
 #pragma once
 
-class DemoChat;
-class DevServer;
-
 #include <memory>
+
+class DemoChat;
+class DemoReadings;
+class DevServer;
 
 // One function per area of the API; each adds its routes to the server.
 void registerHealthRoutes(DevServer &server);
@@ -28,3 +29,6 @@ void registerTutorialRoutes(DevServer &server);
 void registerGroupMemberRoutes(DevServer &server);
 void registerInvitationRoutes(DevServer &server);
 void registerRecapRoutes(DevServer &server);
+// A member's statistics, worked out from the same openings and attendances
+// as the reading routes; registered by registerReadingRoutes.
+void registerMemberStatisticsRoutes(DevServer &server, std::shared_ptr<DemoReadings> readings);

@@ -15,3 +15,6 @@ list(APPEND APP_SOURCES
     features/group/data/GroupActionReply.h features/group/data/GroupActionReply.cpp
     features/group/data/AttendanceRecords.h features/group/data/AttendanceRecords.cpp
 )
+list(APPEND APP_SOURCES
+    features/group/data/MemberStatisticsInfo.h features/group/data/MemberStatisticsInfo.cpp
+)

@@ -84,6 +84,10 @@ Page {
     Connections {
         target: settingsState.memberActions
 
+        function onStatisticsRequested(properties) {
+            MemberStatisticsLauncher.openWith(properties)
+        }
+
         function onSheetRequested(person, entries) {
             memberSheet.person = person
             memberSheet.entries = entries
