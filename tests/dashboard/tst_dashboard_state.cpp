@@ -290,7 +290,7 @@ void TestDashboardState::userShown()
     QTRY_VERIFY_WITH_TIMEOUT(!m_state->isLoading(), kWaitMs);
     QCOMPARE(m_state->userName(), expectedName);
     QCOMPARE(m_state->userPhone(), expectedPhone);
-    QVERIFY(loaded.wait(kWaitMs));
+    QVERIFY(loaded.count() > 0 || loaded.wait(kWaitMs));
 }
 
 void TestDashboardState::invitationsListed()
