@@ -57,6 +57,21 @@ QStringList groupNames(const PendingInvitationModel &model)
     return names;
 }
 
+/// The first visible item named `name` below `item`, by the item tree
+/// (a repeater's cards are no QObject children of the page).
+QQuickItem *visibleItem(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = visibleItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 /// Ends the stand-in's invitation of `userId` into `groupId` a minute ago.
 void expireInvitation(DevServer &standIn, int groupId, int userId)
 {
@@ -593,13 +608,16 @@ Page {
 
     // The first card, group 3, counts down; tapped from the keyboard.
     QQuickItem *card = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((card = root.shown(QStringLiteral("pendingInvitationCard"))), AccountRoot::waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT((card = visibleItem(root.currentPage(), QStringLiteral("pendingInvitationCard"))),
+                             AccountRoot::waitMs);
     QCOMPARE(card->findChild<QQuickItem *>(QStringLiteral("pendingInvitationGroup"))->property("text").toString(),
              QStringLiteral("Pemuda Mazmur"));
     QVERIFY(card->findChild<QQuickItem *>(QStringLiteral("pendingInvitationCountdownRow"))->isVisible());
     if (answer == QLatin1String("expired"))
         expireInvitation(*root.standIn, 3, kMaria);
-    QVERIFY(root.press(QStringLiteral("pendingInvitationCard")));
+    card->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(card->hasActiveFocus());
+    QTest::keyClick(root.window.data(), Qt::Key_Space);
     QVERIFY(root.waitForPage(QStringLiteral("invitationDetailScreen")));
     QQuickItem *detail = root.currentPage();
     QCOMPARE(detail->property("inviteId").toString(), QStringLiteral("3-1"));

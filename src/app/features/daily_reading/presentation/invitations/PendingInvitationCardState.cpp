@@ -15,10 +15,22 @@ void PendingInvitationCardState::setInvitation(const QVariantMap &invitation)
         return;
     m_invitation = invitation;
     Q_EMIT invitationChanged();
+    // A list's card is made before its invitation arrives: the end is read
+    // from the first invitation it gets.
+    if (m_completed && !m_expiryFixed)
+        fixExpiry();
 }
 
 void PendingInvitationCardState::componentComplete()
 {
+    m_completed = true;
+    if (!m_invitation.isEmpty())
+        fixExpiry();
+}
+
+void PendingInvitationCardState::fixExpiry()
+{
+    m_expiryFixed = true;
     // A missing or unreadable end is taken as now: the invitation ends as
     // its card is made.
     m_expiresAt = item().expiresAt().value_or(Clock::now());

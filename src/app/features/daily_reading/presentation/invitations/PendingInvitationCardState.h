@@ -73,10 +73,13 @@ Q_SIGNALS:
 
 private:
     void updateTimeLeft();
+    void fixExpiry();
 
     QVariantMap m_invitation;
     QDateTime m_expiresAt;
     qint64 m_timeLeftMs = 0;
     bool m_expiringSoon = false;
+    bool m_completed = false;
+    bool m_expiryFixed = false;
     QTimer m_timer;
 };
