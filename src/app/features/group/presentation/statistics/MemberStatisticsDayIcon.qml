@@ -29,7 +29,8 @@ Item {
         anchors.fill: parent
         visible: !!dayIcon.icon.grey
         source: dayIcon.icon.grey ? dayIcon.icon.greySource : ""
-        sourceSize: Qt.size(Math.ceil(dayIcon.size * 2), Math.ceil(dayIcon.size * 2))
+        sourceSize.width: Math.ceil(dayIcon.size * 2)
+        sourceSize.height: Math.ceil(dayIcon.size * 2)
         fillMode: Image.PreserveAspectFit
         smooth: true
         opacity: dayIcon.icon.opacity === undefined ? 1 : dayIcon.icon.opacity
