@@ -117,7 +117,7 @@ Item {
                 // Text and time share a line when both fit.
                 // The text's natural width, one line of plain text measured
                 // apart from its laid-out item.
-                readonly property real bodyWidth: markedBody.item ? markedBody.item.implicitWidth
+                readonly property real bodyWidth: markedBody.item ? markedBody.implicitWidth
                                                                    : Math.ceil(plainMetrics.advanceWidth)
                 readonly property bool timeInline: bodyWidth + 8 + timeLabel.implicitWidth <= innerMax
                 readonly property real textWidth: Math.min(bodyWidth, innerMax)
