@@ -398,6 +398,8 @@ QJsonArray DemoReadings::currentWeek(const DemoStore &store, int groupId, int us
         });
     }
     return entries;
+}
+
 namespace {
 
 /// One reading day of a member's calendar: every passage of the day, read

@@ -55,7 +55,7 @@ ListView {
     spacing: 4
     reuseItems: true
     delegate: GroupChatLine {
-        width: ListView.view.width
+        width: ListView.view ? ListView.view.width : 0
     }
 }
 )";

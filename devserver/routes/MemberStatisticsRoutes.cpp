@@ -20,9 +20,10 @@ ApiReply refusal(int status, const QString &message, const QString &code)
 // of the group (also those who left it) may read the statistics of anyone
 // who belongs or belonged to it; anyone else gets 403. "?shape=legacy"
 // answers in the earlier shape, with one group at the top level.
-void registerMemberStatisticsRoutes(DevServer &server, std::shared_ptr<DemoReadings> readings)
+void registerMemberStatisticsRoutes(DevServer &server)
 {
     DemoStore &store = server.store();
+    DemoReadings *readings = &server.readings();
 
     server.route("GET", QStringLiteral("/groups/{group}/members/{user}/statistics"),
                  [&store, readings](ApiRequest &request) {

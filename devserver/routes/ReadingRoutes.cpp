@@ -96,5 +96,5 @@ void registerReadingRoutes(DevServer &server)
         return outcomeReply(readings->attend(store, groupId, request.user->id, target.first, target.second, confirmed));
     });
 
-    registerMemberStatisticsRoutes(server, readings);
+    registerMemberStatisticsRoutes(server);
 }

@@ -3,7 +3,6 @@
 #include <memory>
 
 class DemoChat;
-class DemoReadings;
 class DevServer;
 
 // One function per area of the API; each adds its routes to the server.
@@ -31,4 +30,4 @@ void registerInvitationRoutes(DevServer &server);
 void registerRecapRoutes(DevServer &server);
 // A member's statistics, worked out from the same openings and attendances
 // as the reading routes; registered by registerReadingRoutes.
-void registerMemberStatisticsRoutes(DevServer &server, std::shared_ptr<DemoReadings> readings);
+void registerMemberStatisticsRoutes(DevServer &server);

@@ -146,6 +146,24 @@ double suggestionPanelHeight(int rows, bool withMentionNav)
     return withMentionNav ? std::max(list, 140.0) : list;
 }
 
+bool hasMarks(const QString &content, const QStringList &mentionNames, const QString &highlight)
+{
+    for (const QString &name : mentionNames) {
+        if (!name.trimmed().isEmpty() && content.contains(QLatin1Char('@') + name))
+            return true;
+    }
+    const QString query = highlight.trimmed().toLower();
+    if (query.isEmpty())
+        return false;
+    const QString lower = content.toLower();
+    return lower.size() == content.size() && lower.contains(query);
+}
+
+double composerMaxHeight(double pageHeight, double reserved)
+{
+    return std::max(composerMinRoom, pageHeight - reserved - linesMinRoom);
+}
+
 } // namespace chat_view
 
 ChatViewRules::ChatViewRules(QObject *parent)
@@ -249,6 +267,16 @@ double ChatViewRules::suggestionListHeight(int rows)
 double ChatViewRules::suggestionPanelHeight(int rows, bool withMentionNav)
 {
     return chat_view::suggestionPanelHeight(rows, withMentionNav);
+}
+
+bool ChatViewRules::hasMarks(const QString &content, const QStringList &mentionNames, const QString &highlight)
+{
+    return chat_view::hasMarks(content, mentionNames, highlight);
+}
+
+double ChatViewRules::composerMaxHeight(double pageHeight, double reserved)
+{
+    return chat_view::composerMaxHeight(pageHeight, reserved);
 }
 
 QString ChatViewRules::avatarSource(const QString &picture)

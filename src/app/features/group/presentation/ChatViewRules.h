@@ -33,6 +33,10 @@ struct MentionRun
 /// (none for an empty text). Positions count UTF-16 code units.
 QList<MentionRun> mentionRuns(const QString &content, const QStringList &mentionNames, const QString &highlight);
 
+/// Whether `mentionRuns` marks anything in `content`: a line without marks
+/// is drawn as plain text.
+bool hasMarks(const QString &content, const QStringList &mentionNames, const QString &highlight);
+
 /// The colour of a mention: on another member's line Material blue 900
 /// (light) or 200 (dark); on one's own line 0xFF9CC3FF (light) or the
 /// theme's on-navy colour (dark).
@@ -77,6 +81,15 @@ QString searchStatusText(bool hasQuery, int resultCount, int position);
 double suggestionListHeight(int rows);
 double suggestionPanelHeight(int rows, bool withMentionNav);
 
+/// The composer's field grows with its text, without a line limit, up to
+/// the room its page leaves it: the page's height less `reserved` (what
+/// stands beside the field in the bottom area) and a strip of
+/// `linesMinRoom` kept for the lines above; never below `composerMinRoom`.
+/// Taller text scrolls inside the field.
+inline constexpr double linesMinRoom = 120;
+inline constexpr double composerMinRoom = 48;
+double composerMaxHeight(double pageHeight, double reserved);
+
 /// The name shown for someone whose name is missing or empty.
 inline constexpr auto someoneName = "Seseorang";
 
@@ -117,6 +130,8 @@ public:
     Q_INVOKABLE static QString searchStatusText(bool hasQuery, int resultCount, int position);
     Q_INVOKABLE static double suggestionListHeight(int rows);
     Q_INVOKABLE static double suggestionPanelHeight(int rows, bool withMentionNav);
+    Q_INVOKABLE static bool hasMarks(const QString &content, const QStringList &mentionNames, const QString &highlight);
+    Q_INVOKABLE static double composerMaxHeight(double pageHeight, double reserved);
     /// A stored profile picture as an address for an image; empty for none.
     Q_INVOKABLE static QString avatarSource(const QString &picture);
     /// Puts a line's text on the clipboard.

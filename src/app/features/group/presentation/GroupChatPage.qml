@@ -16,6 +16,11 @@ Item {
     property GroupDetailScreenState screen: null
     readonly property GroupChatState chatState: screen ? screen.chat : null
     readonly property string area: screen ? screen.bottomArea : "notMember"
+    // The most the composer's field grows to: the page less the parts
+    // beside it in the bottom area and a strip kept for the lines.
+    readonly property real composerRoom: ChatViewRules.composerMaxHeight(
+            chat.height, (suggestions.visible ? suggestions.implicitHeight : 0)
+            + (replyPreview.visible ? replyPreview.implicitHeight : 0) + 16)
 
     objectName: "groupChatPage"
 
@@ -194,8 +199,9 @@ Item {
                     easing.type: Easing.OutCubic
                 }
 
+                // The view is gone for a moment while the page closes.
                 delegate: GroupChatLine {
-                    width: ListView.view.width
+                    width: ListView.view ? ListView.view.width : 0
                 }
             }
 
@@ -310,6 +316,8 @@ Item {
 
         // Mention suggestions above the composer, with the navigator beside them.
         MentionSuggestionList {
+            id: suggestions
+
             objectName: "chatMentionSuggestions"
             Layout.fillWidth: true
             visible: chat.chatState !== null && chat.chatState.suggestionsShown
@@ -332,6 +340,8 @@ Item {
 
         // The line being answered.
         Rectangle {
+            id: replyPreview
+
             objectName: "chatReplyPreview"
             Layout.fillWidth: true
             visible: chat.area === "composer" && chat.chatState !== null && chat.chatState.hasReply
@@ -381,6 +391,10 @@ Item {
             }
         }
 
+        // The composer: a filled, fully rounded field that grows with its
+        // text, line after line; taller than the room the page leaves it, it
+        // scrolls inside and cuts nothing. Enter sends, Shift+Enter starts a
+        // new line.
         RowLayout {
             objectName: "chatComposer"
             Layout.fillWidth: true
@@ -388,16 +402,59 @@ Item {
             visible: chat.area === "composer"
             spacing: 8
 
-            TextField {
-                id: composerField
+            Rectangle {
+                id: composerBox
 
-                objectName: "chatComposerField"
+                objectName: "chatComposerBox"
                 Layout.fillWidth: true
-                placeholderText: "Ketik pesan..."
-                Accessible.name: "Pesan"
-                onTextChanged: if (chat.chatState) chat.chatState.composerChanged(text, cursorPosition)
-                onCursorPositionChanged: if (chat.chatState) chat.chatState.composerChanged(text, cursorPosition)
-                onAccepted: chat.chatState.sendChat()
+                Layout.alignment: Qt.AlignBottom
+                Layout.preferredHeight: Math.min(composerField.implicitHeight, chat.composerRoom)
+                radius: Math.min(height / 2, 24)
+                color: AppTheme.colors.surfaceContainerHighest
+                clip: true
+
+                Flickable {
+                    id: composerFlickable
+
+                    objectName: "chatComposerFlickable"
+                    anchors.fill: parent
+                    boundsBehavior: Flickable.StopAtBounds
+                    flickableDirection: Flickable.VerticalFlick
+                    ScrollBar.vertical: ScrollBar {
+                        objectName: "chatComposerScrollBar"
+                    }
+
+                    TextArea.flickable: TextArea {
+                        id: composerField
+
+                        // Enter sends; with Shift it starts a new line.
+                        function returnPressed(event) {
+                            event.accepted = true
+                            if (event.modifiers & Qt.ShiftModifier) {
+                                if (composerField.selectedText.length > 0)
+                                    composerField.remove(composerField.selectionStart, composerField.selectionEnd)
+                                composerField.insert(composerField.cursorPosition, "\n")
+                            } else if (chat.chatState) {
+                                chat.chatState.sendChat()
+                            }
+                        }
+
+                        objectName: "chatComposerField"
+                        placeholderText: "Ketik pesan..."
+                        textFormat: TextEdit.PlainText
+                        wrapMode: TextEdit.Wrap
+                        leftPadding: 16
+                        rightPadding: 16
+                        topPadding: 12
+                        bottomPadding: 12
+                        background: null
+                        Accessible.name: "Pesan"
+                        onTextChanged: if (chat.chatState) chat.chatState.composerChanged(text, cursorPosition)
+                        onCursorPositionChanged: if (chat.chatState) chat.chatState.composerChanged(text, cursorPosition)
+                        Keys.onReturnPressed: event => composerField.returnPressed(event)
+                        Keys.onEnterPressed: event => composerField.returnPressed(event)
+                    }
+                }
             }
             // A navy circle, usable whatever the field holds; while a
             // message is on its way it turns into a progress indicator.
@@ -407,7 +464,7 @@ Item {
                 readonly property bool busy: chat.chatState !== null && chat.chatState.sending
 
                 objectName: "chatSendButton"
-                Layout.alignment: Qt.AlignVCenter
+                Layout.alignment: Qt.AlignBottom
                 diameter: 48
                 fill: AppTheme.brand.navy
                 outlined: false

@@ -93,6 +93,16 @@ GroupChatState::GroupChatState(GroupDetailScreenState *screen)
     connect(&m_mentionFlushTimer, &QTimer::timeout, this, [this] { flushMentionReads(); });
     connect(&m_searchDebounce, &QTimer::timeout, this, [this] { runSearch(m_pendingSearch); });
     connect(&m_pulseTimer, &QTimer::timeout, this, &GroupChatState::stopPulse);
+    // Transparent to the full pulse colour in 500 ms and back, again and again.
+    m_pulseAnimation.setStartValue(0.0);
+    m_pulseAnimation.setKeyValueAt(0.5, 1.0);
+    m_pulseAnimation.setEndValue(0.0);
+    m_pulseAnimation.setDuration(1000);
+    m_pulseAnimation.setLoopCount(-1);
+    connect(&m_pulseAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_pulsePhase = value.toDouble();
+        Q_EMIT pulsePhaseChanged();
+    });
     connect(screen, &GroupDetailScreenState::groupChanged, this, &GroupChatState::readOnlyChanged);
     for (const auto changed : { &GroupChatState::composerChanged, &GroupChatState::mentionsChanged, &GroupChatState::readOnlyChanged })
         connect(this, changed, this, &GroupChatState::mentionNavPlaceChanged);
@@ -860,6 +870,8 @@ void GroupChatState::scrollToMessage(qint64 id)
     Q_EMIT scrollRequested(row, 0.3, 300);
     m_pulsingId = id;
     m_model->setPulsingId(id);
+    m_pulseAnimation.stop();
+    m_pulseAnimation.start();
     m_pulseTimer.start(g_delays.pulse);
 }
 
@@ -868,6 +880,9 @@ void GroupChatState::stopPulse()
     if (!m_pulsingId)
         return;
     m_pulseTimer.stop();
+    m_pulseAnimation.stop();
+    m_pulsePhase = 0;
+    Q_EMIT pulsePhaseChanged();
     m_pulsingId.reset();
     m_model->setPulsingId(std::nullopt);
 }

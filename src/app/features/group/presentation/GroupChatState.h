@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QString>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -63,6 +64,9 @@ class GroupChatState : public QObject
     Q_PROPERTY(int unreadDividerCount READ unreadDividerCount NOTIFY historiesChanged)
     Q_PROPERTY(bool showScrollDown READ showScrollDown NOTIFY showScrollDownChanged)
     Q_PROPERTY(bool searchAvailable READ searchAvailable NOTIFY searchChanged)
+    /// How strongly the line jumped to shows its pulse now: 0 to 1 and back
+    /// every second while it pulses. One value for the whole list.
+    Q_PROPERTY(double pulsePhase READ pulsePhase NOTIFY pulsePhaseChanged)
     // Composer
     Q_PROPERTY(QString composerText READ composerText NOTIFY composerChanged)
     Q_PROPERTY(QVariantList mentionSuggestions READ mentionSuggestions NOTIFY composerChanged)
@@ -209,6 +213,7 @@ public:
 
     // Jumps
     std::optional<qint64> pulsingHistoryId() const { return m_pulsingId; }
+    double pulsePhase() const { return m_pulsePhase; }
     Q_INVOKABLE void scrollToMessage(qint64 id);
     Q_INVOKABLE void stopPulse();
     bool showMentionNav() const;
@@ -252,6 +257,7 @@ Q_SIGNALS:
     void reactionDetailsRequested(const QVariantList &reactions);
     void readOnlyChanged();
     void mentionNavPlaceChanged();
+    void pulsePhaseChanged();
 
 private:
     QCoro::Task<> callMarkRead(qint64 id);
@@ -313,6 +319,8 @@ private:
 
     std::optional<qint64> m_pulsingId;
     QTimer m_pulseTimer;
+    QVariantAnimation m_pulseAnimation;
+    double m_pulsePhase = 0;
     std::optional<qint64> m_mentionCursorId;
     bool m_jumpingToMention = false;
     quint64 m_searchGeneration = 0;

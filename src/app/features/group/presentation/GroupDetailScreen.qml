@@ -191,10 +191,12 @@ Page {
         currentIndex: groupDetail.initialPage
 
         // Never narrower than a pixel: before the pager has its size, pages
-        // of no width would all fit in it and every one would be made.
+        // of no width would all fit in it and every one would be made. While
+        // the screen closes, its pages outlive the pager for a moment and
+        // have no view to measure.
         delegate: GroupDetailPage {
-            width: Math.max(1, ListView.view.width)
-            height: ListView.view.height
+            width: Math.max(1, ListView.view ? ListView.view.width : 0)
+            height: ListView.view ? ListView.view.height : 0
         }
 
         onCurrentIndexChanged: groupDetail.onPageChanged(currentIndex)

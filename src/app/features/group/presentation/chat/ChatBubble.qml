@@ -35,6 +35,22 @@ Item {
     readonly property real maxBubbleWidth: ChatViewRules.bubbleMaxWidth(windowWidth)
     readonly property var quote: ChatViewRules.replyQuote(replyTo)
     readonly property alias bubbleItem: bubble
+    // How wide the text is laid out, and whether the time shares its line.
+    readonly property real textWidth: bubble.textWidth
+    readonly property bool timeInline: bubble.timeInline
+    // The text has a mention or a search hit to mark.
+    // A text of several lines is laid out as the marked text is too.
+    readonly property bool marked: content.indexOf("\n") >= 0
+                                   || ChatViewRules.hasMarks(content, mentionNames ? mentionNames : [], highlight)
+
+    // The marked text is made when the line has marks and dropped when it
+    // has none any more.
+    function updateBody() {
+        if (line.marked && !markedBody.item)
+            markedBody.setSource("MarkedLineText.qml", { bubble: line })
+        else if (!line.marked && markedBody.item)
+            markedBody.source = ""
+    }
 
     signal longPressed()
     signal replyTapped(string replyId)
@@ -59,6 +75,8 @@ Item {
             event.accepted = true
         }
     }
+
+    Component.onCompleted: updateBody()
 
     Rectangle {
         objectName: "chatBubblePulse"
@@ -97,10 +115,14 @@ Item {
                 objectName: "chatBubbleBody"
                 readonly property real innerMax: Math.max(0, line.maxBubbleWidth - 24)
                 // Text and time share a line when both fit.
-                readonly property bool timeInline: body.implicitWidth + 8 + timeLabel.implicitWidth <= innerMax
-                readonly property real textWidth: Math.min(body.implicitWidth, innerMax)
+                // The text's natural width, one line of plain text measured
+                // apart from its laid-out item.
+                readonly property real bodyWidth: markedBody.item ? markedBody.implicitWidth
+                                                                   : Math.ceil(plainMetrics.advanceWidth)
+                readonly property bool timeInline: bodyWidth + 8 + timeLabel.implicitWidth <= innerMax
+                readonly property real textWidth: Math.min(bodyWidth, innerMax)
                 readonly property real contentWidth: Math.min(innerMax, Math.max(
-                        timeInline ? body.implicitWidth + 8 + timeLabel.implicitWidth : Math.max(textWidth, timeLabel.implicitWidth),
+                        timeInline ? bodyWidth + 8 + timeLabel.implicitWidth : Math.max(textWidth, timeLabel.implicitWidth),
                         nameLabel.visible ? nameLabel.implicitWidth : 0,
                         quoteBox.visible ? quoteBox.implicitWidth : 0))
 
@@ -220,17 +242,37 @@ Item {
                     }
 
                     Item {
+                        readonly property Item body: markedBody.item ? markedBody : plainBody
+
                         width: inner.width
                         height: bubble.timeInline ? Math.max(body.height, timeLabel.height) : body.height + timeLabel.height
 
-                        MentionText {
-                            id: body
+                        // Most lines have no mention or search hit: plain
+                        // text then; the marked text only where it is needed.
+                        Text {
+                            id: plainBody
 
-                            width: bubble.timeInline ? implicitWidth : bubble.textWidth
-                            content: line.content
-                            mentionNames: line.mentionNames
-                            isMine: line.mine
-                            highlight: line.highlight
+                            objectName: "chatBubbleText"
+                            visible: !line.marked
+                            width: bubble.textWidth
+                            text: line.marked ? "" : line.content
+                            textFormat: Text.PlainText
+                            wrapMode: Text.Wrap
+                            font: AppTheme.bodyFont(14)
+                            color: line.mine ? AppTheme.brand.onNavy : AppTheme.colors.onSurface
+                        }
+                        TextMetrics {
+                            id: plainMetrics
+
+                            text: plainBody.text
+                            font: plainBody.font
+                        }
+                        Loader {
+                            id: markedBody
+
+                            property bool wanted: line.marked
+
+                            onWantedChanged: line.updateBody()
                         }
                         Text {
                             id: timeLabel

@@ -26,4 +26,8 @@ list(APPEND APP_QML_FILES
     features/group/presentation/chat/MentionSuggestionRow.qml
     features/group/presentation/chat/ReactionDetailsRow.qml
     features/group/presentation/chat/QuickReactionButton.qml
+    features/group/presentation/chat/MarkedLineText.qml
+    features/group/presentation/chat/ChatBubbleRow.qml
+    features/group/presentation/chat/MemberJoinedRow.qml
+    features/group/presentation/chat/SystemBadgeRow.qml
 )
