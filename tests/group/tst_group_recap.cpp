@@ -58,6 +58,19 @@ QStringList shownRows(const GroupRecapScreenState &state)
     return out;
 }
 
+/// An item named `name` in the visual tree below `root` (list delegates included).
+QQuickItem *visualItem(QQuickItem *root, const QString &name)
+{
+    if (root->objectName() == name)
+        return root;
+    const QList<QQuickItem *> children = root->childItems();
+    for (QQuickItem *child : children) {
+        if (QQuickItem *found = visualItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
 /// Types lower-case letters into the focused field.
 void typeText(QWindow *window, const char *text)
 {
@@ -99,7 +112,7 @@ private:
     std::unique_ptr<QQuickWindow> showPage(int width = 600);
     QQuickItem *item(const QString &name) const
     {
-        return m_window ? m_window->contentItem()->findChild<QQuickItem *>(name) : nullptr;
+        return m_window ? visualItem(m_window->contentItem(), name) : nullptr;
     }
     GroupRecapScreenState *pageState() const
     {
