@@ -28,6 +28,7 @@ list(APPEND APP_QML_FILES
     features/group/presentation/GroupAvatar.qml
     features/group/presentation/GroupRecapLeftNotice.qml
     features/group/presentation/GroupRecapScreen.qml
+    features/group/presentation/RecapMemberRow.qml
     features/group/presentation/ReadingDetailScreen.qml
 )
 list(APPEND APP_SOURCES
@@ -73,3 +74,7 @@ list(APPEND APP_QML_FILES
     features/group/presentation/JoinAppBar.qml
 )
 list(APPEND APP_QML_FILES features/group/presentation/JoinActionButton.qml)
+# A group's recap page.
+list(APPEND APP_SOURCES
+    features/group/presentation/GroupRecapScreenState.h features/group/presentation/GroupRecapScreenState.cpp
+)
