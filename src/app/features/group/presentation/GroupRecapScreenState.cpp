@@ -1,15 +1,15 @@
 #include "GroupRecapScreenState.h"
 
+#include "statistics/MemberStatisticsLauncher.h"
+
 #include "core/network/PathSegment.h"
 #include "core/network/ScreenHttpClient.h"
-#include "core/services/AppNavigator.h"
 #include "core/services/SessionManager.h"
 #include "core/utils/AppScope.h"
 #include "features/auth/data/AuthTokenStorage.h"
 #include "features/group/data/GroupDetailRecords.h"
 #include "features/group/data/ReadingDayEmoji.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QPointer>
@@ -187,11 +187,8 @@ void GroupRecapScreenState::openMemberStatistics(int row)
     if (picture.isValid() && !picture.isNull())
         properties.insert(QStringLiteral("profilePicture"), group_detail::textOf(picture));
     Q_EMIT memberStatisticsRequested(properties);
-    // The statistics page is pushed once the app carries it.
-    const QString pageFile = QStringLiteral(":/Orvelia/") + QLatin1String(statisticsPage);
-    AppScope *scope = AppScope::current();
-    if (scope && QFile::exists(pageFile))
-        scope->get<AppNavigator>()->push(AppNavigator::pageUrl(QLatin1String(statisticsPage)), properties);
+    member_statistics::open(m_groupId, userId, properties.value(QStringLiteral("name")),
+                            properties.value(QStringLiteral("profilePicture")));
 }
 
 QCoro::Task<> GroupRecapScreenState::load()

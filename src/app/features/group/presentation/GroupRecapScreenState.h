@@ -33,8 +33,6 @@ public:
     static constexpr auto connectionFailedText = "Gagal memuat rekap grup. Periksa koneksi Anda.";
     static constexpr auto noMembersText = "Belum ada anggota.";
     static constexpr auto noMatchText = "Anggota tidak ditemukan.";
-    /// The member statistics page, opened when it is part of the app.
-    static constexpr auto statisticsPage = "features/group/presentation/MemberStatisticsScreen.qml";
 
     explicit GroupRecapScreenState(QObject *parent = nullptr);
 
