@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kMaria = 1;
@@ -108,7 +110,9 @@ bool TestJoinScreens::open(int userId, const QString &page, const QVariantMap &p
         m_root = std::make_unique<AccountRoot>();
     if (m_root->standIn) {
         m_root->standIn->setRequestObserver([this](const ApiRequest &request, const ApiReply &) {
-            m_requests.append(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);
+            const QString query = request.query.toString();
+            m_requests.append(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path
+                              + (query.isEmpty() ? QString() : QLatin1Char('?') + query));
         });
     }
     if (!m_root->signInAs(userId, QSize(900, 800)))
@@ -200,7 +204,12 @@ void TestJoinScreens::backFromThePreviewSkipsTheJoinScreen()
 
 void TestJoinScreens::groupListReloadsWhenTheJoinScreenCloses()
 {
-    const auto listLoads = [this] { return m_requests.count(QStringLiteral("GET /groups")); };
+    // The group list's own loads; the dashboard below asks for "/groups" without a scope.
+    const auto listLoads = [this] {
+        return int(std::count_if(m_requests.cbegin(), m_requests.cend(), [](const QString &request) {
+            return request.startsWith(QLatin1String("GET /groups?scope="));
+        }));
+    };
     QVERIFY(open(kRuth, QStringLiteral("features/group/presentation/GroupListScreen.qml"), {},
                  QStringLiteral("groupListScreen")));
     QTRY_COMPARE_WITH_TIMEOUT(listLoads(), 1, AccountRoot::waitMs);
