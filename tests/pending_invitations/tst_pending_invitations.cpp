@@ -71,19 +71,22 @@ QQuickItem *visibleItem(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
-/// The group names on the visible invitation cards below `item`, in order.
-QStringList visibleCards(QQuickItem *item)
+/// The group names on the visible invitation cards below `item`, in order;
+/// with `counting`, only of the cards that show their countdown.
+QStringList visibleCards(QQuickItem *item, bool counting = false)
 {
     QStringList names;
     if (!item || !item->isVisible())
         return names;
     if (item->objectName() == QLatin1String("pendingInvitationCard")) {
         auto *group = item->findChild<QQuickItem *>(QStringLiteral("pendingInvitationGroup"));
-        names.append(group ? group->property("text").toString() : QString());
+        auto *countdown = item->findChild<QQuickItem *>(QStringLiteral("pendingInvitationCountdownRow"));
+        if (!counting || (countdown && countdown->isVisible()))
+            names.append(group ? group->property("text").toString() : QString());
         return names;
     }
     for (QQuickItem *child : item->childItems())
-        names += visibleCards(child);
+        names += visibleCards(child, counting);
     return names;
 }
 
@@ -518,7 +521,9 @@ void TestPendingInvitations::answeringFromTheCard()
                              AccountRoot::waitMs);
     QCOMPARE(card->findChild<QQuickItem *>(QStringLiteral("pendingInvitationGroup"))->property("text").toString(),
              QStringLiteral("Pemuda Mazmur"));
-    QVERIFY(card->findChild<QQuickItem *>(QStringLiteral("pendingInvitationCountdownRow"))->isVisible());
+    // Only group 3's invitation ends within two hours.
+    QCOMPARE(visibleCards(root.currentPage()), QStringList({ "Pemuda Mazmur", "Keluarga Amsal" }));
+    QCOMPARE(visibleCards(root.currentPage(), true), QStringList { "Pemuda Mazmur" });
     if (answer == QLatin1String("expired"))
         expireInvitation(*root.standIn, 3, kMaria);
     card->forceActiveFocus(Qt::TabFocusReason);
