@@ -442,6 +442,8 @@ void TestPendingInvitations::cardShowsTheInvitation()
     card->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window.get(), Qt::Key_Space);
     QTRY_COMPARE(window->property("taps").toInt(), 2);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    QTRY_COMPARE(window->property("taps").toInt(), 3);
 }
 
 void TestPendingInvitations::expiredInvitationIsNotAnswerable()
