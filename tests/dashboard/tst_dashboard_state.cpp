@@ -61,6 +61,8 @@ private Q_SLOTS:
     void userShown_data();
     void userShown();
     void invitationsListed();
+    void failedInvitationLoadsKeepTheList_data();
+    void failedInvitationLoadsKeepTheList();
     void chatCountsFollowTheReadMarks();
 
 private:
@@ -314,6 +316,68 @@ void TestDashboardState::invitationsListed()
     m_state->loadDashboardData();
     QVERIFY(loaded.wait(kWaitMs));
     QCOMPARE(m_state->pendingInvitations(), invitations);
+}
+
+void TestDashboardState::failedInvitationLoadsKeepTheList_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+
+    QTest::newRow("403") << 403 << QByteArray(R"({"meta":{"status":403,"message":"Dilarang."}})");
+    QTest::newRow("404") << 404 << QByteArray(R"({"message":"Not Found"})");
+    QTest::newRow("201 is no success") << 201 << QByteArray(R"({"data":[]})");
+    QTest::newRow("data is no list") << 200 << QByteArray(R"({"data":{"invite_id":1}})");
+    QTest::newRow("no data") << 200 << QByteArray(R"({"meta":{"status":200}})");
+    QTest::newRow("a list as the body") << 200 << QByteArray(R"([{"invite_id":1}])");
+    QTest::newRow("an entry that is no object") << 200 << QByteArray(R"({"data":[{"invite_id":1},"x"]})");
+    QTest::newRow("not JSON") << 200 << QByteArray("<html>");
+}
+
+void TestDashboardState::failedInvitationLoadsKeepTheList()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+
+    // Maria's two invitations, in the service's order, as the stand-in lists them.
+    startService(kMaria);
+    openScreen();
+    const QVariantList listed = m_state->pendingInvitations();
+    QStringList groups;
+    for (const QVariant &entry : listed)
+        groups.append(entry.toMap().value(QStringLiteral("group_name")).toString());
+    QCOMPARE(groups, QStringList({ "Pemuda Mazmur", "Keluarga Amsal" }));
+    QCOMPARE(m_state->invitations()->rowCount(), 2);
+
+    // A reply that is not a complete list keeps the cards, silently and
+    // without signing out.
+    m_override = [status, body](const ApiRequest &request) -> std::optional<ApiReply> {
+        if (request.path != QLatin1String("/groups/invitations/pending"))
+            return std::nullopt;
+        ApiReply reply = ApiReply::file(body, "application/json");
+        reply.status = status;
+        return reply;
+    };
+    QSignalSpy changed(m_state.get(), &DashboardScreenState::invitationsChanged);
+    QSignalSpy loaded(m_state.get(), &DashboardScreenState::dashboardLoaded);
+    m_state->loadDashboardData();
+    QVERIFY(loaded.wait(kWaitMs));
+    QCOMPARE(requestsTo(QStringLiteral("GET /groups/invitations/pending")), 2);
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(m_state->pendingInvitations(), listed);
+    QCOMPARE(m_state->invitations()->rowCount(), 2);
+    QVERIFY(m_storage->contains(QLatin1String(AuthTokenStorage::keyToken)));
+    QCOMPARE(requestsTo(QStringLiteral("POST /auth/logout")), 0);
+
+    // An empty list empties it.
+    m_override = [](const ApiRequest &request) -> std::optional<ApiReply> {
+        if (request.path == QLatin1String("/groups/invitations/pending"))
+            return ApiReply::ok(QJsonArray());
+        return std::nullopt;
+    };
+    m_state->loadDashboardData();
+    QVERIFY(loaded.wait(kWaitMs));
+    QVERIFY(m_state->pendingInvitations().isEmpty());
+    QCOMPARE(m_state->invitations()->rowCount(), 0);
 }
 
 void TestDashboardState::chatCountsFollowTheReadMarks()

@@ -5,11 +5,9 @@
 #include "core/utils/Clock.h"
 #include "features/daily_reading/data/invitations/PendingInvitationItem.h"
 #include "features/daily_reading/presentation/invitations/PendingInvitationCardState.h"
-#include "features/daily_reading/presentation/invitations/PendingInvitationModel.h"
+#include "features/daily_reading/presentation/DashboardScreenState.h"
 #include "features/group/presentation/invitations/InvitationDetailBlankScreenState.h"
 
-#include <QFile>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -17,7 +15,6 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -26,7 +23,6 @@ namespace {
 
 constexpr int kWaitMs = 15000;
 constexpr int kMaria = 1;
-const QString kPendingPath = QStringLiteral("/api/v1/groups/invitations/pending");
 
 /// The fixed "now" of the countdown cases: 10:00 local time (Jakarta, UTC+7).
 const QDateTime kNow(QDate(2026, 12, 17), QTime(10, 0), Qt::LocalTime);
@@ -43,18 +39,21 @@ QVariantMap invitation(const QVariant &expiresAt)
     return map;
 }
 
-QJsonObject replyWith(const QJsonValue &data)
-{
-    return { { QStringLiteral("meta"), QJsonObject { { QStringLiteral("status"), 200 } } },
-             { QStringLiteral("data"), data } };
-}
-
-QStringList groupNames(const PendingInvitationModel &model)
+QStringList groupNames(const DashboardScreenState &dashboard)
 {
     QStringList names;
-    for (const PendingInvitationItem &item : model.items())
-        names.append(item.groupName());
+    for (const QVariant &entry : dashboard.pendingInvitations())
+        names.append(PendingInvitationItem::fromVariant(entry.toMap()).groupName());
     return names;
+}
+
+bool listsGroup(const DashboardScreenState &dashboard, int groupId)
+{
+    for (const QVariantMap &group : dashboard.groupEntries()) {
+        if (group.value(QStringLiteral("id")).toString() == QString::number(groupId))
+            return true;
+    }
+    return false;
 }
 
 /// The first visible item named `name` below `item`, by the item tree
@@ -72,6 +71,25 @@ QQuickItem *visibleItem(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
+/// The group names on the visible invitation cards below `item`, in order;
+/// with `counting`, only of the cards that show their countdown.
+QStringList visibleCards(QQuickItem *item, bool counting = false)
+{
+    QStringList names;
+    if (!item || !item->isVisible())
+        return names;
+    if (item->objectName() == QLatin1String("pendingInvitationCard")) {
+        auto *group = item->findChild<QQuickItem *>(QStringLiteral("pendingInvitationGroup"));
+        auto *countdown = item->findChild<QQuickItem *>(QStringLiteral("pendingInvitationCountdownRow"));
+        if (!counting || (countdown && countdown->isVisible()))
+            names.append(group ? group->property("text").toString() : QString());
+        return names;
+    }
+    for (QQuickItem *child : item->childItems())
+        names += visibleCards(child, counting);
+    return names;
+}
+
 /// Ends the stand-in's invitation of `userId` into `groupId` a minute ago.
 void expireInvitation(DevServer &standIn, int groupId, int userId)
 {
@@ -85,8 +103,8 @@ void expireInvitation(DevServer &standIn, int groupId, int userId)
 } // namespace
 
 /// The dashboard's pending invitations: the record read leniently, each
-/// card's countdown against a fixed clock, the card as drawn, the list's
-/// load and its refusals, and answering an invitation from its card.
+/// card's countdown against a fixed clock, the card as drawn, and answering
+/// an invitation from its card on the dashboard.
 class TestPendingInvitations : public QObject
 {
     Q_OBJECT
@@ -109,11 +127,7 @@ private Q_SLOTS:
     void cardShowsTheInvitation_data();
     void cardShowsTheInvitation();
 
-    void standInListsMariasInvitations();
-    void expiredInvitationIsNeitherListedNorAnswerable();
-    void failedLoadsKeepTheList_data();
-    void failedLoadsKeepTheList();
-    void unauthorizedLoadSignsOut();
+    void expiredInvitationIsNotAnswerable();
 
     void answeringFromTheCard_data();
     void answeringFromTheCard();
@@ -428,49 +442,15 @@ void TestPendingInvitations::cardShowsTheInvitation()
     card->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(window.get(), Qt::Key_Space);
     QTRY_COMPARE(window->property("taps").toInt(), 2);
+    QTest::keyClick(window.get(), Qt::Key_Return);
+    QTRY_COMPARE(window->property("taps").toInt(), 3);
 }
 
-void TestPendingInvitations::standInListsMariasInvitations()
-{
-    // The stand-in's clock runs; the cards read it too.
-    Clock::setSourceForTesting({});
-    m_scope = std::make_unique<MemberTestScope>(kMaria);
-    PendingInvitationModel model;
-    QSignalSpy count(&model, &PendingInvitationModel::countChanged);
-    QVERIFY(run(model.load()));
-    QCOMPARE(count.count(), 1);
-    QCOMPARE(groupNames(model), QStringList({ "Pemuda Mazmur", "Keluarga Amsal" }));
-    QCOMPARE(m_scope->requests, QStringList { "GET /groups/invitations/pending" });
-
-    const PendingInvitationItem &soon = model.items().at(0);
-    QCOMPARE(soon.detailProperties(),
-             QVariantMap({ { "inviteId", "3-1" }, { "groupId", "3" }, { "invitedByName", "Ruth Wijaya" },
-                           { "groupName", "Pemuda Mazmur" }, { "description", "Kelompok pemuda yang membaca Mazmur." } }));
-    QCOMPARE(model.items().at(1).invitedByName(), QStringLiteral("Daniel Kurniawan"));
-
-    // Group 3's card counts down from about 100 minutes, group 4's does not.
-    PendingInvitationCardState soonCard;
-    soonCard.setInvitation(model.data(model.index(0), PendingInvitationModel::InvitationRole).toMap());
-    soonCard.componentComplete();
-    QVERIFY(soonCard.expiringSoon());
-    QVERIFY2(soonCard.timeLeftMs() > 95 * 60'000 && soonCard.timeLeftMs() <= 100 * 60'000,
-             qPrintable(soonCard.countdownText()));
-    PendingInvitationCardState laterCard;
-    laterCard.setInvitation(model.data(model.index(1), PendingInvitationModel::InvitationRole).toMap());
-    laterCard.componentComplete();
-    QVERIFY(!laterCard.expiringSoon());
-    QVERIFY(laterCard.timeLeftMs() > 47 * 3'600'000LL && laterCard.timeLeftMs() <= 48 * 3'600'000LL);
-}
-
-void TestPendingInvitations::expiredInvitationIsNeitherListedNorAnswerable()
+void TestPendingInvitations::expiredInvitationIsNotAnswerable()
 {
     Clock::setSourceForTesting({});
     m_scope = std::make_unique<MemberTestScope>(kMaria);
     expireInvitation(*m_scope->standIn, 3, kMaria);
-    PendingInvitationModel model;
-    QVERIFY(run(model.load()));
-    QCOMPARE(groupNames(model), QStringList { "Keluarga Amsal" });
-
     InvitationDetailBlankScreenState answer;
     answer.setInviteId(QStringLiteral("3-1"));
     QVERIFY(run(answer.accept()));
@@ -478,133 +458,64 @@ void TestPendingInvitations::expiredInvitationIsNeitherListedNorAnswerable()
     QVERIFY(!m_scope->standIn->store().groups().group(3)->members.contains(kMaria));
 }
 
-void TestPendingInvitations::failedLoadsKeepTheList_data()
-{
-    QTest::addColumn<int>("status");
-    QTest::addColumn<QByteArray>("body");
-
-    QTest::newRow("403") << 403 << QByteArray(R"({"meta":{"status":403,"message":"Dilarang."}})");
-    QTest::newRow("404") << 404 << QByteArray(R"({"message":"Not Found"})");
-    QTest::newRow("500") << 500 << QByteArray(R"({"message":"Server Error"})");
-    QTest::newRow("201 is no success") << 201 << QByteArray(R"({"data":[]})");
-    QTest::newRow("data is no list") << 200 << QByteArray(R"({"data":{"invite_id":1}})");
-    QTest::newRow("no data") << 200 << QByteArray(R"({"meta":{"status":200}})");
-    QTest::newRow("a list as the body") << 200 << QByteArray(R"([{"invite_id":1}])");
-    QTest::newRow("an entry that is no object") << 200 << QByteArray(R"({"data":[{"invite_id":1},"x"]})");
-    QTest::newRow("not JSON") << 200 << QByteArray("<html>");
-}
-
-void TestPendingInvitations::failedLoadsKeepTheList()
-{
-    QFETCH(int, status);
-    QFETCH(QByteArray, body);
-
-    m_scope = std::make_unique<MemberTestScope>();
-    LoopbackServer *server = m_scope->api->server.get();
-    const QJsonArray first { QJsonObject { { "invite_id", 5 }, { "group_id", 2 }, { "group_name", "Doa Pagi" } } };
-    server->on("GET", kPendingPath, 200, replyWith(first));
-    PendingInvitationModel model;
-    QVERIFY(run(model.load()));
-    QCOMPARE(groupNames(model), QStringList { "Doa Pagi" });
-    QCOMPARE(server->requests().first().header("authorization"), QByteArray("Bearer tok"));
-
-    server->on("GET", kPendingPath, status, body, { { "Content-Type", "application/json" } });
-    QSignalSpy loaded(&model, &PendingInvitationModel::loaded);
-    QVERIFY(run(model.load()));
-    QCOMPARE(server->requestsTo(kPendingPath).size(), 2);
-    QCOMPARE(loaded.count(), 0);
-    QCOMPARE(groupNames(model), QStringList { "Doa Pagi" });
-    // No message, no sign-out.
-    QCoreApplication::processEvents();
-    QVERIFY(m_scope->messages.isEmpty());
-    QCOMPARE(m_scope->api->storage->entry(QStringLiteral("auth_token")), QStringLiteral("tok"));
-
-    // An empty list empties it.
-    server->on("GET", kPendingPath, 200, replyWith(QJsonArray()));
-    QVERIFY(run(model.load()));
-    QCOMPARE(model.count(), 0);
-}
-
-void TestPendingInvitations::unauthorizedLoadSignsOut()
-{
-    m_scope = std::make_unique<MemberTestScope>();
-    LoopbackServer *server = m_scope->api->server.get();
-    server->on("GET", kPendingPath, 401, QJsonObject { { "message", "Unauthenticated." } });
-    PendingInvitationModel model;
-    QVERIFY(run(model.load()));
-    QTRY_VERIFY_WITH_TIMEOUT(!SessionManager::instance()->isBusy(), kWaitMs);
-    QVERIFY(!m_scope->api->storage->contains(QStringLiteral("auth_token")));
-    QCOMPARE(server->requestsTo(QStringLiteral("/api/v1/auth/logout")).size(), 1);
-    QCOMPARE(model.count(), 0);
-}
-
 void TestPendingInvitations::answeringFromTheCard_data()
 {
     QTest::addColumn<QString>("answer");
-    QTest::addColumn<bool>("answered");
+    // The phone layout below 600 pixels, the tablet layout from 600.
+    QTest::addColumn<QSize>("window");
     QTest::addColumn<QStringList>("listedAfter");
     QTest::addColumn<bool>("member");
     QTest::addColumn<bool>("invited");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("accept") << "accept" << true << QStringList { "Keluarga Amsal" } << true << false
-                            << "Berhasil bergabung dengan grup!";
-    QTest::newRow("decline with a reason") << "decline" << true << QStringList { "Keluarga Amsal" } << false
-                                           << false << "Undangan berhasil ditolak.";
-    QTest::newRow("back without answering")
-            << "back" << false << QStringList({ "Pemuda Mazmur", "Keluarga Amsal" }) << false << true << "";
+    const QSize phone(480, 900);
+    const QSize tablet(1000, 800);
+    QTest::newRow("accept, phone") << "accept" << phone << QStringList { "Keluarga Amsal" } << true << false
+                                   << "Berhasil bergabung dengan grup!";
+    QTest::newRow("decline with a reason, tablet") << "decline" << tablet << QStringList { "Keluarga Amsal" } << false
+                                                   << false << "Undangan berhasil ditolak.";
+    QTest::newRow("back without answering, phone")
+            << "back" << phone << QStringList({ "Pemuda Mazmur", "Keluarga Amsal" }) << false << true << "";
     // The invitation ended while its card was shown: the answer is refused,
     // the screen stays, and going back drops the card.
-    QTest::newRow("accept refused, then back")
-            << "expired" << false << QStringList { "Keluarga Amsal" } << false << true
+    QTest::newRow("accept refused, then back, tablet")
+            << "expired" << tablet << QStringList { "Keluarga Amsal" } << false << true
             << "Undangan sudah kedaluwarsa.";
 }
 
 void TestPendingInvitations::answeringFromTheCard()
 {
     QFETCH(QString, answer);
-    QFETCH(bool, answered);
+    QFETCH(QSize, window);
     QFETCH(QStringList, listedAfter);
     QFETCH(bool, member);
     QFETCH(bool, invited);
     QFETCH(QString, message);
 
-    Clock::setSourceForTesting({});
+    // The stand-in ends Maria's invitation into group 3 about 100 minutes
+    // from the wall clock: the app reads the same clock (the root's own
+    // fixed clock would put the end months away), signed in a moment ago.
     AccountRoot root;
-    QVERIFY(root.signInAs(kMaria, QSize(1000, 800)));
+    Clock::setSourceForTesting({});
+    const std::optional<DemoUser> maria = root.standIn->store().userById(kMaria);
+    QVERIFY(maria);
+    root.storeSessionAt(root.standIn->store().createSession(kMaria), Clock::now(), maria->name, maria->phone,
+                        QStringLiteral("member"));
+    QVERIFY(root.build(window));
     QVERIFY(QTest::qWaitFor([&root] { return root.depth() >= 1 && root.currentName() != QLatin1String("splashScreen")
                                              && !root.navigator()->property("busy").toBool(); },
                             AccountRoot::waitMs));
 
-    // A page that embeds the list as the dashboard does.
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    QFile file(dir.filePath(QStringLiteral("InvitationsPage.qml")));
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(R"(import QtQuick
-import QtQuick.Controls
-import Orvelia
-Page {
-    objectName: "invitationsPage"
-    PendingInvitationModel {
-        id: invitations
-        objectName: "invitationModel"
-        Component.onCompleted: reload()
-    }
-    PendingInvitationList {
-        width: parent.width
-        invitations: invitations
-    }
-}
-)");
-    file.close();
-    root.scope->get<AppNavigator>()->push(QUrl::fromLocalFile(file.fileName()));
-    QVERIFY(root.waitForPage(QStringLiteral("invitationsPage")));
-    auto *model = root.currentPage()->findChild<PendingInvitationModel *>(QStringLiteral("invitationModel"));
-    QVERIFY(model);
-    QTRY_COMPARE_WITH_TIMEOUT(model->count(), 2, AccountRoot::waitMs);
-    QSignalSpy closed(model, &PendingInvitationModel::invitationClosed);
-    QSignalSpy loaded(model, &PendingInvitationModel::loaded);
+    // Signed in, Maria lands on the dashboard with her two invitations.
+    QVERIFY(root.waitForPage(QStringLiteral("dashboardScreen")));
+    QPointer<QQuickItem> dashboardPage = root.currentPage();
+    auto *dashboard = root.state<DashboardScreenState>();
+    QVERIFY(dashboard);
+    QTRY_COMPARE_WITH_TIMEOUT(groupNames(*dashboard), QStringList({ "Pemuda Mazmur", "Keluarga Amsal" }),
+                              AccountRoot::waitMs);
+    QVERIFY(!listsGroup(*dashboard, 3));
+    // The first load has listed the invitations: from here on only a reload does.
+    QSignalSpy reloaded(dashboard, &DashboardScreenState::invitationsChanged);
 
     // The first card, group 3, counts down; tapped from the keyboard.
     QQuickItem *card = nullptr;
@@ -612,7 +523,9 @@ Page {
                              AccountRoot::waitMs);
     QCOMPARE(card->findChild<QQuickItem *>(QStringLiteral("pendingInvitationGroup"))->property("text").toString(),
              QStringLiteral("Pemuda Mazmur"));
-    QVERIFY(card->findChild<QQuickItem *>(QStringLiteral("pendingInvitationCountdownRow"))->isVisible());
+    // Only group 3's invitation ends within two hours.
+    QCOMPARE(visibleCards(root.currentPage()), QStringList({ "Pemuda Mazmur", "Keluarga Amsal" }));
+    QCOMPARE(visibleCards(root.currentPage(), true), QStringList { "Pemuda Mazmur" });
     if (answer == QLatin1String("expired"))
         expireInvitation(*root.standIn, 3, kMaria);
     card->forceActiveFocus(Qt::TabFocusReason);
@@ -640,18 +553,20 @@ Page {
         QVERIFY(root.press(QStringLiteral("acceptButton")));
         QTRY_COMPARE_WITH_TIMEOUT(root.snackBars()->text(), message, AccountRoot::waitMs);
         QCOMPARE(root.currentName(), QStringLiteral("invitationDetailScreen"));
-        QCOMPARE(closed.count(), 0);
+        QCOMPARE(reloaded.count(), 0);
         QVERIFY(root.click(QStringLiteral("backButton")));
     } else {
         QVERIFY(root.click(QStringLiteral("backButton")));
     }
 
-    // Back on the list, whatever the screen returned, the list loads again.
-    QVERIFY(root.waitForPage(QStringLiteral("invitationsPage")));
-    QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, AccountRoot::waitMs);
-    QCOMPARE(closed.first().first().toBool(), answered);
-    QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, AccountRoot::waitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(groupNames(*model), listedAfter, AccountRoot::waitMs);
+    // Back on the dashboard, whatever the screen returned, both lists load
+    // again: an accepted group is listed, an answered invitation is gone.
+    QVERIFY(root.waitForPage(QStringLiteral("dashboardScreen")));
+    QCOMPARE(root.currentPage(), dashboardPage.data());
+    QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 1, AccountRoot::waitMs);
+    QCOMPARE(groupNames(*dashboard), listedAfter);
+    QTRY_COMPARE_WITH_TIMEOUT(visibleCards(root.currentPage()), listedAfter, AccountRoot::waitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(listsGroup(*dashboard, 3), member, AccountRoot::waitMs);
     const std::optional<DemoGroups::Group> group = root.standIn->store().groups().group(3);
     QCOMPARE(group->members.contains(kMaria), member);
     QCOMPARE(group->isInvited(kMaria), invited);

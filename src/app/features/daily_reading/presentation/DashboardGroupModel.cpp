@@ -105,9 +105,8 @@ QVariantMap DashboardGroupModel::card(int row) const
     return values;
 }
 
-DashboardInvitationModel::DashboardInvitationModel(QObject *dashboard)
-    : QAbstractListModel(dashboard)
-    , m_dashboard(dashboard)
+DashboardInvitationModel::DashboardInvitationModel(QObject *parent)
+    : QAbstractListModel(parent)
 {
 }
 
@@ -122,14 +121,12 @@ QVariant DashboardInvitationModel::data(const QModelIndex &index, int role) cons
         return {};
     if (role == InvitationRole)
         return m_invitations.at(index.row());
-    if (role == DashboardRole)
-        return QVariant::fromValue(m_dashboard);
     return {};
 }
 
 QHash<int, QByteArray> DashboardInvitationModel::roleNames() const
 {
-    return { { InvitationRole, "invitation" }, { DashboardRole, "dashboard" } };
+    return { { InvitationRole, "invitation" } };
 }
 
 void DashboardInvitationModel::setInvitations(const QVariantList &invitations)

@@ -55,8 +55,8 @@ private:
     QObject *m_dashboard = nullptr;
 };
 
-/// The pending invitations as rows: "invitation", the service's map as
-/// received, and "dashboard", the screen state that opens it.
+/// The pending invitations as rows for the invitation cards: "invitation",
+/// the service's map as received.
 class DashboardInvitationModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -65,10 +65,9 @@ class DashboardInvitationModel : public QAbstractListModel
 public:
     enum Role {
         InvitationRole = Qt::UserRole + 1,
-        DashboardRole,
     };
 
-    explicit DashboardInvitationModel(QObject *dashboard);
+    explicit DashboardInvitationModel(QObject *parent);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -78,5 +77,4 @@ public:
 
 private:
     QVariantList m_invitations;
-    QObject *m_dashboard;
 };

@@ -71,14 +71,11 @@ ConstrainedContent {
             }
         }
 
-        Repeater {
-            model: frame.dashboard.invitations
-
-            DashboardInvitationSlot {
-                Layout.fillWidth: true
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
-            }
+        PendingInvitationList {
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            dashboard: frame.dashboard
         }
 
         Label {

@@ -9,6 +9,7 @@
 #include "core/utils/JsonText.h"
 #include "features/auth/data/AuthTokenStorage.h"
 #include "features/auth/presentation/providers/AuthNotifier.h"
+#include "features/daily_reading/data/invitations/PendingInvitationItem.h"
 #include "features/group/data/PendingJoinCode.h"
 #include "features/group/presentation/JoinGroupScreenState.h"
 
@@ -413,20 +414,11 @@ QCoro::Task<> DashboardScreenState::showInvitation(int index)
     AppNavigator *pages = navigator();
     if (!pages || index < 0 || index >= m_invitations.size())
         co_return;
-    const QVariantMap invitation = m_invitations.at(index).toMap();
-    QVariantMap properties;
-    properties.insert(QStringLiteral("inviteId"), textOf(invitation.value(QStringLiteral("invite_id"))));
-    properties.insert(QStringLiteral("groupId"), textOf(invitation.value(QStringLiteral("group_id"))));
-    properties.insert(QStringLiteral("invitedByName"),
-                      jsonTextOr(QJsonValue::fromVariant(invitation.value(QStringLiteral("invited_by_name"))),
-                                 QString::fromUtf8(defaultInviterName)));
-    properties.insert(QStringLiteral("groupName"),
-                      jsonTextOr(QJsonValue::fromVariant(invitation.value(QStringLiteral("group_name"))),
-                                 QString::fromUtf8(DashboardGroupModel::defaultName)));
+    const PendingInvitationItem invitation = PendingInvitationItem::fromVariant(m_invitations.at(index).toMap());
+    QVariantMap properties = invitation.detailProperties();
     // The page takes text; a missing description is left unset.
-    const std::optional<QString> description = jsonText(QJsonValue::fromVariant(invitation.value(QStringLiteral("description"))));
-    if (description)
-        properties.insert(QStringLiteral("description"), *description);
+    if (!invitation.description())
+        properties.remove(QStringLiteral("description"));
     const QUrl page = AppNavigator::pageUrl(QLatin1String(invitationPage));
     auto showing = pages->pushForResult(page, properties);
     co_await showing;

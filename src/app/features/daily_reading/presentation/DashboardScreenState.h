@@ -54,7 +54,6 @@ class DashboardScreenState : public ScreenState
 public:
     static constexpr auto defaultUserName = "Pengguna Talvero";
     static constexpr auto defaultUserPhone = "-";
-    static constexpr auto defaultInviterName = "Pengguna OVL";
     static constexpr auto emptyText = "Anda belum bergabung dengan grup OVL apa pun.";
     static constexpr auto groupPage = "features/group/presentation/GroupDetailScreen.qml";
     static constexpr auto invitationPage = "features/group/presentation/invitations/InvitationDetailBlankScreen.qml";

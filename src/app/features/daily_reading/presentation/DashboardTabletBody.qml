@@ -73,12 +73,9 @@ TabletPage {
         height: 16
     }
 
-    Repeater {
-        model: frame.dashboard.invitations
-
-        DashboardInvitationSlot {
-            width: parent ? parent.width : 0
-        }
+    PendingInvitationList {
+        width: parent.width
+        dashboard: frame.dashboard
     }
 
     Label {

@@ -9,7 +9,6 @@ list(APPEND APP_SOURCES
 list(APPEND APP_QML_FILES
     features/daily_reading/presentation/DashboardScreen.qml
     features/daily_reading/presentation/DashboardGroupCard.qml
-    features/daily_reading/presentation/DashboardInvitationSlot.qml
     features/daily_reading/presentation/DashboardBadgeIcon.qml
     features/daily_reading/presentation/DashboardEmptyGroups.qml
     features/daily_reading/presentation/DashboardPhoneBody.qml

@@ -31,6 +31,8 @@ ItemDelegate {
     Accessible.name: cardState.invitedByName + " mengundang Anda bergabung ke " + cardState.groupName
                      + (card.expiringSoon ? ", segera berakhir dalam " + cardState.countdownText : "")
     Accessible.onPressAction: clicked()
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     onClicked: card.tapped()
 
     background: null

@@ -2,11 +2,11 @@ import QtQuick
 import Orvelia
 
 // The dashboard's pending invitation cards, one under the other in the
-// service's order; a tap opens that invitation to answer it.
+// service's order; a tap opens that invitation through the dashboard.
 Column {
     id: list
 
-    property PendingInvitationModel invitations
+    property DashboardScreenState dashboard
 
     objectName: "pendingInvitationList"
     visible: repeater.count > 0
@@ -14,13 +14,13 @@ Column {
     Repeater {
         id: repeater
 
-        model: list.invitations
+        model: list.dashboard ? list.dashboard.invitations : null
 
         delegate: PendingInvitationCard {}
 
         onItemAdded: (index, item) => {
             item.width = Qt.binding(() => list.width)
-            item.tapped.connect(() => list.invitations.openInvitation(index))
+            item.tapped.connect(() => list.dashboard.openInvitation(index))
         }
     }
 }

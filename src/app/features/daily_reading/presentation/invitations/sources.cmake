@@ -1,8 +1,6 @@
-# The dashboard's pending invitation cards: their list, each card's
-# countdown, and opening an invitation to answer it.
+# The dashboard's pending invitation cards: their column and each card's
+# countdown.
 list(APPEND APP_SOURCES
-    features/daily_reading/presentation/invitations/PendingInvitationModel.h
-    features/daily_reading/presentation/invitations/PendingInvitationModel.cpp
     features/daily_reading/presentation/invitations/PendingInvitationCardState.h
     features/daily_reading/presentation/invitations/PendingInvitationCardState.cpp
 )
