@@ -14,6 +14,8 @@
 #include <QQuickItem>
 #include <QTest>
 
+#include <functional>
+
 namespace {
 
 bool shoot(const QString &folder, const QString &name, const QSize &size, bool dark, const QString &query)
@@ -36,14 +38,19 @@ bool shoot(const QString &folder, const QString &name, const QSize &size, bool d
                          15000))
         return false;
     QMetaObject::invokeMethod(page, "goToTab", Q_ARG(QVariant, 3));
+    // The detail's pages are delegates of its pager: look through the item tree.
     GroupRecapScreenState *recap = nullptr;
+    const std::function<void(QQuickItem *)> find = [&](QQuickItem *item) {
+        if (item->objectName() == QLatin1String("groupRecapScreen") && item->isVisible()) {
+            auto *state = item->findChild<GroupRecapScreenState *>();
+            if (state && !state->busy())
+                recap = state;
+        }
+        for (QQuickItem *child : item->childItems())
+            find(child);
+    };
     if (!QTest::qWaitFor([&] {
-            const QList<GroupRecapScreenState *> states = page->findChildren<GroupRecapScreenState *>();
-            for (GroupRecapScreenState *state : states) {
-                auto *item = qobject_cast<QQuickItem *>(state->parent());
-                if (item && item->isVisible() && !state->busy())
-                    recap = state;
-            }
+            find(page);
             return recap != nullptr;
         }, 15000))
         return false;
