@@ -217,6 +217,8 @@ void TestDashboardScreen::comingBackFromAGroupReloads()
     openDashboard(QSize(1280, 800));
     QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("dashboardGroupCard:2")), kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(m_paths.count(QStringLiteral("GET /groups/invitations/pending")), 1, kWaitMs);
+    // The invitation cards above the groups have taken their place.
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("pendingInvitationCard")), kWaitMs);
     QQuickItem *card = find(QStringLiteral("dashboardGroupCard:2"));
     const QPointF centre = card->mapToScene(QPointF(card->width() / 2, 20));
     QTest::mouseClick(m_root->window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());

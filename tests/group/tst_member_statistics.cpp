@@ -63,14 +63,15 @@ const char *const kEveryStatus = R"({
 })";
 
 /// Clicks the centre of the first shown item of that name on the page on top.
-bool clickShown(AccountRoot &root, const QString &objectName)
+bool activateShown(AccountRoot &root, const QString &objectName)
 {
     // Delegates live in the item tree only.
     QQuickItem *target = findQuickItem(root.currentPage(), objectName, true);
     if (!target)
         return false;
-    const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-    QTest::mouseClick(root.window.data(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    // From the keyboard, so a card still settling cannot move it away.
+    target->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(root.window.data(), Qt::Key_Space);
     return true;
 }
 
@@ -624,7 +625,7 @@ void TestMemberStatistics::screenShowsAndExplains()
     QCOMPARE(subtitle->property("text").toString().left(8), QStringLiteral("Grup ini"));
 
     // A summary tile explains itself.
-    QVERIFY(clickShown(root, QStringLiteral("stat-tile")));
+    QVERIFY(activateShown(root, QStringLiteral("stat-tile")));
     QQuickItem *overlay = root.window->contentItem();
     QQuickItem *definition = nullptr;
     QTRY_VERIFY((definition = findQuickItem(overlay, QStringLiteral("statDefinition"), true)));
@@ -633,7 +634,7 @@ void TestMemberStatistics::screenShowsAndExplains()
     QTRY_VERIFY(!findQuickItem(overlay, QStringLiteral("statDefinition"), true));
 
     // The first day of the calendar opens its sheet.
-    QVERIFY(clickShown(root, QStringLiteral("calendar-cell")));
+    QVERIFY(activateShown(root, QStringLiteral("calendar-cell")));
     QQuickItem *title = nullptr;
     QTRY_VERIFY((title = findQuickItem(overlay, QStringLiteral("dayTitle"), true)));
     QCOMPARE(title->property("text").toString(), QStringLiteral("Hari ke-1"));

@@ -57,6 +57,15 @@ void ResponsiveGrid::setThreeColumnWidth(double width)
     polish();
 }
 
+ResponsiveGrid::~ResponsiveGrid()
+{
+    // The base destructor hands the tiles on and they report it; the grid
+    // is no longer there to arrange them.
+    const QList<QQuickItem*> tiles = childItems();
+    for (QQuickItem* tile : tiles)
+        disconnect(tile, nullptr, this, nullptr);
+}
+
 void ResponsiveGrid::itemChange(ItemChange change, const ItemChangeData& value)
 {
     if (change == ItemChildAddedChange) {

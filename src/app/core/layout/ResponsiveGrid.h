@@ -33,6 +33,7 @@ public:
     };
 
     explicit ResponsiveGrid(QQuickItem* parent = nullptr);
+    ~ResponsiveGrid() override;
 
     static int columnCount(double width, double threeColumnWidth);
     /// Places tiles of the given heights in `width`.
