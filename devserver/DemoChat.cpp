@@ -117,7 +117,7 @@ QJsonObject DemoChat::lineJson(const DemoStore &store, const Line &line) const
     };
 }
 
-QJsonObject DemoChat::page(const DemoStore &store, int groupId, int userId, int page, const QDateTime &visibleUntil)
+QList<const DemoChat::Line *> DemoChat::visibleLines(const DemoStore &store, int groupId, const QDateTime &visibleUntil)
 {
     const QList<Line> &all = linesOf(store, groupId);
     QList<const Line *> visible;
@@ -125,13 +125,19 @@ QJsonObject DemoChat::page(const DemoStore &store, int groupId, int userId, int 
         if (!visibleUntil.isValid() || it->createdAt <= visibleUntil)
             visible.append(&*it);
     }
+    return visible;
+}
+
+QJsonObject DemoChat::pageCounts(const QList<const Line *> &visible, int groupId, int userId)
+{
+    const QList<Line> &all = m_lines.value(groupId);
     const int lastRead = m_lastRead.value({ groupId, userId }, all.isEmpty() ? 0 : all.last().id);
     const int mentionFloor = m_mentionFloor.value({ groupId, userId }, all.isEmpty() ? 0 : all.last().id);
     const QSet<int> readMentions = m_readMentions.value({ groupId, userId });
     int unread = 0;
     QJsonArray mentionIds;
     QJsonArray unreadMentionIds;
-    for (const Line *line : std::as_const(visible)) {
+    for (const Line *line : visible) {
         if (line->id > lastRead && line->type == QLatin1String("chat") && line->userId != userId)
             ++unread;
         if (line->mentions.contains(userId)) {
@@ -141,23 +147,59 @@ QJsonObject DemoChat::page(const DemoStore &store, int groupId, int userId, int 
                 unreadMentionIds.append(line->id);
         }
     }
+    return {
+        { QStringLiteral("per_page"), pageSize },
+        { QStringLiteral("total"), int(visible.size()) },
+        { QStringLiteral("unread_chat_count"), unread },
+        { QStringLiteral("last_read_history_id"), lastRead },
+        { QStringLiteral("mention_history_ids"), mentionIds },
+        { QStringLiteral("unread_mention_history_ids"), unreadMentionIds },
+    };
+}
+
+QJsonObject DemoChat::page(const DemoStore &store, int groupId, int userId, int page, const QDateTime &visibleUntil)
+{
+    const QList<const Line *> visible = visibleLines(store, groupId, visibleUntil);
+    QJsonObject reply = pageCounts(visible, groupId, userId);
     const int total = int(visible.size());
     const int lastPage = qMax(1, (total + pageSize - 1) / pageSize);
     const int current = qBound(1, page, lastPage);
     QJsonArray data;
     for (int i = (current - 1) * pageSize; i < qMin(total, current * pageSize); ++i)
         data.append(lineJson(store, *visible.at(i)));
-    return {
-        { QStringLiteral("data"), data },
-        { QStringLiteral("current_page"), current },
-        { QStringLiteral("last_page"), lastPage },
-        { QStringLiteral("per_page"), pageSize },
-        { QStringLiteral("total"), total },
-        { QStringLiteral("unread_chat_count"), unread },
-        { QStringLiteral("last_read_history_id"), lastRead },
-        { QStringLiteral("mention_history_ids"), mentionIds },
-        { QStringLiteral("unread_mention_history_ids"), unreadMentionIds },
-    };
+    reply.insert(QStringLiteral("data"), data);
+    reply.insert(QStringLiteral("current_page"), current);
+    reply.insert(QStringLiteral("last_page"), lastPage);
+    return reply;
+}
+
+QJsonObject DemoChat::pageBeside(const DemoStore &store, int groupId, int userId, Side side, int historyId,
+                                 const QDateTime &visibleUntil)
+{
+    const QList<const Line *> visible = visibleLines(store, groupId, visibleUntil);
+    QJsonObject reply = pageCounts(visible, groupId, userId);
+    // The lines on that side, nearest to the id first.
+    QList<const Line *> beside;
+    if (side == Side::Before) {
+        for (const Line *line : visible) {
+            if (line->id < historyId)
+                beside.append(line);
+        }
+    } else {
+        for (auto it = visible.crbegin(); it != visible.crend(); ++it) {
+            if ((*it)->id > historyId)
+                beside.append(*it);
+        }
+    }
+    QList<const Line *> taken = beside.mid(0, pageSize);
+    if (side == Side::After)
+        std::reverse(taken.begin(), taken.end());
+    QJsonArray data;
+    for (const Line *line : std::as_const(taken))
+        data.append(lineJson(store, *line));
+    reply.insert(QStringLiteral("data"), data);
+    reply.insert(QStringLiteral("has_more"), beside.size() > pageSize);
+    return reply;
 }
 
 DemoChat::Line *DemoChat::findLine(const DemoStore &store, int groupId, int historyId)

@@ -40,6 +40,15 @@ public:
     /// `visibleUntil` (a member who left) are left out.
     QJsonObject page(const DemoStore &store, int groupId, int userId, int page, const QDateTime &visibleUntil);
 
+    /// Which lines a page by id holds: the `pageSize` lines just older than
+    /// the id (`Before`), or the `pageSize` lines just newer (`After`).
+    enum class Side { Before, After };
+    /// A page of the lines on one `side` of `historyId`, newest first, with
+    /// the counts of `page` and "has_more" (more lines lie beyond on that
+    /// side) instead of page numbers.
+    QJsonObject pageBeside(const DemoStore &store, int groupId, int userId, Side side, int historyId,
+                           const QDateTime &visibleUntil);
+
     /// A new line by `userId`, as it goes out in replies and live events.
     QJsonObject addLine(const DemoStore &store, int groupId, int userId, const QString &type, const QString &content,
                         const QList<int> &mentions = {}, int replyToId = 0);
@@ -69,6 +78,11 @@ public:
 
 private:
     QList<Line> &linesOf(const DemoStore &store, int groupId);
+    /// The lines `visibleUntil` lets the reader see, newest first.
+    QList<const Line *> visibleLines(const DemoStore &store, int groupId, const QDateTime &visibleUntil);
+    /// What every page reply carries besides its lines: the total, the
+    /// reader's unread count and last-read line, and the mentions of them.
+    QJsonObject pageCounts(const QList<const Line *> &visible, int groupId, int userId);
 
     QHash<int, QList<Line>> m_lines;         // group id -> lines, oldest first
     Line *findLine(const DemoStore &store, int groupId, int historyId);

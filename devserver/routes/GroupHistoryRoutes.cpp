@@ -75,7 +75,8 @@ std::optional<QList<int>> idList(const QJsonValue &value)
 
 } // namespace
 
-// A group's activity lines, page by page, newest first; writing chat lines
+// A group's activity lines, page by page (or the page just before or after
+// a line), newest first; writing chat lines
 // with mentions and replies, reactions, read marks, mention reads and
 // search. Members read every line; a member who left reads the lines up to
 // leaving; others get 403. Writing needs a member of a group still open.
@@ -88,6 +89,22 @@ void registerGroupHistoryRoutes(DevServer &server, std::shared_ptr<DemoChat> cha
         const Reader group = reader(store, request);
         if (group.refusal)
             return *group.refusal;
+        // Pages by number (1 the newest), or the page just older than
+        // "before_id" or just newer than "after_id".
+        const bool before = request.query.hasQueryItem(QStringLiteral("before_id"));
+        const bool after = request.query.hasQueryItem(QStringLiteral("after_id"));
+        if (before || after) {
+            bool ok = false;
+            const int historyId = request.query.queryItemValue(before ? QStringLiteral("before_id") : QStringLiteral("after_id"))
+                                          .toInt(&ok);
+            if ((before && after) || !ok || historyId <= 0) {
+                return ApiReply::error(422, QStringLiteral("before_id atau after_id tidak valid."),
+                                       QStringLiteral("validation_error"));
+            }
+            const DemoChat::Side side = before ? DemoChat::Side::Before : DemoChat::Side::After;
+            return ApiReply::plain(
+                    chat->pageBeside(store, group.group->id, request.user->id, side, historyId, group.visibleUntil));
+        }
         const QString pageText = request.query.queryItemValue(QStringLiteral("page"));
         const int page = pageText.isEmpty() ? 1 : pageText.toInt();
         return ApiReply::plain(chat->page(store, group.group->id, request.user->id, page, group.visibleUntil));

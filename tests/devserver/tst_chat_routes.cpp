@@ -54,6 +54,9 @@ private slots:
     void cleanup();
 
     void longHistoryPagesWithoutGapsOrRepeats();
+    void pagesBesideALine();
+    void pagesBesideALineRefuseBadIds_data();
+    void pagesBesideALineRefuseBadIds();
     void whoMayWrite_data();
     void whoMayWrite();
     void sendCarriesMentionsAndReply();
@@ -129,6 +132,76 @@ void TestChatRoutes::longHistoryPagesWithoutGapsOrRepeats()
         QVERIFY2(all.at(i) < all.at(i - 1), "newest first, no line twice");
     // Every member of the group is mentioned somewhere.
     QCOMPARE(mentioned, (QSet<int> { Daniel, Maria, Yohanes, Ruth }));
+}
+
+void TestChatRoutes::pagesBesideALine()
+{
+    const auto lineIds = [](const Answer &answer) {
+        QList<int> out;
+        for (const QJsonValue &line : answer.body.value("data").toArray())
+            out.append(line.toObject().value("id").toInt());
+        return out;
+    };
+    // The whole history by page number, newest first.
+    QList<int> byPage;
+    const int lastPage = call("GET", QStringLiteral("/groups/10/histories"), Maria).body.value("last_page").toInt();
+    for (int page = 1; page <= lastPage; ++page)
+        byPage.append(lineIds(call("GET", QStringLiteral("/groups/10/histories?page=%1").arg(page), Maria)));
+    QCOMPARE(byPage.size(), 400);
+
+    // Walking back from just above the newest line gives the same lines.
+    QList<int> backwards;
+    int before = byPage.first() + 1;
+    for (bool more = true; more;) {
+        const Answer answer = call("GET", QStringLiteral("/groups/10/histories?before_id=%1").arg(before), Maria);
+        QCOMPARE(answer.status, 200);
+        const QList<int> page = lineIds(answer);
+        QVERIFY(page.size() <= 20);
+        QCOMPARE(answer.body.value("unread_chat_count").toInt(), 150);
+        backwards.append(page);
+        more = answer.body.value("has_more").toBool();
+        QVERIFY2(!page.isEmpty() || !more, "a page with more beyond it holds lines");
+        if (!page.isEmpty())
+            before = page.last();
+    }
+    QCOMPARE(backwards, byPage);
+
+    // Forward from the oldest line: each page newest first, the pages climbing.
+    QList<int> forwards;
+    int after = byPage.last();
+    for (bool more = true; more;) {
+        const Answer answer = call("GET", QStringLiteral("/groups/10/histories?after_id=%1").arg(after), Maria);
+        QCOMPARE(answer.status, 200);
+        const QList<int> page = lineIds(answer);
+        forwards = page + forwards;
+        more = answer.body.value("has_more").toBool();
+        if (!page.isEmpty())
+            after = page.first();
+    }
+    QCOMPARE(forwards, byPage.mid(0, byPage.size() - 1));
+
+    // The page just newer than a line holds the twenty lines above it.
+    const int middle = byPage.at(100);
+    QCOMPARE(lineIds(call("GET", QStringLiteral("/groups/10/histories?after_id=%1").arg(middle), Maria)), byPage.mid(80, 20));
+    QCOMPARE(lineIds(call("GET", QStringLiteral("/groups/10/histories?before_id=%1").arg(middle), Maria)), byPage.mid(101, 20));
+    // Only the group's people read it.
+    QCOMPARE(call("GET", QStringLiteral("/groups/10/histories?before_id=%1").arg(middle), Lukas).status, 403);
+}
+
+void TestChatRoutes::pagesBesideALineRefuseBadIds_data()
+{
+    QTest::addColumn<QString>("query");
+
+    QTest::newRow("both sides") << "before_id=50&after_id=10";
+    QTest::newRow("zero") << "before_id=0";
+    QTest::newRow("not a number") << "after_id=lima";
+    QTest::newRow("empty") << "before_id=";
+}
+
+void TestChatRoutes::pagesBesideALineRefuseBadIds()
+{
+    QFETCH(QString, query);
+    QCOMPARE(call("GET", QStringLiteral("/groups/10/histories?") + query, Maria).status, 422);
 }
 
 void TestChatRoutes::whoMayWrite_data()

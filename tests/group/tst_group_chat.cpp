@@ -8,6 +8,7 @@
 #include "features/group/presentation/GroupDetailScreenState.h"
 
 #include <QAbstractItemModelTester>
+#include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -138,6 +139,7 @@ private Q_SLOTS:
     void openingPreloadsUpToTheLastReadLine_data();
     void openingPreloadsUpToTheLastReadLine();
     void readMarkOnceTheListIsStill();
+    void readMarkCarriesTheHighestIdOnceTheListRests();
     void mentionReadAfterDwell();
     void mentionSuggestionsAndInsertion();
     void sendBodies_data();
@@ -146,6 +148,11 @@ private Q_SLOTS:
     void sendFailures_data();
     void sendFailures();
     void reactionsReplaceTheList();
+    void menuActsOnItsLineWhileLinesArrive();
+    void requestPathsEncodeIds_data();
+    void requestPathsEncodeIds();
+    void searchControlFromFiftyLines_data();
+    void searchControlFromFiftyLines();
     void searchWaitsForTheLastKeystroke();
     void searchHitOlderPagesLoadsAndPulses();
     void staleSearchLeavesNoSpinner();
@@ -433,6 +440,38 @@ void TestGroupChat::readMarkOnceTheListIsStill()
     QCOMPARE(requestsTo(kHistories + "/mark-read").size(), 1);
 }
 
+void TestGroupChat::readMarkCarriesTheHighestIdOnceTheListRests()
+{
+    History history;
+    history.total = 60;
+    history.lastRead = 40;
+    history.unread = 10;
+    script(history);
+    open();
+    m_state->onPageChanged(2999);
+
+    // Scrolling down through the unread lines, report after report: the
+    // mark waits for the list to rest and carries the highest line seen then.
+    QSignalSpy answered(chat(), &GroupChatState::unreadCountReported);
+    chat()->onItemPositionsChanged(showing(15, 19));
+    chat()->onItemPositionsChanged(showing(10, 14));
+    chat()->onItemPositionsChanged(showing(5, 9));
+    chat()->onItemPositionsChanged(showing(2, 6));
+    QVERIFY(answered.wait(kWaitMs));
+    const QList<RecordedRequest> marks = requestsTo(kHistories + "/mark-read");
+    QCOMPARE(marks.size(), 1);
+    QCOMPARE(marks.first().body, QByteArray(R"({"last_history_id":58})"));
+    QCOMPARE(chat()->lastReadHistoryId(), 58);
+
+    // Lines already read mark nothing more; a newer one does, once.
+    chat()->onItemPositionsChanged(showing(4, 8));
+    QVERIFY(!answered.wait(200));
+    chat()->onItemPositionsChanged(showing(1, 5));
+    QVERIFY(answered.wait(kWaitMs));
+    QCOMPARE(requestsTo(kHistories + "/mark-read").size(), 2);
+    QCOMPARE(requestsTo(kHistories + "/mark-read").last().body, QByteArray(R"({"last_history_id":59})"));
+}
+
 void TestGroupChat::mentionReadAfterDwell()
 {
     History history;
@@ -632,6 +671,143 @@ void TestGroupChat::reactionsReplaceTheList()
     chat()->react(2, QStringLiteral("🙏"));
     QTRY_COMPARE_WITH_TIMEOUT(m_messages, QStringList { "Gagal memberi reaksi" }, kWaitMs);
     QCOMPARE(chat()->model()->index(2).data(GroupChatModel::ReactionCountRole).toInt(), 0);
+}
+
+void TestGroupChat::menuActsOnItsLineWhileLinesArrive()
+{
+    History history;
+    script(history);
+    m_api->server->on("POST", kHistories + "/59/reactions", 200, object(R"({"data": [{"emoji": "🙏"}]})"));
+    open();
+
+    // The menu opens on line 59 (row 1); two live lines arrive while it and
+    // the emoji picker after it are open, moving that line to row 3.
+    QSignalSpy menus(chat(), &GroupChatState::lineMenuRequested);
+    chat()->openLineMenu(1);
+    QCOMPARE(menus.size(), 1);
+    for (const int id : { 61, 62 }) {
+        const QVariantMap line { { "id", id }, { "type", "chat" }, { "user_id", 8 }, { "content", "baru" } };
+        m_state->handleActivityEvent({ { QStringLiteral("history"), line } });
+    }
+    QCOMPARE(chat()->model()->rowOf(59), 3);
+
+    chat()->reactToMenuLine(QStringLiteral("🙏"));
+    QTRY_COMPARE_WITH_TIMEOUT(chat()->model()->index(3).data(GroupChatModel::ReactionCountRole).toInt(), 1, kWaitMs);
+    QCOMPARE(requestsTo(kHistories + "/59/reactions").size(), 1);
+    QCOMPARE(chat()->model()->index(1).data(GroupChatModel::ReactionCountRole).toInt(), 0);
+
+    chat()->replyToMenuLine();
+    QVERIFY(chat()->hasReply());
+    QCOMPARE(chat()->replyTo()->value("id").toInt(), 59);
+    QCOMPARE(chat()->replyContent(), QStringLiteral("pesan 59"));
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestGroupChat::requestPathsEncodeIds_data()
+{
+    QTest::addColumn<QString>("action");
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QString>("tail");
+
+    // The group "g/1 x" and a line "h/2?x": each id is one encoded segment.
+    QTest::newRow("older page") << "older" << QByteArray("GET") << "/histories";
+    QTest::newRow("send") << "send" << QByteArray("POST") << "/histories/chat";
+    QTest::newRow("reaction") << "react" << QByteArray("POST") << "/histories/h%2F2%3Fx/reactions";
+    QTest::newRow("read mark") << "mark" << QByteArray("POST") << "/histories/mark-read";
+    QTest::newRow("mention reads") << "mentions" << QByteArray("POST") << "/histories/mentions/read";
+    QTest::newRow("search") << "search" << QByteArray("GET") << "/histories/search";
+}
+
+void TestGroupChat::requestPathsEncodeIds()
+{
+    QFETCH(QString, action);
+    QFETCH(QByteArray, method);
+    QFETCH(QString, tail);
+
+    // The loopback server sees paths decoded.
+    const QString group = kApi + QStringLiteral("/groups/g/1 x");
+    const QString histories = group + QStringLiteral("/histories");
+    LoopbackServer &server = *m_api->server;
+    server.on("GET", kApi + "/user", 200, object(R"({"id": 7, "name": "Ani"})"));
+    server.on("GET", group, 200, object(kGroupReply));
+    server.on("GET", kApi + "/readings", 200, object(R"({"data": []})"));
+    const QJsonObject firstPage = object(R"({
+        "data": [{"id": 6, "type": "chat", "user_id": 8, "content": "baru"},
+                 {"id": "h/2?x", "type": "chat", "user_id": 8, "content": "halo"},
+                 {"id": 4, "type": "chat", "user_id": 8, "content": "hai @Ani"}],
+        "current_page": 1, "last_page": 2, "total": 4,
+        "unread_chat_count": 0, "last_read_history_id": 4,
+        "mention_history_ids": [4], "unread_mention_history_ids": [4]})");
+    server.on("GET", histories, [firstPage](const RecordedRequest &request) {
+        if (request.query.hasQueryItem(QStringLiteral("page")))
+            return LoopbackReply::json(200, object(R"({"data": [{"id": 1, "type": "chat", "user_id": 8}], "current_page": 2})"));
+        return LoopbackReply::json(200, firstPage);
+    });
+    server.on("POST", histories + "/chat", 201, object(R"({"data": {"id": 9, "type": "chat", "user_id": 7, "content": "hai"}})"));
+    server.on("POST", histories + "/h/2?x/reactions", 200, object(R"({"data": [{"emoji": "👍"}]})"));
+    server.on("POST", histories + "/mark-read", 200, object(R"({"last_read_history_id": 9, "unread_chat_count": 0})"));
+    server.on("POST", histories + "/mentions/read", 200, object(R"({})"));
+    server.on("GET", histories + "/search", 200, object(R"({"history_ids": []})"));
+    m_state = std::make_unique<GroupDetailScreenState>();
+    m_state->setGroupId(QStringLiteral("g/1 x"));
+    m_state->componentComplete();
+    QTRY_VERIFY_WITH_TIMEOUT(!m_state->loading(), kWaitMs);
+    QCOMPARE(chat()->lines().size(), 3);
+    server.clearRequests();
+
+    m_state->onPageChanged(2999);
+    if (action == QLatin1String("older")) {
+        QVERIFY(QCoro::waitFor(chat()->loadOlderHistoryPage()));
+    } else if (action == QLatin1String("send")) {
+        chat()->composerChanged(QStringLiteral("hai"), 3);
+        chat()->sendChat();
+        QTRY_VERIFY_WITH_TIMEOUT(!chat()->sending(), kWaitMs);
+    } else if (action == QLatin1String("react")) {
+        chat()->react(1, QStringLiteral("👍"));
+        QTRY_COMPARE_WITH_TIMEOUT(chat()->model()->index(1).data(GroupChatModel::ReactionCountRole).toInt(), 1, kWaitMs);
+    } else if (action == QLatin1String("mark")) {
+        chat()->onItemPositionsChanged({ { 0, 0.0, 0.5 } });
+    } else if (action == QLatin1String("mentions")) {
+        // Line 4 mentions the user and stays in view past the dwell.
+        chat()->onItemPositionsChanged({ { 2, 0.0, 0.5 } });
+        m_now = m_now.addMSecs(1500);
+    } else {
+        chat()->openSearch();
+        chat()->searchTextChanged(QStringLiteral("halo"));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(!server.requests().isEmpty(), kWaitMs);
+    const RecordedRequest sent = server.requests().first();
+    QCOMPARE(sent.method, method);
+    QCOMPARE(sent.encodedPath, QStringLiteral("/api/v1/groups/g%2F1%20x") + tail);
+    QVERIFY(m_messages.isEmpty());
+}
+
+void TestGroupChat::searchControlFromFiftyLines_data()
+{
+    QTest::addColumn<int>("total");
+    QTest::addColumn<bool>("available");
+
+    QTest::newRow("49 lines") << 49 << false;
+    QTest::newRow("50 lines") << 50 << true;
+}
+
+void TestGroupChat::searchControlFromFiftyLines()
+{
+    QFETCH(int, total);
+    QFETCH(bool, available);
+
+    History history;
+    history.total = total;
+    history.lastRead = total;
+    script(history);
+    open();
+    QCOMPARE(chat()->totalHistories(), total);
+    QCOMPARE(chat()->searchAvailable(), available);
+    // While open, the bar stays whatever the count.
+    chat()->openSearch();
+    QVERIFY(chat()->searchAvailable());
+    chat()->closeSearch();
+    QCOMPARE(chat()->searchAvailable(), available);
 }
 
 void TestGroupChat::searchWaitsForTheLastKeystroke()

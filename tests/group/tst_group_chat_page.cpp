@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -33,10 +34,11 @@ private Q_SLOTS:
     void closingTheScreenWarnsNothing_data();
     void closingTheScreenWarnsNothing();
     void composerGrowsWithItsText();
+    void searchControlSwitches();
 
 private:
-    /// Signed in as Maria with the screen of group 1 pushed and loaded.
-    GroupDetailScreenState *openGroup(const QSize &size);
+    /// Signed in as Maria with the screen of `group` (group 1 unless said) pushed and loaded.
+    GroupDetailScreenState *openGroup(const QSize &size, const QString &group = kGroup);
     /// Moves the screen to the chat page and waits until its lines show.
     bool showChat(GroupDetailScreenState *screen);
     /// The shown item named `objectName` on the current page, looked for
@@ -52,6 +54,21 @@ private:
         const QList<QQuickItem *> children = item->childItems();
         for (QQuickItem *child : children) {
             if (QQuickItem *found = shownBelow(child, objectName))
+                return found;
+        }
+        return nullptr;
+    }
+
+    /// The item named `objectName` below `item` in the visual tree, shown or not.
+    static QQuickItem *anyBelow(QQuickItem *item, const QString &objectName)
+    {
+        if (!item)
+            return nullptr;
+        if (item->objectName() == objectName)
+            return item;
+        const QList<QQuickItem *> children = item->childItems();
+        for (QQuickItem *child : children) {
+            if (QQuickItem *found = anyBelow(child, objectName))
                 return found;
         }
         return nullptr;
@@ -74,7 +91,7 @@ void TestGroupChatPage::cleanup()
     m_root.reset();
 }
 
-GroupDetailScreenState *TestGroupChatPage::openGroup(const QSize &size)
+GroupDetailScreenState *TestGroupChatPage::openGroup(const QSize &size, const QString &group)
 {
     m_root = std::make_unique<AccountRoot>();
     m_root->standIn->setRequestObserver([this](const ApiRequest &request, const ApiReply &) {
@@ -88,7 +105,7 @@ GroupDetailScreenState *TestGroupChatPage::openGroup(const QSize &size)
                          AccountRoot::waitMs))
         return nullptr;
     m_depthBelow = m_root->depth();
-    m_root->scope->get<AppNavigator>()->push(AppNavigator::pageUrl(kGroupPage), { { "item", kGroup } });
+    m_root->scope->get<AppNavigator>()->push(AppNavigator::pageUrl(kGroupPage), { { "item", group } });
     if (!m_root->waitForPage(QStringLiteral("groupDetailScreen"), AccountRoot::waitMs))
         return nullptr;
     auto *screen = m_root->state<GroupDetailScreenState>();
@@ -194,6 +211,50 @@ void TestGroupChatPage::composerGrowsWithItsText()
     QTRY_COMPARE(box->height(), oneLine);
     QTRY_VERIFY_WITH_TIMEOUT(!screen->chat()->sending(), AccountRoot::waitMs);
     QCOMPARE(m_sent.size(), 1);
+}
+
+void TestGroupChatPage::searchControlSwitches()
+{
+    // Group 10 holds the long demo history: the search button floats over the lines.
+    GroupDetailScreenState *screen = openGroup(QSize(900, 800), QStringLiteral("10"));
+    QVERIFY(screen);
+    QVERIFY(showChat(screen));
+    QVERIFY(screen->chat()->searchAvailable());
+    // The pager has come to rest on the chat page.
+    QQuickItem *pager = anyBelow(m_root->currentPage(), QStringLiteral("groupDetailPager"));
+    QVERIFY(pager);
+    QTRY_VERIFY(pager->property("currentItem").value<QQuickItem *>()
+                && qAbs(pager->property("contentX").toDouble()
+                        - pager->property("currentItem").value<QQuickItem *>()->x()) < 0.5);
+    QTRY_VERIFY(shown(QStringLiteral("chatSearchButton")));
+    QQuickItem *button = shown(QStringLiteral("chatSearchButton"));
+    QTRY_COMPARE(button->opacity(), 1.0);
+    QVERIFY(!shown(QStringLiteral("chatSearchBar")));
+
+    // The button gives way to the bar; the bar comes in step by step, not at once.
+    QQuickItem *bar = anyBelow(m_root->currentPage(), QStringLiteral("chatSearchBar"));
+    QVERIFY(bar);
+    QSignalSpy barOpacity(bar, &QQuickItem::opacityChanged);
+    QTest::mouseClick(m_root->window.data(), Qt::LeftButton, {},
+                      button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    QVERIFY(screen->chat()->searchOpen());
+    QVERIFY(!button->isEnabled());
+    QTRY_COMPARE(bar->opacity(), 1.0);
+    QVERIFY2(barOpacity.size() > 2, "the bar fades in");
+    QTRY_VERIFY(!shown(QStringLiteral("chatSearchButton")));
+    QQuickItem *field = shown(QStringLiteral("chatSearchField"));
+    QVERIFY(field);
+    QTRY_VERIFY(field->hasActiveFocus());
+
+    // Closing takes the bar out and brings the button back.
+    QQuickItem *close = shown(QStringLiteral("chatSearchClose"));
+    QVERIFY(close);
+    QTest::mouseClick(m_root->window.data(), Qt::LeftButton, {},
+                      close->mapToScene(QPointF(close->width() / 2, close->height() / 2)).toPoint());
+    QVERIFY(!screen->chat()->searchOpen());
+    QTRY_VERIFY(!shown(QStringLiteral("chatSearchBar")));
+    QTRY_VERIFY(shown(QStringLiteral("chatSearchButton")));
+    QTRY_COMPARE(button->opacity(), 1.0);
 }
 
 QTEST_MAIN(TestGroupChatPage)

@@ -181,6 +181,7 @@ void LoopbackServer::handle(const QHttpServerRequest &request, QHttpServerRespon
     RecordedRequest recorded;
     recorded.method = methodName(request.method());
     recorded.path = request.url().path();
+    recorded.encodedPath = request.url().path(QUrl::FullyEncoded);
     recorded.query = request.query();
     for (const auto &[name, value] : request.headers()) {
         QByteArray &slot = recorded.headers[name.toLower()];

@@ -12,6 +12,7 @@ struct RecordedRequest
 {
     QByteArray method;   // upper case, e.g. "POST"
     QString path;        // without the query string
+    QString encodedPath; // the same as it came over the wire, percent-encoded
     QUrlQuery query;
     QMap<QByteArray, QByteArray> headers; // names in lower case; repeated fields joined with ", "
     QByteArray body;

@@ -42,6 +42,44 @@ Item {
         onDown: if (filled.source) filled.source.onMentionDown()
     }
 
+    // Brings a search control in or takes it out in 220 ms: opacity and
+    // horizontal stretch together, easing out when coming in and in when
+    // going out.
+    component SearchControlSwitch: ParallelAnimation {
+        id: switching
+
+        property Item control: null
+        property Scale stretch: null
+        property bool entering: false
+
+        // Where the control stands at once, without animating.
+        function place(shown) {
+            switching.stop()
+            switching.control.opacity = shown ? 1 : 0
+            switching.stretch.xScale = shown ? 1 : 0
+        }
+        function turn(shown) {
+            switching.stop()
+            switching.entering = shown
+            switching.start()
+        }
+
+        NumberAnimation {
+            target: switching.control
+            property: "opacity"
+            to: switching.entering ? 1 : 0
+            duration: 220
+            easing.type: switching.entering ? Easing.OutCubic : Easing.InCubic
+        }
+        NumberAnimation {
+            target: switching.stretch
+            property: "xScale"
+            to: switching.entering ? 1 : 0
+            duration: 220
+            easing.type: switching.entering ? Easing.OutCubic : Easing.InCubic
+        }
+    }
+
     // Any press on the page ends the pulse of a line jumped to.
     PointHandler {
         onActiveChanged: if (active && chat.chatState) chat.chatState.stopPulse()
@@ -51,7 +89,7 @@ Item {
         target: chat.screen
 
         function onScrollToNewest() {
-            lines.scrollTo(0, 0, 300)
+            lines.scrollTo(0, 0, 300, Easing.OutCubic)
         }
         function onLoadingChanged() {
             if (chat.screen && !chat.screen.loading && chat.chatState)
@@ -62,8 +100,8 @@ Item {
     Connections {
         target: chat.chatState
 
-        function onScrollRequested(index, position, durationMs) {
-            lines.scrollTo(index, position, durationMs)
+        function onScrollRequested(index, position, durationMs, easing) {
+            lines.scrollTo(index, position, durationMs, easing)
         }
         function onComposerReplaced(text, cursor) {
             composerField.text = text
@@ -93,8 +131,9 @@ Item {
                 id: lines
 
                 // Puts row `index` with its bottom edge at `position` of the
-                // height (0 the bottom edge, 0.5 the middle), over `duration` ms.
-                function scrollTo(index, position, duration) {
+                // height (0 the bottom edge, 0.5 the middle), over `duration`
+                // ms along the curve `easing`.
+                function scrollTo(index, position, duration, easing) {
                     if (index < 0 || index >= count)
                         return
                     scrollAnimation.stop()
@@ -116,13 +155,14 @@ Item {
                     scrollAnimation.from = from
                     scrollAnimation.to = to
                     scrollAnimation.duration = duration
+                    scrollAnimation.easing.type = easing
                     scrollAnimation.start()
                 }
                 function placeInitially() {
                     if (!chat.chatState || count === 0)
                         return
                     const index = chat.chatState.initialIndex
-                    scrollTo(index, index > 0 ? 0.5 : 0, 0)
+                    scrollTo(index, index > 0 ? 0.5 : 0, 0, Easing.Linear)
                     reportTimer.restart()
                 }
                 function report() {
@@ -205,35 +245,78 @@ Item {
                 }
             }
 
-            // Search: the button once the chat holds enough lines, the bar while open.
+            // Search: the button once the chat holds enough lines, the bar
+            // while open. The control coming in grows from its right edge
+            // while fading in; the one going out shrinks back to it and fades.
             ChatSearchButton {
+                id: searchButton
+
+                readonly property bool shown: chat.chatState !== null && chat.chatState.searchAvailable
+                                              && !chat.chatState.searchOpen
+
                 objectName: "chatSearchButton"
                 anchors.top: parent.top
                 anchors.right: parent.right
                 anchors.margins: 8
-                visible: chat.chatState !== null && chat.chatState.searchAvailable && !chat.chatState.searchOpen
+                visible: opacity > 0
+                enabled: shown
+                opacity: 0
+                transform: Scale {
+                    id: searchButtonStretch
+
+                    origin.x: searchButton.width
+                    xScale: 0
+                }
+                onShownChanged: searchButtonSwitch.turn(shown)
+                Component.onCompleted: searchButtonSwitch.place(shown)
                 onTap: chat.chatState.openSearch()
+
+                SearchControlSwitch {
+                    id: searchButtonSwitch
+
+                    control: searchButton
+                    stretch: searchButtonStretch
+                }
             }
 
             ChatSearchBar {
                 id: searchBar
 
+                readonly property bool shown: chat.chatState !== null && chat.chatState.searchOpen
+
                 anchors.top: parent.top
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.margins: 8
-                visible: chat.chatState !== null && chat.chatState.searchOpen
+                visible: opacity > 0
+                enabled: shown
+                opacity: 0
+                transform: Scale {
+                    id: searchBarStretch
+
+                    origin.x: searchBar.width
+                    xScale: 0
+                }
                 searching: chat.chatState !== null && chat.chatState.searching
                 resultCount: chat.chatState ? chat.chatState.searchResultCount : 0
                 position: chat.chatState ? chat.chatState.searchPosition : 0
                 hasQuery: chat.chatState !== null && chat.chatState.searchQuery !== ""
                 olderEnabled: chat.chatState !== null && chat.chatState.canSearchOlder
                 newerEnabled: chat.chatState !== null && chat.chatState.canSearchNewer
+                onShownChanged: searchBarSwitch.turn(shown)
+                Component.onCompleted: searchBarSwitch.place(shown)
                 onTextEdited: text => chat.chatState.searchTextChanged(text)
                 onSubmitted: chat.chatState.searchOlder()
                 onOlder: chat.chatState.searchOlder()
                 onNewer: chat.chatState.searchNewer()
                 onClose: chat.chatState.closeSearch()
+
+                SearchControlSwitch {
+                    id: searchBarSwitch
+
+                    control: searchBar
+                    stretch: searchBarStretch
+                }
             }
 
             // The mention navigator, at the lower right while no suggestions show.
@@ -488,28 +571,24 @@ Item {
     }
 
     // The line's menu: quick reactions and the emoji picker, reply and copy.
+    // The line's menu and the emoji picker opened from it act on the line
+    // the chat state took when the menu opened, whatever arrives meanwhile.
     ChatLineMenu {
         id: lineMenu
-
-        property int row: -1
 
         // A history item's text; empty when it has none.
         function textOf(item) {
             return item && item.content ? String(item.content) : ""
         }
         function openFor(row) {
-            lineMenu.row = row
             lineMenu.content = lineMenu.textOf(chat.chatState.model.lineAt(row))
             lineMenu.open()
         }
 
-        onReacted: emoji => chat.chatState.react(lineMenu.row, emoji)
-        onEmojiPickerRequested: {
-            emojiSheet.row = lineMenu.row
-            emojiSheet.open()
-        }
+        onReacted: emoji => chat.chatState.reactToMenuLine(emoji)
+        onEmojiPickerRequested: emojiSheet.open()
         onReplyRequested: {
-            chat.chatState.replyToRow(lineMenu.row)
+            chat.chatState.replyToMenuLine()
             composerField.forceActiveFocus()
         }
     }
@@ -517,9 +596,7 @@ Item {
     EmojiPickerSheet {
         id: emojiSheet
 
-        property int row: -1
-
-        onChosen: emoji => chat.chatState.react(emojiSheet.row, emoji)
+        onChosen: emoji => chat.chatState.reactToMenuLine(emoji)
     }
 
     ReactionDetailsSheet {

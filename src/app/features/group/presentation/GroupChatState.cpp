@@ -1,6 +1,7 @@
 #include "GroupChatState.h"
 
 #include "core/network/JsonBody.h"
+#include "core/network/PathSegment.h"
 #include "core/network/ScreenHttpClient.h"
 #include "core/utils/AppScope.h"
 #include "core/utils/Clock.h"
@@ -10,6 +11,7 @@
 #include "features/group/presentation/GroupDetailScreenState.h"
 
 #include <QClipboard>
+#include <QEasingCurve>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -45,6 +47,16 @@ QJsonValue idJson(const QVariant &id)
     if (const std::optional<qint64> number = numericId(id))
         return QJsonValue(*number);
     return QJsonValue::fromVariant(id);
+}
+
+/// An id as one encoded path segment; nothing for an id that cannot stand as one.
+std::optional<QString> pathSegment(const QString &id)
+{
+    try {
+        return PathSegment::encode(id);
+    } catch (const InvalidPathSegment &) {
+        return std::nullopt;
+    }
 }
 
 bool isChatFromOther(const GroupChatLine &line, const std::optional<QString> &me)
@@ -116,9 +128,12 @@ void GroupChatState::setDelaysForTesting(const Delays &delays)
     g_delays = delays;
 }
 
-QString GroupChatState::groupPath() const
+std::optional<QString> GroupChatState::historiesPath(const QString &tail) const
 {
-    return QStringLiteral("/groups/") + QString::fromUtf8(QUrl::toPercentEncoding(m_screen->groupId()));
+    const std::optional<QString> group = pathSegment(m_screen->groupId());
+    if (!group)
+        return std::nullopt;
+    return QStringLiteral("/groups/") + *group + QStringLiteral("/histories") + tail;
 }
 
 QCoro::Task<std::optional<QString>> GroupChatState::readToken() const
@@ -192,6 +207,9 @@ QCoro::Task<bool> GroupChatState::loadOlderHistoryPage()
 {
     if (m_currentPage >= m_lastPage)
         co_return false;
+    const std::optional<QString> path = historiesPath();
+    if (!path)
+        co_return false;
     QPointer<GroupChatState> self(this);
     const int requested = m_currentPage + 1;
     auto tokenReading = readToken();
@@ -200,9 +218,8 @@ QCoro::Task<bool> GroupChatState::loadOlderHistoryPage()
         co_return false;
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("page"), QString::number(requested));
-    const QString path = groupPath() + QStringLiteral("/histories");
     const HttpHeaders headers = bearer(token);
-    auto asking = m_client.get(path, query, headers);
+    auto asking = m_client.get(*path, query, headers);
     const HttpResult result = co_await asking;
     if (!self)
         co_return false;
@@ -334,15 +351,17 @@ void GroupChatState::scheduleMarkRead(qint64 id)
 
 QCoro::Task<> GroupChatState::callMarkRead(qint64 id)
 {
+    const std::optional<QString> path = historiesPath(QStringLiteral("/mark-read"));
+    if (!path)
+        co_return;
     QPointer<GroupChatState> self(this);
     auto tokenReading = readToken();
     const std::optional<QString> token = co_await tokenReading;
     if (!self)
         co_return;
-    const QString path = groupPath() + QStringLiteral("/histories/mark-read");
     const JsonBody body { { QStringLiteral("last_history_id"), QJsonValue(id) } };
     const HttpHeaders headers = bearer(token);
-    auto posting = m_client.post(path, body, headers);
+    auto posting = m_client.post(*path, body, headers);
     const HttpResult result = co_await posting;
     if (!self || result.isError() || result.reply().status != 200)
         co_return;
@@ -414,6 +433,9 @@ QCoro::Task<> GroupChatState::flushMentionReads()
         co_return;
     QPointer<GroupChatState> self(this);
     const QList<qint64> ids = std::exchange(m_pendingMentionReads, {});
+    const std::optional<QString> path = historiesPath(QStringLiteral("/mentions/read"));
+    if (!path)
+        co_return;
     auto tokenReading = readToken();
     const std::optional<QString> token = co_await tokenReading;
     if (!self)
@@ -421,10 +443,9 @@ QCoro::Task<> GroupChatState::flushMentionReads()
     QJsonArray list;
     for (const qint64 id : ids)
         list.append(id);
-    const QString path = groupPath() + QStringLiteral("/histories/mentions/read");
     const JsonBody body { { QStringLiteral("history_ids"), list } };
     const HttpHeaders headers = bearer(token);
-    auto posting = m_client.post(path, body, headers);
+    auto posting = m_client.post(*path, body, headers);
     co_await posting; // the reply and any failure are not read
 }
 
@@ -454,7 +475,7 @@ void GroupChatState::scrollToBottom()
         if (item.isVisible() && (lowest < 0 || item.index < lowest))
             lowest = item.index;
     }
-    Q_EMIT scrollRequested(0, 0, lowest > 60 ? 0 : 350);
+    Q_EMIT scrollRequested(0, 0, lowest > 60 ? 0 : 350, QEasingCurve::OutCubic);
 }
 
 // ---------------------------------------------------------------- composer
@@ -636,9 +657,15 @@ QCoro::Task<> GroupChatState::runSend()
     const std::optional<QString> token = co_await tokenReading;
     if (!self)
         co_return;
-    const QString path = groupPath() + QStringLiteral("/histories/chat");
+    const std::optional<QString> path = historiesPath(QStringLiteral("/chat"));
+    if (!path) {
+        ScreenMessages::error(QString::fromUtf8(sendFailed));
+        m_sending = false;
+        Q_EMIT sendingChanged();
+        co_return;
+    }
     const HttpHeaders headers = bearer(token);
-    auto posting = m_client.post(path, body, headers);
+    auto posting = m_client.post(*path, body, headers);
     const HttpResult result = co_await posting;
     if (!self)
         co_return;
@@ -681,21 +708,28 @@ void GroupChatState::react(int row, const QString &emoji)
 {
     if (row < 0 || row >= lines().size())
         return;
-    runReact(lines().at(row).id, emoji);
+    runReact(lines().at(row).rawId, emoji);
 }
 
-QCoro::Task<> GroupChatState::runReact(qint64 historyId, QString emoji)
+QCoro::Task<> GroupChatState::runReact(QVariant historyId, QString emoji)
 {
     QPointer<GroupChatState> self(this);
+    // The line's id as the service sent it, as one segment of the path.
+    const QString idText = textOf(historyId);
+    const std::optional<QString> line = pathSegment(idText);
+    const std::optional<QString> path = line ? historiesPath(QLatin1Char('/') + *line + QStringLiteral("/reactions"))
+                                             : std::nullopt;
+    if (!path) {
+        ScreenMessages::error(QString::fromUtf8(reactFailed));
+        co_return;
+    }
     auto tokenReading = readToken();
     const std::optional<QString> token = co_await tokenReading;
     if (!self)
         co_return;
-    const QString path = groupPath() + QStringLiteral("/histories/") + QString::number(historyId)
-            + QStringLiteral("/reactions");
     const JsonBody body { { QStringLiteral("emoji"), emoji } };
     const HttpHeaders headers = bearer(token);
-    auto posting = m_client.post(path, body, headers);
+    auto posting = m_client.post(*path, body, headers);
     const HttpResult result = co_await posting;
     if (!self)
         co_return;
@@ -703,10 +737,19 @@ QCoro::Task<> GroupChatState::runReact(qint64 historyId, QString emoji)
         ScreenMessages::error(QString::fromUtf8(reactFailed));
         co_return;
     }
-    if (result.reply().status != 200)
+    if (result.reply().status != 200 || !result.reply().json.isObject())
         co_return;
+    // The line's whole new list; a reply without one leaves the line as it is.
     const QJsonValue data = result.reply().json.toObject().value(QLatin1String("data"));
-    applyReactions(historyId, data.toArray().toVariantList());
+    if (!data.isArray())
+        co_return;
+    const QList<GroupChatLine> &all = lines();
+    for (int row = 0; row < all.size(); ++row) {
+        if (textOf(all.at(row).rawId) == idText) {
+            m_model->setReactions(row, data.toArray().toVariantList());
+            break;
+        }
+    }
 }
 
 void GroupChatState::copyRow(int row)
@@ -723,7 +766,24 @@ void GroupChatState::openLineMenu(int row)
         return;
     if (readOnly())
         return;
+    // The menu and the emoji picker after it act on this line, wherever
+    // live lines move its row while they are open.
+    m_menuLine = lines().at(row);
     Q_EMIT lineMenuRequested(row);
+}
+
+void GroupChatState::reactToMenuLine(const QString &emoji)
+{
+    if (m_menuLine)
+        runReact(m_menuLine->rawId, emoji);
+}
+
+void GroupChatState::replyToMenuLine()
+{
+    if (!m_menuLine)
+        return;
+    m_replyTo = m_menuLine->toMap();
+    Q_EMIT replyChanged();
 }
 
 bool GroupChatState::readOnly() const
@@ -793,9 +853,14 @@ QCoro::Task<> GroupChatState::runSearch(QString query)
         co_return;
     QUrlQuery urlQuery;
     urlQuery.addQueryItem(QStringLiteral("q"), query);
-    const QString path = groupPath() + QStringLiteral("/histories/search");
+    const std::optional<QString> path = historiesPath(QStringLiteral("/search"));
+    if (!path) {
+        m_searching = false;
+        Q_EMIT searchChanged();
+        co_return;
+    }
     const HttpHeaders headers = bearer(token);
-    auto asking = m_client.get(path, urlQuery, headers);
+    auto asking = m_client.get(*path, urlQuery, headers);
     const HttpResult result = co_await asking;
     if (!self)
         co_return;
@@ -867,7 +932,7 @@ void GroupChatState::scrollToMessage(qint64 id)
     const int row = m_model->rowOf(id);
     if (row < 0)
         return;
-    Q_EMIT scrollRequested(row, 0.3, 300);
+    Q_EMIT scrollRequested(row, 0.3, 300, QEasingCurve::InOutCubic);
     m_pulsingId = id;
     m_model->setPulsingId(id);
     m_pulseAnimation.stop();

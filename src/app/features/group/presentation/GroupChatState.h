@@ -191,6 +191,11 @@ public:
     /// A long press on a line: its menu opens for a chat line, unless the
     /// user left the group or it is archived.
     Q_INVOKABLE void openLineMenu(int row);
+    /// The menu's quick reactions and the emoji picker opened from it: a
+    /// reaction to the line the menu was opened for.
+    Q_INVOKABLE void reactToMenuLine(const QString &emoji);
+    /// The menu's "Reply": the line the menu was opened for is answered.
+    Q_INVOKABLE void replyToMenuLine();
     /// A tap on a line's reactions: their details open.
     Q_INVOKABLE void showReactions(int row);
     bool readOnly() const;
@@ -249,8 +254,9 @@ Q_SIGNALS:
     /// The search field is emptied and loses focus.
     void searchFieldCleared();
     /// The list scrolls to `index`, placing it at `position` (0 bottom, 1
-    /// top) of the viewport, animated over `durationMs` (0: at once).
-    void scrollRequested(int index, double position, int durationMs);
+    /// top) of the viewport, animated over `durationMs` (0: at once) along
+    /// the curve `easing` (a `QEasingCurve::Type`).
+    void scrollRequested(int index, double position, int durationMs, int easing);
     /// The menu of a chat line opens.
     void lineMenuRequested(int row);
     /// The details of a line's reactions open.
@@ -268,14 +274,16 @@ private:
     QCoro::Task<> flushMentionReads();
     void updateScrollDownButton(const QList<ChatVisibleItem> &items);
     QCoro::Task<> runSend();
-    QCoro::Task<> runReact(qint64 historyId, QString emoji);
+    QCoro::Task<> runReact(QVariant historyId, QString emoji);
     QCoro::Task<> runSearch(QString query);
     QCoro::Task<> jumpToSearchResult();
     QCoro::Task<> jumpToMention(qint64 id);
     void refreshComposer(const QVariantList &suggestions, bool mode);
     int mentionSideCount(bool older, bool unread) const;
     void updateDivider();
-    QString groupPath() const;
+    /// "/groups/<group>/histories" and `tail`, the group's id as one encoded
+    /// path segment; nothing when the id cannot stand as one.
+    std::optional<QString> historiesPath(const QString &tail = QString()) const;
     QCoro::Task<std::optional<QString>> readToken() const;
 
     GroupDetailScreenState *m_screen;
@@ -307,6 +315,7 @@ private:
     bool m_mentionMode = false;
     bool m_sending = false;
     std::optional<QVariantMap> m_replyTo;
+    std::optional<GroupChatLine> m_menuLine;
 
     bool m_searchOpen = false;
     QString m_searchFieldText;
