@@ -8,6 +8,7 @@
 #include "features/group/presentation/GroupDetailScreenState.h"
 
 #include <QAbstractItemModelTester>
+#include <QEasingCurve>
 #include <QCoroTask>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -157,6 +158,7 @@ private Q_SLOTS:
     void searchHitOlderPagesLoadsAndPulses();
     void staleSearchLeavesNoSpinner();
     void mentionNavigatorJumps();
+    void mentionMissingOnTheServer();
     void mentionNavigatorPlace_data();
     void mentionNavigatorPlace();
 
@@ -309,6 +311,7 @@ void TestGroupChat::scrollDownButton()
     QCOMPARE(scrolls.size(), 1);
     QCOMPARE(scrolls.first().at(0).toInt(), 0);
     QCOMPARE(scrolls.first().at(2).toInt(), duration);
+    QCOMPARE(scrolls.first().at(3).toInt(), int(QEasingCurve::OutCubic));
 
     // An empty report leaves the button as it was.
     chat()->onItemPositionsChanged({});
@@ -855,6 +858,7 @@ void TestGroupChat::searchHitOlderPagesLoadsAndPulses()
     QCOMPARE(row, 70);
     QCOMPARE(scrolls.last().at(0).toInt(), row);
     QCOMPARE(scrolls.last().at(1).toDouble(), 0.3);
+    QCOMPARE(scrolls.last().at(3).toInt(), int(QEasingCurve::InOutCubic));
     QCOMPARE(chat()->pulsingHistoryId(), std::optional<qint64>(30));
     QVERIFY(chat()->model()->index(row).data(GroupChatModel::PulsingRole).toBool());
     QCOMPARE(chat()->searchPosition(), 2);
@@ -925,6 +929,29 @@ void TestGroupChat::mentionNavigatorJumps()
     QCOMPARE(chat()->mentionCursorId(), std::optional<qint64>(30));
     QCOMPARE(chat()->olderUnreadMentions(), 1);
     QCOMPARE(chat()->olderReadMentions(), 1);
+}
+
+void TestGroupChat::mentionMissingOnTheServer()
+{
+    // Mention 1000 is listed but no page holds it.
+    History history;
+    history.total = 60;
+    history.mentions = { 1000 };
+    history.unreadMentions = { 1000 };
+    script(history);
+    open();
+    QSignalSpy scrolls(chat(), &GroupChatState::scrollRequested);
+    chat()->onMentionButton();
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages, QStringList { "Pesan tidak ditemukan." }, kWaitMs);
+    // Every older page was asked for, then it stopped; the cursor stays on the id.
+    QCOMPARE(pagesAsked(requestsTo(kHistories)), (QList<int> { 2, 3 }));
+    QCOMPARE(chat()->mentionCursorId(), std::optional<qint64>(1000));
+    QVERIFY(scrolls.isEmpty());
+    // Not busy any more: the button starts another jump at once (nothing left to load).
+    QSignalSpy jumps(chat(), &GroupChatState::mentionsChanged);
+    chat()->onMentionButton();
+    QCOMPARE(jumps.size(), 1);
+    QCOMPARE(pagesAsked(requestsTo(kHistories)), (QList<int> { 2, 3 }));
 }
 
 void TestGroupChat::mentionNavigatorPlace_data()
