@@ -5,6 +5,7 @@
 #include "core/layout/MasterDetailController.h"
 #include "core/network/HttpClient.h"
 #include "core/utils/ScreenState.h"
+#include "features/group/data/GroupListRequests.h"
 #include "features/group/data/GroupRealtimeService.h"
 
 #include <QCoroTask>
@@ -133,7 +134,6 @@ private:
     QCoro::Task<> bootstrap();
     QCoro::Task<> loadUserInfo();
     QCoro::Task<> loadGroups();
-    QCoro::Task<> ensureUserId(QString token);
     QCoro::Task<> prepareCreateSheet();
     QCoro::Task<> createGroup(QString name, QString description, QDate start);
     void subscribeMemberGroups();
@@ -143,7 +143,7 @@ private:
 
     QList<QVariantMap> m_groups;
     QString m_role = QStringLiteral("member");
-    std::optional<QString> m_myUserId;
+    OwnUserId *m_ownId;
     HttpClient m_client;
     QString m_searchText;
     GroupListFilters m_filters;
