@@ -3,17 +3,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
 namespace {
-
-constexpr int kWaitMs = 15000;
 
 using Answer = RouteAnswer;
 

@@ -3,17 +3,11 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 
-constexpr int kWaitMs = 15000;
 const QString kInstallId = QStringLiteral("0123456789abcdef0123456789abcdef");
 
 using Answer = RouteAnswer;

@@ -6,18 +6,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 #include <QUrlQuery>
 
 #include <memory>
 
 namespace {
-
-constexpr int kWaitMs = 15000;
 
 using Answer = RouteAnswer;
 
@@ -329,7 +324,6 @@ void TestGroupRoutes::broadcastingAuth()
     QCOMPARE(answer.body.value(QLatin1String("auth")).toString(),
              settings.key + QLatin1Char(':') + QString::fromLatin1(expected));
 }
-
 
 void TestGroupRoutes::groupListByScope_data()
 {

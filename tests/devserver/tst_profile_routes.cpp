@@ -2,17 +2,11 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 
-constexpr int kWaitMs = 15000;
 const QString kOwnPhone = QStringLiteral("6281200000001");
 const QString kNewPhone = QStringLiteral("6281277770001");
 const QString kCode = QStringLiteral("4321");

@@ -2,18 +2,12 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
 
-#include <memory>
-
 namespace {
 
-constexpr int kWaitMs = 15000;
 const QString kDevice = QStringLiteral("0b7e1f52-3c1d-4a8e-9f00-5d2c6b7a8e91");
 const QString kNewPhone = QStringLiteral("6281299990001");
 // The demo member of data/demo.json.

@@ -139,13 +139,13 @@ private:
     QString m_userName;
     QString m_userPhone;
     bool m_isLoading = true;
-    OwnUserId *m_ownId;
     QList<QVariantMap> m_groups;
     QVariantList m_invitations;
     QHash<QString, int> m_readingCounts;
     QStringList m_subscribed;
     HttpClient m_client;
     QPointer<GroupRealtimeService> m_realtime;
+    OwnUserId *m_ownId;
     DashboardGroupModel *m_cards;
     DashboardInvitationModel *m_invitationRows;
 };

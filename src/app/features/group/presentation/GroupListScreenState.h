@@ -143,7 +143,6 @@ private:
 
     QList<QVariantMap> m_groups;
     QString m_role = QStringLiteral("member");
-    OwnUserId *m_ownId;
     HttpClient m_client;
     QString m_searchText;
     GroupListFilters m_filters;
@@ -152,5 +151,6 @@ private:
     QString m_selectedId;
     bool m_twoPane = false;
     QPointer<GroupRealtimeService> m_realtime;
+    OwnUserId *m_ownId;
     GroupCardModel *m_cards;
 };
