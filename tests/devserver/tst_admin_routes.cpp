@@ -1,28 +1,16 @@
-#include "DevServer.h"
+#include "RouteTestClient.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
 namespace {
 
-constexpr int kWaitMs = 15000;
-
-struct Answer
-{
-    int status = 0;
-    QJsonObject body;
-
-    QJsonValue data() const { return body.value(QLatin1String("data")); }
-    QString message() const { return body.value("meta").toObject().value("message").toString(); }
-};
+using Answer = RouteAnswer;
 
 // Demo accounts by role: id and password.
 struct Account
@@ -61,65 +49,42 @@ private slots:
 private:
     Answer call(const QByteArray &method, const QString &path, const QJsonObject &body = {},
                 const QString &token = {});
-    QString signIn(const QString &phone, const QString &password);
     QString signInAs(const QString &role);
 
-    std::unique_ptr<DevServer> m_server;
-    QNetworkAccessManager m_client;
+    RouteTestClient m_routes;
 };
 
 void TestAdminRoutes::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    m_server = std::make_unique<DevServer>();
-    m_server->setRequestLog([](const QString &) {});
-    QString error;
-    QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
-    QVERIFY(m_server->listen(0) != 0);
+    m_routes.start();
 }
 
 void TestAdminRoutes::cleanup()
 {
-    m_client.clearConnectionCache();
-    m_server.reset();
+    m_routes.stop();
 }
 
 Answer TestAdminRoutes::call(const QByteArray &method, const QString &path, const QJsonObject &body,
                              const QString &token)
 {
-    QNetworkRequest request(QUrl(m_server->baseUrl().toString() + path));
-    if (!token.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    const QByteArray payload = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
-    std::unique_ptr<QNetworkReply> reply(m_client.sendCustomRequest(request, method, payload));
-    if (!reply->isFinished()) {
-        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-        finished.wait(kWaitMs);
-    }
-    if (!reply->isFinished())
-        return {};
-    return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-             QJsonDocument::fromJson(reply->readAll()).object() };
-}
-
-QString TestAdminRoutes::signIn(const QString &phone, const QString &password)
-{
-    const Answer answer = call("POST", QStringLiteral("/auth/login"), { { "phone", phone }, { "password", password } });
-    return answer.data().toObject().value("token").toString();
+    RouteRequest request;
+    request.body = RouteTestClient::compact(body);
+    request.authorization = RouteTestClient::bearer(token);
+    return m_routes.send(method, path, request);
 }
 
 QString TestAdminRoutes::signInAs(const QString &role)
 {
     const Account account = kAccounts.value(role);
-    return signIn(QLatin1String(account.phone), QLatin1String(account.password));
+    return m_routes.signIn(QLatin1String(account.phone), QLatin1String(account.password));
 }
 
 void TestAdminRoutes::userListCarriesDeviceSummaries()
 {
     const Answer answer = call("GET", QStringLiteral("/admin/users?per_page=1000"), {}, signInAs("admin"));
     QCOMPARE(answer.status, 200);
-    const QJsonArray users = answer.data().toObject().value("data").toArray();
+    const QJsonArray users = answer.data().value("data").toArray();
     QHash<int, QJsonObject> byId;
     for (const QJsonValue &user : users)
         byId.insert(user.toObject().value("id").toInt(), user.toObject());
@@ -142,7 +107,7 @@ void TestAdminRoutes::userListCarriesDeviceSummaries()
     }
 
     const Answer page = call("GET", QStringLiteral("/admin/users?per_page=2"), {}, signInAs("admin"));
-    QCOMPARE(page.data().toObject().value("data").toArray().size(), 2);
+    QCOMPARE(page.data().value("data").toArray().size(), 2);
 }
 
 void TestAdminRoutes::roleRules_data()
@@ -193,7 +158,7 @@ void TestAdminRoutes::roleRules()
     if (status == 200 && action != QLatin1String("reset")) {
         // The change is kept, and the rest of the account with it.
         const QJsonObject change = QJsonDocument::fromJson(action.toUtf8()).object();
-        const std::optional<DemoUser> user = m_server->store().userById(target);
+        const std::optional<DemoUser> user = m_routes.server().store().userById(target);
         QVERIFY(user);
         if (change.contains("name"))
             QCOMPARE(user->name, change.value("name").toString());
@@ -210,22 +175,22 @@ void TestAdminRoutes::resetHandsOutATemporaryPasswordAndEndsSessions()
 
     const Answer reset = call("POST", QStringLiteral("/admin/users/1/reset-password"), {}, signInAs("admin"));
     QCOMPARE(reset.status, 200);
-    const QString temporary = reset.data().toObject().value("temporary_password").toString();
+    const QString temporary = reset.data().value("temporary_password").toString();
     QVERIFY(temporary.size() >= 8);
-    const QDateTime expires = QDateTime::fromString(reset.data().toObject().value("expires_at").toString(), Qt::ISODate);
+    const QDateTime expires = QDateTime::fromString(reset.data().value("expires_at").toString(), Qt::ISODate);
     QVERIFY(qAbs(QDateTime::currentDateTimeUtc().secsTo(expires) - 24 * 3600) < 60);
 
     // The old session is over, the old password no longer works, and the
     // temporary one signs in with the forced change.
     QCOMPARE(call("GET", QStringLiteral("/user"), {}, memberToken).status, 401);
-    QVERIFY(signIn(QStringLiteral("6281200000001"), QStringLiteral("member123")).isEmpty());
+    QVERIFY(m_routes.signIn(QStringLiteral("6281200000001"), QStringLiteral("member123")).isEmpty());
     const Answer login = call("POST", QStringLiteral("/auth/login"),
                               { { "phone", "6281200000001" }, { "password", temporary } });
     QCOMPARE(login.status, 200);
-    QCOMPARE(login.data().toObject().value("must_change_password").toBool(), true);
+    QCOMPARE(login.data().value("must_change_password").toBool(), true);
 
     // After 24 hours it is refused.
-    DemoUser *user = m_server->store().editableUser(1);
+    DemoUser *user = m_routes.server().store().editableUser(1);
     user->temporaryPasswordExpiresAt = QDateTime::currentDateTimeUtc().addSecs(-1);
     const Answer late = call("POST", QStringLiteral("/auth/login"),
                              { { "phone", "6281200000001" }, { "password", temporary } });
@@ -238,7 +203,7 @@ void TestAdminRoutes::blockingEndsSessionsAndRefusesSignIn()
     const Answer blocked = call("PUT", QStringLiteral("/admin/users/1"),
                                 { { "is_blocked", true }, { "block_reason", "  Spam  " } }, signInAs("admin"));
     QCOMPARE(blocked.status, 200);
-    QCOMPARE(blocked.data().toObject().value("block_reason").toString(), QStringLiteral("Spam"));
+    QCOMPARE(blocked.data().value("block_reason").toString(), QStringLiteral("Spam"));
     QCOMPARE(call("GET", QStringLiteral("/user"), {}, memberToken).status, 401);
     const Answer login = call("POST", QStringLiteral("/auth/login"),
                               { { "phone", "6281200000001" }, { "password", "member123" } });
@@ -247,8 +212,8 @@ void TestAdminRoutes::blockingEndsSessionsAndRefusesSignIn()
     const Answer unblocked = call("PUT", QStringLiteral("/admin/users/1"),
                                   { { "is_blocked", false }, { "block_reason", "" } }, signInAs("admin"));
     QCOMPARE(unblocked.status, 200);
-    QVERIFY(unblocked.data().toObject().value("block_reason").isNull());
-    QVERIFY(!signIn(QStringLiteral("6281200000001"), QStringLiteral("member123")).isEmpty());
+    QVERIFY(unblocked.data().value("block_reason").isNull());
+    QVERIFY(!m_routes.signIn(QStringLiteral("6281200000001"), QStringLiteral("member123")).isEmpty());
 }
 
 void TestAdminRoutes::neverSignedInAccounts()
@@ -259,22 +224,22 @@ void TestAdminRoutes::neverSignedInAccounts()
     const Answer list = call("GET", QStringLiteral("/developer/never-logged-in"), {}, token);
     QCOMPARE(list.status, 200);
     QList<int> ids;
-    for (const QJsonValue &entry : list.data().toArray())
+    for (const QJsonValue &entry : list.list())
         ids.append(entry.toObject().value("id").toInt());
     QCOMPARE(ids, QList<int>({ 7, 8, 9 }));
-    const QJsonObject first = list.data().toArray().first().toObject();
+    const QJsonObject first = list.list().first().toObject();
     for (const char *key : { "name", "phone", "created_at", "active_groups_count", "pending_invites_count" })
         QVERIFY2(first.contains(QLatin1String(key)), key);
 
     // An account that did sign in is not deleted here.
     QCOMPARE(call("DELETE", QStringLiteral("/developer/never-logged-in/1"), {}, token).status, 422);
-    QVERIFY(m_server->store().userById(1));
+    QVERIFY(m_routes.server().store().userById(1));
 
     const Answer removed = call("DELETE", QStringLiteral("/developer/never-logged-in/8"), {}, token);
     QCOMPARE(removed.status, 200);
-    QVERIFY(!m_server->store().userById(8));
+    QVERIFY(!m_routes.server().store().userById(8));
     QCOMPARE(call("DELETE", QStringLiteral("/developer/never-logged-in/8"), {}, token).status, 404);
-    QCOMPARE(call("GET", QStringLiteral("/developer/never-logged-in"), {}, token).data().toArray().size(), 2);
+    QCOMPARE(call("GET", QStringLiteral("/developer/never-logged-in"), {}, token).list().size(), 2);
 }
 
 void TestAdminRoutes::deviceActivityOfOneUser()
@@ -282,7 +247,7 @@ void TestAdminRoutes::deviceActivityOfOneUser()
     QCOMPARE(call("GET", QStringLiteral("/admin/users/1/devices"), {}, signInAs("moderator")).status, 403);
     const Answer maria = call("GET", QStringLiteral("/admin/users/1/devices"), {}, signInAs("admin"));
     QCOMPARE(maria.status, 200);
-    const QJsonObject data = maria.data().toObject();
+    const QJsonObject data = maria.data();
     QCOMPARE(data.value("device_status").toString(), QStringLiteral("active"));
     QCOMPARE(data.value("devices").toArray().size(), 2);
     QCOMPARE(data.value("sessions").toArray().size(), 45);
@@ -293,7 +258,7 @@ void TestAdminRoutes::deviceActivityOfOneUser()
 
     const Answer own = call("GET", QStringLiteral("/user/devices"), {}, signInAs("moderator"));
     QCOMPARE(own.status, 200);
-    QCOMPARE(own.data().toObject().value("device_status").toString(), QStringLiteral("inactive"));
+    QCOMPARE(own.data().value("device_status").toString(), QStringLiteral("inactive"));
 }
 
 QTEST_GUILESS_MAIN(TestAdminRoutes)

@@ -1,28 +1,16 @@
 #include "DemoDevices.h"
-#include "DevServer.h"
+#include "RouteTestClient.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 
-constexpr int kWaitMs = 15000;
 const QString kInstallId = QStringLiteral("0123456789abcdef0123456789abcdef");
 
-struct Answer
-{
-    int status = 0;
-    QJsonObject body;
-
-    QJsonObject data() const { return body.value(QLatin1String("data")).toObject(); }
-};
+using Answer = RouteAnswer;
 
 } // namespace
 
@@ -46,52 +34,34 @@ private:
                 const QString &token = {});
     QString signIn();
 
-    std::unique_ptr<DevServer> m_server;
+    RouteTestClient m_routes;
     QStringList m_log;
-    QNetworkAccessManager m_client;
 };
 
 void TestDeviceRoutes::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     m_log.clear();
-    m_server = std::make_unique<DevServer>();
-    m_server->setRequestLog([this](const QString &line) { m_log.append(line); });
-    QString error;
-    QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
-    QVERIFY(m_server->listen(0) != 0);
+    m_routes.start([this](const QString &line) { m_log.append(line); });
 }
 
 void TestDeviceRoutes::cleanup()
 {
-    m_client.clearConnectionCache();
-    m_server.reset();
+    m_routes.stop();
 }
 
 Answer TestDeviceRoutes::call(const QByteArray &method, const QString &path, const QJsonObject &body,
                               const QString &token)
 {
-    QNetworkRequest request(QUrl(m_server->baseUrl().toString() + path));
-    if (!token.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    const QByteArray payload = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
-    std::unique_ptr<QNetworkReply> reply(m_client.sendCustomRequest(request, method, payload));
-    if (!reply->isFinished()) {
-        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-        finished.wait(kWaitMs);
-    }
-    if (!reply->isFinished())
-        return {};
-    return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-             QJsonDocument::fromJson(reply->readAll()).object() };
+    RouteRequest request;
+    request.body = RouteTestClient::compact(body);
+    request.authorization = RouteTestClient::bearer(token);
+    return m_routes.send(method, path, request);
 }
 
 QString TestDeviceRoutes::signIn()
 {
-    const Answer answer = call("POST", QStringLiteral("/auth/login"),
-                               { { "phone", "6281200000001" }, { "password", "member123" } });
-    return answer.data().value("token").toString();
+    return m_routes.signIn(QStringLiteral("6281200000001"), QStringLiteral("member123"));
 }
 
 void TestDeviceRoutes::heartbeatChecksSessionAndInstallId_data()

@@ -1,4 +1,4 @@
-#include "DevServer.h"
+#include "RouteTestClient.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -17,11 +17,7 @@ namespace {
 
 constexpr int kWaitMs = 15000;
 
-struct Answer
-{
-    int status = 0;
-    QJsonObject body;
-};
+using Answer = RouteAnswer;
 
 struct DemoAccount
 {
@@ -110,48 +106,31 @@ private:
                 const QByteArray &authorization = {});
     QString signIn(const QString &role);
 
-    std::unique_ptr<DevServer> m_server;
+    RouteTestClient m_routes;
     QStringList m_log;
-    QNetworkAccessManager m_client;
 };
 
 void TestDevServer::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     m_log.clear();
-    m_server = std::make_unique<DevServer>();
-    m_server->setRequestLog([this](const QString &line) { m_log.append(line); });
-    QString error;
-    QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
-    QVERIFY(m_server->listen(0) != 0);
+    m_routes.start([this](const QString &line) { m_log.append(line); });
 }
 
 void TestDevServer::cleanup()
 {
-    m_client.clearConnectionCache();
-    m_server.reset();
+    m_routes.stop();
 }
 
 Answer TestDevServer::call(const QByteArray &method, const QString &path, const QJsonObject &body,
                            const QByteArray &authorization)
 {
-    QNetworkRequest request(QUrl(m_server->baseUrl().toString() + path));
-    if (!authorization.isEmpty())
-        request.setRawHeader("Authorization", authorization);
-    QByteArray payload;
-    if (!body.isEmpty()) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        payload = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    }
-    std::unique_ptr<QNetworkReply> reply(m_client.sendCustomRequest(request, method, payload));
-    if (!reply->isFinished()) {
-        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-        finished.wait(kWaitMs);
-    }
-    if (!reply->isFinished())
-        return {};
-    return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-             QJsonDocument::fromJson(reply->readAll()).object() };
+    // "Content-Type" only with a body.
+    RouteRequest request;
+    request.body = RouteTestClient::compact(body);
+    request.contentType = body.isEmpty() ? QByteArray() : QByteArrayLiteral("application/json");
+    request.authorization = authorization;
+    return m_routes.send(method, path, request);
 }
 
 QString TestDevServer::signIn(const QString &role)
@@ -159,9 +138,7 @@ QString TestDevServer::signIn(const QString &role)
     const DemoAccount *demo = account(role);
     if (!demo)
         return {};
-    const Answer answer = call("POST", QStringLiteral("/auth/login"),
-                               { { "phone", demo->phone }, { "password", demo->password } });
-    return answer.body.value("data").toObject().value("token").toString();
+    return m_routes.signIn(QLatin1String(demo->phone), QLatin1String(demo->password));
 }
 
 void TestDevServer::healthIsPublicAndLogged()
@@ -314,10 +291,10 @@ void TestDevServer::roleRules()
     QFETCH(QString, role);
     QFETCH(int, status);
 
-    m_server->route("GET", QStringLiteral("/developer/ping"), DevServer::Access::Public, [](ApiRequest &) {
+    m_routes.server().route("GET", QStringLiteral("/developer/ping"), DevServer::Access::Public, [](ApiRequest &) {
         return ApiReply::ok(QStringLiteral("pong"));
     });
-    m_server->route("GET", QStringLiteral("/moderation/queue"), QStringList { "moderator", "admin" },
+    m_routes.server().route("GET", QStringLiteral("/moderation/queue"), QStringList { "moderator", "admin" },
                     [](ApiRequest &request) { return ApiReply::ok(request.user->id); });
 
     QByteArray authorization;
@@ -371,9 +348,10 @@ void TestDevServer::unknownRoutes()
     QFETCH(int, status);
     QFETCH(QString, logLine);
 
-    QUrl url = m_server->baseUrl();
+    QUrl url = m_routes.server().baseUrl();
     url.setPath(fullPath);
-    std::unique_ptr<QNetworkReply> reply(m_client.sendCustomRequest(QNetworkRequest(url), method));
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.sendCustomRequest(QNetworkRequest(url), method));
     QSignalSpy finished(reply.get(), &QNetworkReply::finished);
     QVERIFY(reply->isFinished() || finished.wait(kWaitMs));
 
@@ -433,7 +411,7 @@ QTEST_MAIN(TestDevServer)
 
 void TestDevServer::registrationVerificationAndDeletion()
 {
-    m_server->store().setFixedOtpCode(QStringLiteral("4321"));
+    m_routes.server().store().setFixedOtpCode(QStringLiteral("4321"));
     const QJsonObject newcomer { { "name", "Tabita" }, { "phone", "0813-1111-2222" } };
     QCOMPARE(call("POST", QStringLiteral("/auth/register"), newcomer).status, 200);
 

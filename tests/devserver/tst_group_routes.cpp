@@ -1,4 +1,4 @@
-#include "DevServer.h"
+#include "RouteTestClient.h"
 
 #include <QCryptographicHash>
 #include <QDate>
@@ -6,30 +6,15 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMessageAuthenticationCode>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 #include <QUrlQuery>
 
 #include <memory>
 
 namespace {
 
-constexpr int kWaitMs = 15000;
-
-struct Answer
-{
-    int status = 0;
-    QJsonObject body;
-
-    QJsonObject data() const { return body.value(QLatin1String("data")).toObject(); }
-    QString message() const
-    {
-        return body.value(QLatin1String("meta")).toObject().value(QLatin1String("message")).toString();
-    }
-};
+using Answer = RouteAnswer;
 
 // Demo users: 1 Maria (member), 2 Yohanes (moderator), 3 Ruth (admin),
 // 4 Daniel (developer), 5 Lukas (member).
@@ -90,44 +75,28 @@ private:
     Answer call(const QByteArray &method, const QString &path, int userId = 0, const QByteArray &body = {},
                 const QByteArray &contentType = "application/json");
 
-    std::unique_ptr<DevServer> m_server;
-    QNetworkAccessManager m_client;
+    RouteTestClient m_routes;
 };
 
 void TestGroupRoutes::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    m_server = std::make_unique<DevServer>();
-    m_server->setRequestLog([](const QString &) {});
-    QString error;
-    QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
-    QVERIFY(m_server->listen(0) != 0);
+    m_routes.start();
 }
 
 void TestGroupRoutes::cleanup()
 {
-    m_client.clearConnectionCache();
-    m_server.reset();
+    m_routes.stop();
 }
 
 Answer TestGroupRoutes::call(const QByteArray &method, const QString &path, int userId, const QByteArray &body,
                              const QByteArray &contentType)
 {
-    QNetworkRequest request(QUrl(m_server->baseUrl().toString() + path));
-    if (userId)
-        request.setRawHeader("Authorization", "Bearer " + m_server->store().createSession(userId).toUtf8());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
-    std::unique_ptr<QNetworkReply> reply(m_client.sendCustomRequest(request, method, body));
-    if (!reply->isFinished()) {
-        QEventLoop loop;
-        connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    Answer answer;
-    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    answer.body = QJsonDocument::fromJson(reply->readAll()).object();
-    return answer;
+    RouteRequest request;
+    request.body = body;
+    request.contentType = contentType;
+    request.authorization = m_routes.sessionOf(userId);
+    return m_routes.send(method, path, request);
 }
 
 void TestGroupRoutes::joinCodePreview_data()
@@ -201,7 +170,7 @@ void TestGroupRoutes::acceptJoinsOnceAndUsesUpASingleUseCode()
     // Nobody joins a group that takes no newcomers.
     const Answer closed = call("POST", QStringLiteral("/join-codes/MZMR8C4D/accept"), Maria);
     QCOMPARE(closed.status, 422);
-    QVERIFY(!m_server->store().groups().isMember(3, Maria));
+    QVERIFY(!m_routes.server().store().groups().isMember(3, Maria));
 }
 
 void TestGroupRoutes::refusedCodeJoinsNobody_data()
@@ -227,7 +196,7 @@ void TestGroupRoutes::refusedCodeJoinsNobody()
     QFETCH(int, status);
     QFETCH(QString, message);
 
-    DemoGroups::Group *target = m_server->store().groups().editableGroup(group);
+    DemoGroups::Group *target = m_routes.server().store().groups().editableGroup(group);
     if (QByteArray(QTest::currentDataTag()) == "group full")
         target->maxMember = int(target->members.size()) + target->extraMembers;
     // Group 1 started 20 days ago: a window of 19 days ended yesterday.
@@ -239,7 +208,7 @@ void TestGroupRoutes::refusedCodeJoinsNobody()
     const Answer refused = call("POST", QStringLiteral("/join-codes/") + code + QStringLiteral("/accept"), user);
     QCOMPARE(refused.status, status);
     QCOMPARE(refused.message(), message);
-    QVERIFY(!m_server->store().groups().isMember(group, user));
+    QVERIFY(!m_routes.server().store().groups().isMember(group, user));
 }
 
 void TestGroupRoutes::groupJoinCodeAccess_data()
@@ -348,14 +317,13 @@ void TestGroupRoutes::broadcastingAuth()
         return;
     }
     // "<key>:<hex HMAC-SHA256 of '<socket id>:<channel>' with the secret>".
-    const RealtimeSettings &settings = m_server->realtime().settings();
+    const RealtimeSettings &settings = m_routes.server().realtime().settings();
     const QByteArray expected = QMessageAuthenticationCode::hash((socketId + QLatin1Char(':') + channel).toUtf8(),
                                                                  settings.secret.toUtf8(), QCryptographicHash::Sha256)
                                         .toHex();
     QCOMPARE(answer.body.value(QLatin1String("auth")).toString(),
              settings.key + QLatin1Char(':') + QString::fromLatin1(expected));
 }
-
 
 void TestGroupRoutes::groupListByScope_data()
 {
@@ -683,7 +651,7 @@ void TestGroupRoutes::blockedUserCannotRejoinButOneWhoLeftCan()
 
 QString TestGroupRoutes::standing(int group, int user)
 {
-    const int owner = m_server->store().groups().group(group)->ownerId;
+    const int owner = m_routes.server().store().groups().group(group)->ownerId;
     const Answer answer = call("GET", QStringLiteral("/groups/%1").arg(group), owner);
     for (const char *list : { "moderators", "members" }) {
         for (const QJsonValue &value : answer.data().value(QLatin1String(list)).toArray()) {

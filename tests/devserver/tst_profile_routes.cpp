@@ -1,27 +1,17 @@
-#include "DevServer.h"
+#include "RouteTestClient.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTest>
-
-#include <memory>
 
 namespace {
 
-constexpr int kWaitMs = 15000;
 const QString kOwnPhone = QStringLiteral("6281200000001");
 const QString kNewPhone = QStringLiteral("6281277770001");
 const QString kCode = QStringLiteral("4321");
 
-struct Answer
-{
-    int status = 0;
-    QJsonObject body;
-};
+using Answer = RouteAnswer;
 
 } // namespace
 
@@ -44,46 +34,31 @@ private:
     Answer call(const QByteArray &method, const QString &path, const QJsonObject &body = {},
                 const QString &token = {});
 
-    std::unique_ptr<DevServer> m_server;
-    QNetworkAccessManager m_client;
+    RouteTestClient m_routes;
     QString m_token;
 };
 
 void TestProfileRoutes::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    m_server = std::make_unique<DevServer>();
-    m_server->setRequestLog([](const QString &) {});
-    QString error;
-    QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
-    m_server->store().setFixedOtpCode(kCode);
-    QVERIFY(m_server->listen(0) != 0);
-    m_token = m_server->store().createSession(1);
+    m_routes.start();
+    m_routes.server().store().setFixedOtpCode(kCode);
+    m_token = m_routes.server().store().createSession(1);
 }
 
 void TestProfileRoutes::cleanup()
 {
-    m_client.clearConnectionCache();
-    m_server.reset();
+    m_routes.stop();
 }
 
 Answer TestProfileRoutes::call(const QByteArray &method, const QString &path, const QJsonObject &body,
                                const QString &token)
 {
-    QNetworkRequest request(QUrl(m_server->baseUrl().toString() + path));
-    if (!token.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    const QByteArray payload = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    std::unique_ptr<QNetworkReply> reply(m_client.sendCustomRequest(request, method, payload));
-    if (!reply->isFinished()) {
-        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-        finished.wait(kWaitMs);
-    }
-    if (!reply->isFinished())
-        return {};
-    return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-             QJsonDocument::fromJson(reply->readAll()).object() };
+    // Always a body, "{}" when empty.
+    RouteRequest request;
+    request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    request.authorization = RouteTestClient::bearer(token);
+    return m_routes.send(method, path, request);
 }
 
 void TestProfileRoutes::rules_data()
@@ -169,10 +144,10 @@ void TestProfileRoutes::rules()
 
     if (codeSent)
         QCOMPARE(call("POST", QStringLiteral("/auth/otp/request"), { { "phone", kNewPhone } }, m_token).status, 200);
-    const DemoUser before = *m_server->store().userById(1);
+    const DemoUser before = *m_routes.server().store().userById(1);
     const Answer answer = call(method, path, body, signedIn ? m_token : QString());
     QCOMPARE(answer.status, status);
-    const DemoUser after = *m_server->store().userById(1);
+    const DemoUser after = *m_routes.server().store().userById(1);
     if (path == QLatin1String("/user/profile")) {
         if (status == 200) {
             QCOMPARE(after.name, body.value("name").toString().trimmed());
@@ -183,7 +158,7 @@ void TestProfileRoutes::rules()
         }
     }
     if (path == QLatin1String("/user/password/change"))
-        QCOMPARE(m_server->store().checkPassword(after, QStringLiteral("rahasia1")), status == 200);
+        QCOMPARE(m_routes.server().store().checkPassword(after, QStringLiteral("rahasia1")), status == 200);
 }
 
 void TestProfileRoutes::codeForANewNumberNeedsASession()
@@ -203,7 +178,7 @@ void TestProfileRoutes::notificationSettingsFollowDefaultsUntilChanged()
     QVERIFY(!changed.body.value("data").toObject().value("follows_system_defaults").toBool());
     QVERIFY(!changed.body.value("data").toObject().value("quiet_enabled").toBool());
     // Another user is not touched.
-    const QString other = m_server->store().createSession(2);
+    const QString other = m_routes.server().store().createSession(2);
     QVERIFY(call("GET", path, {}, other).body.value("data").toObject().value("quiet_enabled").toBool());
 
     const Answer reset = call("POST", path + QStringLiteral("/reset"), {}, m_token);

@@ -1,28 +1,15 @@
-#include "DevServer.h"
+#include "RouteTestClient.h"
 
 #include <QDate>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
-
-#include <memory>
 
 namespace {
 
-constexpr int kWaitMs = 15000;
-
-struct Answer
-{
-    int status = 0;
-    QJsonObject body;
-
-    QJsonObject data() const { return body.value(QLatin1String("data")).toObject(); }
-};
+using Answer = RouteAnswer;
 
 // Group 1: Yohanes (2) owns it, Ruth (3) moderates, Maria (1) is a member;
 // it started 20 days ago. Group 5 starts today: Maria owns it, Yohanes
@@ -68,43 +55,26 @@ private slots:
 private:
     Answer call(const QByteArray &method, const QString &path, int userId, const QByteArray &body = {});
 
-    std::unique_ptr<DevServer> m_server;
-    QNetworkAccessManager m_client;
+    RouteTestClient m_routes;
 };
 
 void TestRecapRoutes::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    m_server = std::make_unique<DevServer>();
-    m_server->setRequestLog([](const QString &) {});
-    QString error;
-    QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
-    QVERIFY(m_server->listen(0) != 0);
+    m_routes.start();
 }
 
 void TestRecapRoutes::cleanup()
 {
-    m_client.clearConnectionCache();
-    m_server.reset();
+    m_routes.stop();
 }
 
 Answer TestRecapRoutes::call(const QByteArray &method, const QString &path, int userId, const QByteArray &body)
 {
-    QNetworkRequest request(QUrl(m_server->baseUrl().toString() + path));
-    if (userId)
-        request.setRawHeader("Authorization", "Bearer " + m_server->store().createSession(userId).toUtf8());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
-    std::unique_ptr<QNetworkReply> reply(m_client.sendCustomRequest(request, method, body));
-    if (!reply->isFinished()) {
-        QEventLoop loop;
-        connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(kWaitMs, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    Answer answer;
-    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    answer.body = QJsonDocument::fromJson(reply->readAll()).object();
-    return answer;
+    RouteRequest request;
+    request.body = body;
+    request.authorization = m_routes.sessionOf(userId);
+    return m_routes.send(method, path, request);
 }
 
 void TestRecapRoutes::whoMayRead_data()

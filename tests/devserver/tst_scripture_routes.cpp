@@ -1,12 +1,9 @@
-#include "DevServer.h"
+#include "RouteTestClient.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -16,13 +13,7 @@ namespace {
 
 constexpr int waitMs = 30000;
 
-struct Answer
-{
-    int status = 0;
-    QJsonObject body;
-
-    QJsonArray list() const { return body.value(QLatin1String("data")).toArray(); }
-};
+using Answer = RouteAnswer;
 
 } // namespace
 
@@ -54,46 +45,30 @@ private:
     int bookId(int version, const QString &name);
     QJsonObject verse(int version, const QString &book, int chapter, int number);
 
-    std::unique_ptr<DevServer> m_server;
-    QNetworkAccessManager m_client;
+    RouteTestClient m_routes;
 };
 
 void TestScriptureRoutes::init()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
-    m_server = std::make_unique<DevServer>();
-    m_server->setRequestLog([](const QString &) {});
-    QString error;
-    QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
-    QVERIFY(m_server->listen(0) != 0);
+    m_routes.start();
 }
 
 void TestScriptureRoutes::cleanup()
 {
-    m_client.clearConnectionCache();
-    m_server.reset();
+    m_routes.stop();
 }
 
 Answer TestScriptureRoutes::call(const QByteArray &method, const QString &pathAndQuery, const QJsonObject &body,
                                  const QString &token)
 {
-    QNetworkRequest request(QUrl(m_server->baseUrl().toString() + pathAndQuery));
-    if (!token.isEmpty())
-        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
-    QByteArray payload;
-    if (!body.isEmpty()) {
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        payload = QJsonDocument(body).toJson(QJsonDocument::Compact);
-    }
-    std::unique_ptr<QNetworkReply> reply(m_client.sendCustomRequest(request, method, payload));
-    if (!reply->isFinished()) {
-        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-        finished.wait(waitMs);
-    }
-    if (!reply->isFinished())
-        return {};
-    return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-             QJsonDocument::fromJson(reply->readAll()).object() };
+    // "Content-Type" only with a body.
+    RouteRequest request;
+    request.body = RouteTestClient::compact(body);
+    request.contentType = body.isEmpty() ? QByteArray() : QByteArrayLiteral("application/json");
+    request.authorization = RouteTestClient::bearer(token);
+    request.waitMs = waitMs;
+    return m_routes.send(method, pathAndQuery, request);
 }
 
 int TestScriptureRoutes::bookId(int version, const QString &name)
@@ -281,13 +256,13 @@ void TestScriptureRoutes::archiveNeedsASession()
         QCOMPARE(answer.status, 401);
         QCOMPARE(answer.body, QJsonObject({ { "message", "Unauthenticated." } }));
     }
-    QVERIFY(m_server->archives().highlights(1).isEmpty() && m_server->archives().notes(1).isEmpty());
+    QVERIFY(m_routes.server().archives().highlights(1).isEmpty() && m_routes.server().archives().notes(1).isEmpty());
 }
 
 void TestScriptureRoutes::oneUserNeverReachesAnothersArchive()
 {
-    const QString maria = m_server->store().createSession(1);
-    const QString yohanes = m_server->store().createSession(2);
+    const QString maria = m_routes.server().store().createSession(1);
+    const QString yohanes = m_routes.server().store().createSession(2);
     const QJsonObject selection { { "book_id", 101 }, { "chapter", "1" }, { "verses", QJsonArray { "1", "2" } } };
 
     QJsonObject highlight = selection;
@@ -324,7 +299,7 @@ void TestScriptureRoutes::oneUserNeverReachesAnothersArchive()
     QCOMPARE(call("GET", QStringLiteral("/user/last-read"), {}, maria).body[QLatin1String("data")][QLatin1String("book_id")].toInt(), 101);
 
     QCOMPARE(call("DELETE", QStringLiteral("/user/notes/%1").arg(noteId), {}, maria).status, 200);
-    QVERIFY(m_server->archives().notes(1).isEmpty());
+    QVERIFY(m_routes.server().archives().notes(1).isEmpty());
 }
 
 void TestScriptureRoutes::archiveValidation_data()
@@ -361,12 +336,12 @@ void TestScriptureRoutes::archiveValidation()
     QFETCH(QString, path);
     QFETCH(QJsonObject, body);
     QFETCH(QString, field);
-    const QString token = m_server->store().createSession(1);
+    const QString token = m_routes.server().store().createSession(1);
     const Answer answer = call(method, path, body, token);
     QCOMPARE(answer.status, 422);
     QVERIFY2(answer.body[QLatin1String("errors")].toObject().contains(field), QJsonDocument(answer.body).toJson().constData());
-    QVERIFY(m_server->archives().highlights(1).isEmpty() && m_server->archives().notes(1).isEmpty()
-            && m_server->archives().history(1).isEmpty());
+    QVERIFY(m_routes.server().archives().highlights(1).isEmpty() && m_routes.server().archives().notes(1).isEmpty()
+            && m_routes.server().archives().history(1).isEmpty());
 }
 
 QTEST_MAIN(TestScriptureRoutes)

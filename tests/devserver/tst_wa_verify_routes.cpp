@@ -1,29 +1,20 @@
-#include "DevServer.h"
+#include "RouteTestClient.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QRegularExpression>
-#include <QSignalSpy>
 #include <QTest>
 #include <QUrlQuery>
 
-#include <memory>
-
 namespace {
 
-constexpr int kWaitMs = 15000;
 const QString kDevice = QStringLiteral("0b7e1f52-3c1d-4a8e-9f00-5d2c6b7a8e91");
 const QString kNewPhone = QStringLiteral("6281299990001");
 // The demo member of data/demo.json.
 const QString kMemberPhone = QStringLiteral("6281200000001");
 
-struct Answer
+struct Answer : RouteAnswer
 {
-    int status = 0;
-    QJsonObject body;
-    QJsonObject data() const { return body.value(QLatin1String("data")).toObject(); }
     QString reported() const { return data().value(QLatin1String("status")).toString(); }
 };
 
@@ -48,12 +39,10 @@ private slots:
     void refusals();
 
 private:
-    void startServer();
     Answer call(const QByteArray &method, const QString &path, const QJsonObject &body = {});
     Answer status(const QString &phone, const QString &device = kDevice);
 
-    std::unique_ptr<DevServer> m_server;
-    QNetworkAccessManager m_client;
+    RouteTestClient m_routes;
 };
 
 void TestWaVerifyRoutes::init()
@@ -61,40 +50,21 @@ void TestWaVerifyRoutes::init()
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     qunsetenv("ORVELIA_DEVSERVER_VERIFY_METHOD");
     qputenv("ORVELIA_DEVSERVER_WA_POLLS", "3");
-    startServer();
+    m_routes.start();
 }
 
 void TestWaVerifyRoutes::cleanup()
 {
-    m_client.clearConnectionCache();
-    m_server.reset();
+    m_routes.stop();
     qunsetenv("ORVELIA_DEVSERVER_VERIFY_METHOD");
     qunsetenv("ORVELIA_DEVSERVER_WA_POLLS");
 }
 
-void TestWaVerifyRoutes::startServer()
-{
-    m_server = std::make_unique<DevServer>();
-    m_server->setRequestLog([](const QString &) {});
-    QString error;
-    QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
-    QVERIFY(m_server->listen(0) != 0);
-}
-
 Answer TestWaVerifyRoutes::call(const QByteArray &method, const QString &path, const QJsonObject &body)
 {
-    QNetworkRequest request(QUrl(m_server->baseUrl().toString() + path));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    const QByteArray payload = body.isEmpty() ? QByteArray() : QJsonDocument(body).toJson(QJsonDocument::Compact);
-    std::unique_ptr<QNetworkReply> reply(m_client.sendCustomRequest(request, method, payload));
-    if (!reply->isFinished()) {
-        QSignalSpy finished(reply.get(), &QNetworkReply::finished);
-        finished.wait(kWaitMs);
-    }
-    if (!reply->isFinished())
-        return {};
-    return { reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(),
-             QJsonDocument::fromJson(reply->readAll()).object() };
+    RouteRequest request;
+    request.body = RouteTestClient::compact(body);
+    return { m_routes.send(method, path, request) };
 }
 
 Answer TestWaVerifyRoutes::status(const QString &phone, const QString &device)
@@ -121,7 +91,7 @@ void TestWaVerifyRoutes::methodFollowsTheSetting()
     QFETCH(QString, method);
     if (!environment.isEmpty())
         qputenv("ORVELIA_DEVSERVER_VERIFY_METHOD", environment);
-    startServer();
+    m_routes.start();
     QCOMPARE(call("GET", QStringLiteral("/auth/verify-method")).data().value("method").toString(), method);
 
     // The control call switches it while the stand-in runs.
@@ -178,7 +148,7 @@ void TestWaVerifyRoutes::registrationFromStartToSignIn()
 void TestWaVerifyRoutes::incomingMessageVerifiesAtOnce()
 {
     qputenv("ORVELIA_DEVSERVER_WA_POLLS", "0");
-    startServer();
+    m_routes.start();
     QCOMPARE(call("POST", QStringLiteral("/auth/wa-verify/start"),
                   { { "purpose", "reset_password" }, { "phone", kMemberPhone }, { "device_id", kDevice } })
                  .status,

@@ -88,6 +88,8 @@ private Q_SLOTS:
     void scopePerRole_data();
     void scopePerRole();
     void selectionOfAGroupNoLongerListedIsCleared();
+    void failedLoadsKeepTheList_data();
+    void failedLoadsKeepTheList();
     void creationStartsAtTheServersMinimum();
     void creationRefusals_data();
     void creationRefusals();
@@ -472,6 +474,58 @@ void TestGroupList::selectionOfAGroupNoLongerListedIsCleared()
     QTRY_VERIFY_WITH_TIMEOUT(!m_selection->hasValue(), kWaitMs);
     QCOMPARE(cleared.size(), 1);
     QVERIFY(!shownNames().contains(QStringLiteral("Komsel Roma")));
+}
+
+void TestGroupList::failedLoadsKeepTheList_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("message"); // "": the session ends; "*": the client's own description
+
+    const QString failure = QStringLiteral("Error: Exception: Gagal mengambil daftar grup.");
+    QTest::newRow("403") << 403 << QByteArray(R"({"meta":{"status":403,"message":"Dilarang."}})") << failure;
+    QTest::newRow("201 is no list reply") << 201 << QByteArray(R"({"data":[]})") << failure;
+    QTest::newRow("data is no list") << 200 << QByteArray(R"({"data":{"id":1}})") << failure;
+    QTest::newRow("a list as the body") << 200 << QByteArray(R"([{"id":1}])") << failure;
+    QTest::newRow("not JSON") << 200 << QByteArray("<html>") << failure;
+    QTest::newRow("500") << 500 << QByteArray(R"({"message":"Server Error"})") << "*";
+    QTest::newRow("401") << 401 << QByteArray(R"({"message":"Unauthenticated."})") << "";
+}
+
+void TestGroupList::failedLoadsKeepTheList()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, message);
+
+    startScreen(kMaria, QStringLiteral("member"));
+    const QStringList listed = shownNames();
+    const QList<QVariantMap> groups = m_state->groups();
+    m_messages.clear();
+    m_server->setReplyOverride([status, body](const ApiRequest &request) -> std::optional<ApiReply> {
+        if (request.path != QLatin1String("/groups") || request.method != "GET")
+            return std::nullopt;
+        ApiReply reply = ApiReply::file(body, "application/json");
+        reply.status = status;
+        return reply;
+    });
+    m_state->reloadGroups();
+    QTRY_VERIFY_WITH_TIMEOUT(m_scopesAsked.size() == 2 && !m_state->loading(), kWaitMs);
+
+    if (message.isEmpty()) {
+        // The one sign-out path, and no load failure shown.
+        QTRY_VERIFY_WITH_TIMEOUT(!m_storage->contains(QStringLiteral("auth_token")), kWaitMs);
+        QVERIFY(!m_messages.contains(QStringLiteral("Error: Exception: Gagal mengambil daftar grup.")));
+    } else if (message == QLatin1String("*")) {
+        QTRY_VERIFY_WITH_TIMEOUT(lastMessage().startsWith(QStringLiteral("Error: ")), kWaitMs);
+        QVERIFY(!lastMessage().contains(QStringLiteral("Exception")));
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(lastMessage(), message, kWaitMs);
+    }
+    if (!message.isEmpty())
+        QVERIFY(m_storage->contains(QStringLiteral("auth_token")));
+    QCOMPARE(m_state->groups(), groups);
+    QCOMPARE(shownNames(), listed);
 }
 
 void TestGroupList::creationStartsAtTheServersMinimum()

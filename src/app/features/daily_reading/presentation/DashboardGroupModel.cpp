@@ -20,20 +20,12 @@ QString groupId(const QVariantMap &group)
 } // namespace
 
 DashboardGroupModel::DashboardGroupModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : GroupCardRows(parent)
 {
 }
 
-int DashboardGroupModel::rowCount(const QModelIndex &parent) const
+QVariant DashboardGroupModel::cardValue(const QVariantMap &group, int role) const
 {
-    return parent.isValid() ? 0 : int(m_groups.size());
-}
-
-QVariant DashboardGroupModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_groups.size())
-        return {};
-    const QVariantMap &group = m_groups.at(index.row());
     switch (role) {
     case GroupIdRole:
         return groupId(group);
@@ -60,15 +52,9 @@ QVariant DashboardGroupModel::data(const QModelIndex &index, int role) const
     }
 }
 
-QHash<int, QByteArray> DashboardGroupModel::roleNames() const
+QHash<int, QByteArray> DashboardGroupModel::ownRoleNames() const
 {
     return {
-        { GroupIdRole, "groupId" },
-        { NameRole, "name" },
-        { DescriptionRole, "description" },
-        { MemberCountRole, "memberCount" },
-        { ModeratorCountRole, "moderatorCount" },
-        { IsOwnerRole, "isOwner" },
         { ChatCountRole, "chatCount" },
         { ReadingCountRole, "readingCount" },
         { DayLabelRole, "dayLabel" },
@@ -91,18 +77,6 @@ void DashboardGroupModel::setGroups(const QList<QVariantMap> &groups, const QHas
         endResetModel();
     else if (!m_groups.isEmpty())
         Q_EMIT dataChanged(index(0), index(int(m_groups.size()) - 1));
-}
-
-QVariantMap DashboardGroupModel::card(int row) const
-{
-    QVariantMap values;
-    if (row < 0 || row >= rowCount())
-        return values;
-    const QHash<int, QByteArray> names = roleNames();
-    for (auto it = names.cbegin(); it != names.cend(); ++it)
-        if (it.key() != DashboardRole)
-            values.insert(QString::fromUtf8(it.value()), data(index(row), it.key()));
-    return values;
 }
 
 DashboardInvitationModel::DashboardInvitationModel(QObject *parent)

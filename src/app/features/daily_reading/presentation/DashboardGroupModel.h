@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/group/presentation/GroupCardRows.h"
+
 #include <QAbstractListModel>
 #include <QDate>
 #include <QHash>
@@ -14,20 +16,14 @@
 /// unread reading count (0 until it has arrived) and the day label.
 /// Replacing the entries with the same groups in the same order only
 /// updates the rows (a live count keeps the list where it is).
-class DashboardGroupModel : public QAbstractListModel
+class DashboardGroupModel : public GroupCardRows
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by DashboardScreenState")
 public:
     enum Role {
-        GroupIdRole = Qt::UserRole + 1,
-        NameRole,
-        DescriptionRole,
-        MemberCountRole,
-        ModeratorCountRole,
-        IsOwnerRole,
-        ChatCountRole,
+        ChatCountRole = FirstOwnRole,
         ReadingCountRole,
         DayLabelRole,
         DashboardRole,
@@ -38,18 +34,17 @@ public:
 
     explicit DashboardGroupModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
     void setGroups(const QList<QVariantMap> &groups, const QHash<QString, int> &readingCounts, const QDate &today);
     /// The screen state the cards report taps to (role "dashboard").
     void setDashboard(QObject *dashboard) { m_dashboard = dashboard; }
-    /// One card's values by role name (tests, accessibility).
-    Q_INVOKABLE QVariantMap card(int row) const;
+
+protected:
+    QVariant cardValue(const QVariantMap &group, int role) const override;
+    QHash<int, QByteArray> ownRoleNames() const override;
+    /// The screen state is no value of a card.
+    bool inCard(int role) const override { return role != DashboardRole; }
 
 private:
-    QList<QVariantMap> m_groups;
     QHash<QString, int> m_readingCounts;
     QDate m_today;
     QObject *m_dashboard = nullptr;

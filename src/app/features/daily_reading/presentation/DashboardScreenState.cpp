@@ -11,6 +11,7 @@
 #include "features/auth/presentation/providers/AuthNotifier.h"
 #include "features/daily_reading/data/invitations/PendingInvitationItem.h"
 #include "features/group/data/PendingJoinCode.h"
+#include "features/group/presentation/GroupListItem.h"
 #include "features/group/presentation/JoinGroupScreenState.h"
 
 #include <QJsonArray>
@@ -26,13 +27,6 @@ namespace {
 bool given(const QVariant &value)
 {
     return value.isValid() && !value.isNull();
-}
-
-HttpHeaders bearer(const QString &token)
-{
-    HttpHeaders headers;
-    headers.set("Authorization", "Bearer " + token.toUtf8());
-    return headers;
 }
 
 AuthTokenStorage *tokenStorage()
@@ -52,38 +46,13 @@ QString textOf(const QVariant &value)
     return jsonText(QJsonValue::fromVariant(value)).value_or(QString());
 }
 
-/// "data" of a 200 reply whose body is an object, when it is a list.
-std::optional<QJsonArray> listOf(const HttpReply &reply)
-{
-    if (reply.status != 200 || !reply.json.isObject())
-        return std::nullopt;
-    const QJsonValue data = reply.json.toObject().value(QLatin1String("data"));
-    if (!data.isArray())
-        return std::nullopt;
-    return data.toArray();
-}
-
-/// Starts a subscription without waiting for it; a failure is only logged.
-QCoro::Task<> subscribeQuietly(QPointer<GroupRealtimeService> service, QString groupId,
-                               GroupRealtimeService::Callback onActivity)
-{
-    if (!service)
-        co_return;
-    try {
-        auto subscribing = service->subscribeGroup(groupId, std::move(onActivity), [](const QVariantMap &) {});
-        co_await subscribing;
-    } catch (const std::exception &error) {
-        qCInfo(lcDashboard).noquote() << "[Realtime] subscription of group" << groupId
-                                      << "failed:" << QString::fromUtf8(error.what());
-    }
-}
-
 } // namespace
 
 DashboardScreenState::DashboardScreenState(QObject *parent)
     : ScreenState(parent)
     , m_client(ScreenHttpClient())
     , m_realtime(GroupRealtimeService::instance())
+    , m_ownId(new OwnUserId(this))
     , m_cards(new DashboardGroupModel(this))
     , m_invitationRows(new DashboardInvitationModel(this))
 {
@@ -185,51 +154,58 @@ QCoro::Task<> DashboardScreenState::loadDashboardData()
         Q_EMIT self->dashboardLoaded();
 }
 
-QCoro::Task<> DashboardScreenState::loadGroups()
+QCoro::Task<std::optional<DashboardScreenState::LoadedList>> DashboardScreenState::fetchList(QString path,
+                                                                                              QString failureText)
 {
     QPointer<DashboardScreenState> self(this);
     auto readingToken = tokenStorage()->getToken();
     const std::optional<QString> storedToken = co_await readingToken;
     if (!self)
-        co_return;
-    const QString token = storedToken.value_or(QString());
+        co_return std::nullopt;
+    LoadedList loaded;
+    loaded.token = storedToken.value_or(QString());
 
-    const HttpHeaders headers = bearer(token);
-    const QString path = QStringLiteral("/groups");
-    const HttpClient client = m_client;
-    auto sending = client.get(path, {}, headers);
-    const HttpResult result = co_await sending;
+    auto fetching = GroupListRequests::fetchEntries(m_client, path, {}, loaded.token);
+    const EntryListReply reply = co_await fetching;
     if (!self)
-        co_return;
-
-    if (result.isError()) {
-        qCInfo(lcDashboard).noquote() << "Error loading dashboard groups:" << result.error().description();
-        co_return;
-    }
-    if (result.reply().status == 401) {
+        co_return std::nullopt;
+    switch (reply.outcome) {
+    case EntryListReply::Outcome::Failed:
+        qCInfo(lcDashboard).noquote() << failureText + QStringLiteral(":") << reply.error;
+        co_return std::nullopt;
+    case EntryListReply::Outcome::SessionExpired: {
         auto expiring = SessionManager::instance()->handleSessionExpired();
         co_await expiring;
-        co_return;
+        co_return std::nullopt;
     }
-    const std::optional<QJsonArray> list = listOf(result.reply());
-    if (!list)
-        co_return;
-    QList<QVariantMap> groups;
-    for (const QJsonValue &entry : *list) {
-        if (!entry.isObject()) {
-            qCInfo(lcDashboard).noquote() << "Error loading dashboard groups: an entry is not an object";
-            co_return;
-        }
-        groups.append(entry.toObject().toVariantMap());
+    case EntryListReply::Outcome::WrongShape:
+        co_return std::nullopt;
+    case EntryListReply::Outcome::Listed:
+        break;
     }
-    m_groups = groups;
+    if (!reply.allObjects) {
+        qCInfo(lcDashboard).noquote() << failureText + QStringLiteral(": an entry is not an object");
+        co_return std::nullopt;
+    }
+    loaded.entries = reply.entries;
+    co_return loaded;
+}
+
+QCoro::Task<> DashboardScreenState::loadGroups()
+{
+    QPointer<DashboardScreenState> self(this);
+    auto fetching = fetchList(QStringLiteral("/groups"), QStringLiteral("Error loading dashboard groups"));
+    const std::optional<LoadedList> loaded = co_await fetching;
+    if (!self || !loaded)
+        co_return;
+    m_groups = loaded->entries;
     refreshCards();
 
     for (const QVariantMap &group : std::as_const(m_groups)) {
         const QString groupId = textOf(group.value(QStringLiteral("id")));
-        fetchUnreadCountForGroup(groupId, group, token);
+        fetchUnreadCountForGroup(groupId, group, loaded->token);
     }
-    auto identifying = ensureUserId(token);
+    auto identifying = m_ownId->ensure(m_client, loaded->token);
     co_await identifying;
     if (!self)
         co_return;
@@ -239,39 +215,14 @@ QCoro::Task<> DashboardScreenState::loadGroups()
 QCoro::Task<> DashboardScreenState::loadPendingInvitations()
 {
     QPointer<DashboardScreenState> self(this);
-    auto readingToken = tokenStorage()->getToken();
-    const std::optional<QString> storedToken = co_await readingToken;
-    if (!self)
-        co_return;
-
-    const HttpHeaders headers = bearer(storedToken.value_or(QString()));
-    const QString path = QStringLiteral("/groups/invitations/pending");
-    const HttpClient client = m_client;
-    auto sending = client.get(path, {}, headers);
-    const HttpResult result = co_await sending;
-    if (!self)
-        co_return;
-
-    if (result.isError()) {
-        qCInfo(lcDashboard).noquote() << "Error loading pending invitations:" << result.error().description();
-        co_return;
-    }
-    if (result.reply().status == 401) {
-        auto expiring = SessionManager::instance()->handleSessionExpired();
-        co_await expiring;
-        co_return;
-    }
-    const std::optional<QJsonArray> list = listOf(result.reply());
-    if (!list)
+    auto fetching = fetchList(QStringLiteral("/groups/invitations/pending"),
+                              QStringLiteral("Error loading pending invitations"));
+    const std::optional<LoadedList> loaded = co_await fetching;
+    if (!self || !loaded)
         co_return;
     QVariantList invitations;
-    for (const QJsonValue &entry : *list) {
-        if (!entry.isObject()) {
-            qCInfo(lcDashboard).noquote() << "Error loading pending invitations: an entry is not an object";
-            co_return;
-        }
-        invitations.append(entry.toObject().toVariantMap());
-    }
+    for (const QVariantMap &entry : loaded->entries)
+        invitations.append(entry);
     m_invitations = invitations;
     m_invitationRows->setInvitations(m_invitations);
     Q_EMIT invitationsChanged();
@@ -282,7 +233,7 @@ QCoro::Task<> DashboardScreenState::fetchUnreadCountForGroup(QString groupId, QV
     QPointer<DashboardScreenState> self(this);
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("group_id"), groupId);
-    const HttpHeaders headers = bearer(token);
+    const HttpHeaders headers = GroupListRequests::bearer(token);
     const QString path = QStringLiteral("/readings");
     const HttpClient client = m_client;
     auto sending = client.get(path, query, headers);
@@ -308,21 +259,6 @@ QCoro::Task<> DashboardScreenState::fetchUnreadCountForGroup(QString groupId, QV
     refreshCards();
 }
 
-QCoro::Task<> DashboardScreenState::ensureUserId(QString token)
-{
-    if (m_myUserId)
-        co_return;
-    QPointer<DashboardScreenState> self(this);
-    const HttpHeaders headers = bearer(token);
-    const QString path = QStringLiteral("/user");
-    const HttpClient client = m_client;
-    auto sending = client.get(path, {}, headers);
-    const HttpResult result = co_await sending;
-    if (!self || result.isError() || result.reply().status != 200)
-        co_return;
-    m_myUserId = jsonText(result.reply().json.toObject().value(QLatin1String("id")));
-}
-
 void DashboardScreenState::subscribeAllGroups()
 {
     QPointer<DashboardScreenState> self(this);
@@ -341,32 +277,18 @@ void DashboardScreenState::subscribeAllGroups()
             continue;
         if (!known)
             m_subscribed.append(groupId);
-        subscribeQuietly(m_realtime, groupId, [self, groupId](const QVariantMap &payload) {
+        const auto onActivity = [self, groupId](const QVariantMap &payload) {
             if (self)
                 self->handleChatActivity(groupId, payload);
-        });
+        };
+        GroupListRequests::subscribeQuietly(m_realtime, groupId, onActivity, lcDashboard());
     }
 }
 
 void DashboardScreenState::handleChatActivity(const QString &groupId, const QVariantMap &payload)
 {
-    const QVariant historyValue = payload.value(QStringLiteral("history"));
-    if (historyValue.typeId() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap history = historyValue.toMap();
-    if (textOf(history.value(QStringLiteral("type"))) != QLatin1String("chat"))
-        return;
-    if (m_myUserId && textOf(history.value(QStringLiteral("user_id"))) == *m_myUserId)
-        return;
-    for (QVariantMap &group : m_groups) {
-        if (textOf(group.value(QStringLiteral("id"))) != groupId)
-            continue;
-        QVariantMap changed = group;
-        changed.insert(QStringLiteral("unread_chat_count"), DashboardGroupRules::chatCount(group) + 1);
-        group = changed;
+    if (GroupListItem::countChatLine(m_groups, groupId, payload, *m_ownId))
         refreshCards();
-        return;
-    }
 }
 
 void DashboardScreenState::refreshCards()

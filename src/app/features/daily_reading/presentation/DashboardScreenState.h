@@ -3,6 +3,7 @@
 #include "DashboardGroupModel.h"
 #include "core/network/HttpClient.h"
 #include "core/utils/ScreenState.h"
+#include "features/group/data/GroupListRequests.h"
 #include "features/group/data/GroupRealtimeService.h"
 
 #include <QCoroTask>
@@ -117,8 +118,16 @@ private:
     QCoro::Task<> loadUserInfo();
     QCoro::Task<> loadGroups();
     QCoro::Task<> loadPendingInvitations();
+    /// The stored token and one of the two lists, as they came; nothing
+    /// when the list stays as it was (a failure is logged after
+    /// `failureText`; a 401 has gone through the sign-out path).
+    struct LoadedList
+    {
+        QString token;
+        QList<QVariantMap> entries;
+    };
+    QCoro::Task<std::optional<LoadedList>> fetchList(QString path, QString failureText);
     QCoro::Task<> fetchUnreadCountForGroup(QString groupId, QVariantMap group, QString token);
-    QCoro::Task<> ensureUserId(QString token);
     QCoro::Task<> afterFirstFrame();
     void subscribeAllGroups();
     void handleChatActivity(const QString &groupId, const QVariantMap &payload);
@@ -130,13 +139,13 @@ private:
     QString m_userName;
     QString m_userPhone;
     bool m_isLoading = true;
-    std::optional<QString> m_myUserId;
     QList<QVariantMap> m_groups;
     QVariantList m_invitations;
     QHash<QString, int> m_readingCounts;
     QStringList m_subscribed;
     HttpClient m_client;
     QPointer<GroupRealtimeService> m_realtime;
+    OwnUserId *m_ownId;
     DashboardGroupModel *m_cards;
     DashboardInvitationModel *m_invitationRows;
 };

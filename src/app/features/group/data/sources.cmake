@@ -18,3 +18,6 @@ list(APPEND APP_SOURCES
 list(APPEND APP_SOURCES
     features/group/data/MemberStatisticsInfo.h features/group/data/MemberStatisticsInfo.cpp
 )
+list(APPEND APP_SOURCES
+    features/group/data/GroupListRequests.h features/group/data/GroupListRequests.cpp
+)

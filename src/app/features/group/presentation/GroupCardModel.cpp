@@ -3,20 +3,12 @@
 #include "GroupListItem.h"
 
 GroupCardModel::GroupCardModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : GroupCardRows(parent)
 {
 }
 
-int GroupCardModel::rowCount(const QModelIndex &parent) const
+QVariant GroupCardModel::cardValue(const QVariantMap &group, int role) const
 {
-    return parent.isValid() ? 0 : int(m_groups.size());
-}
-
-QVariant GroupCardModel::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid() || index.row() >= m_groups.size())
-        return {};
-    const QVariantMap &group = m_groups.at(index.row());
     switch (role) {
     case GroupIdRole:
         return GroupListItem::id(group).value_or(QString());
@@ -52,15 +44,9 @@ QVariant GroupCardModel::data(const QModelIndex &index, int role) const
     return {};
 }
 
-QHash<int, QByteArray> GroupCardModel::roleNames() const
+QHash<int, QByteArray> GroupCardModel::ownRoleNames() const
 {
     return {
-        { GroupIdRole, "groupId" },
-        { NameRole, "name" },
-        { DescriptionRole, "description" },
-        { MemberCountRole, "memberCount" },
-        { ModeratorCountRole, "moderatorCount" },
-        { IsOwnerRole, "isOwner" },
         { IsMemberRole, "isMember" },
         { StatusTagRole, "statusTag" },
         { DayTagRole, "dayTag" },
@@ -98,13 +84,4 @@ void GroupCardModel::setSelection(const QString &selectedId, bool twoPane)
     m_twoPane = twoPane;
     if (!m_groups.isEmpty())
         Q_EMIT dataChanged(index(0), index(int(m_groups.size()) - 1), { TwoPaneRole, SelectedRole });
-}
-
-QVariantMap GroupCardModel::card(int row) const
-{
-    QVariantMap values;
-    const QHash<int, QByteArray> roles = roleNames();
-    for (auto it = roles.cbegin(); it != roles.cend(); ++it)
-        values.insert(QString::fromLatin1(it.value()), data(index(row), it.key()));
-    return values;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "GroupCardRows.h"
+
 #include <QDate>
 #include <QList>
 #include <QVariantMap>
@@ -10,20 +11,14 @@
 /// list, with what each card draws already worked out. Replacing the
 /// entries with the same groups in the same order only updates the rows
 /// (a live unread count keeps the list where it is); anything else resets.
-class GroupCardModel : public QAbstractListModel
+class GroupCardModel : public GroupCardRows
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Made by GroupListScreenState")
 public:
     enum Role {
-        GroupIdRole = Qt::UserRole + 1,
-        NameRole,
-        DescriptionRole,
-        MemberCountRole,
-        ModeratorCountRole,
-        IsOwnerRole,
-        IsMemberRole,
+        IsMemberRole = FirstOwnRole,
         StatusTagRole,
         DayTagRole,
         UnreadCountRole,
@@ -33,19 +28,16 @@ public:
 
     explicit GroupCardModel(QObject *parent = nullptr);
 
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
-
     void setGroups(const QList<QVariantMap> &groups, const QDate &today);
     /// The group shown beside the list (its card is framed in two-pane
     /// mode, where cards are also more compact).
     void setSelection(const QString &selectedId, bool twoPane);
-    /// One card's values by role name (tests, accessibility).
-    Q_INVOKABLE QVariantMap card(int row) const;
+
+protected:
+    QVariant cardValue(const QVariantMap &group, int role) const override;
+    QHash<int, QByteArray> ownRoleNames() const override;
 
 private:
-    QList<QVariantMap> m_groups;
     QDate m_today;
     QString m_selectedId;
     bool m_twoPane = false;

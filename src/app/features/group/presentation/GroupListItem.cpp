@@ -2,6 +2,7 @@
 
 #include "core/utils/IndonesianDates.h"
 #include "core/utils/JsonText.h"
+#include "features/group/data/GroupListRequests.h"
 
 #include <QJsonValue>
 
@@ -60,6 +61,28 @@ QString dayTag(const QVariantMap &group, const QDate &today)
         return {};
     const std::optional<int> day = groupDayNumber(start->date(), today);
     return day ? QStringLiteral("Hari ke-%1").arg(*day) : QString();
+}
+
+bool countChatLine(QList<QVariantMap> &groups, const QString &groupId, const QVariantMap &payload,
+                   const OwnUserId &own)
+{
+    const QVariant historyValue = payload.value(QStringLiteral("history"));
+    if (historyValue.typeId() != QMetaType::QVariantMap)
+        return false;
+    const QVariantMap history = historyValue.toMap();
+    if (jsonText(QJsonValue::fromVariant(history.value(QStringLiteral("type")))) != QLatin1String("chat"))
+        return false;
+    if (own.isOwn(history.value(QStringLiteral("user_id"))))
+        return false;
+    for (QVariantMap &group : groups) {
+        if (id(group) != groupId)
+            continue;
+        QVariantMap changed = group;
+        changed.insert(QStringLiteral("unread_chat_count"), count(group, "unread_chat_count") + 1);
+        group = changed;
+        return true;
+    }
+    return false;
 }
 
 } // namespace GroupListItem

@@ -2,10 +2,13 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariantMap>
 
 #include <optional>
+
+class OwnUserId;
 
 /// Readers of one entry of the service's group list, kept as the
 /// service's string-keyed map ("id", "name", "description", "member_count",
@@ -30,5 +33,12 @@ QString statusTag(const QVariantMap &group);
 /// "Hari ke-N" from the start date to `today`; empty before the start,
 /// without a usable start date, and for an archived or left group.
 QString dayTag(const QVariantMap &group, const QDate &today);
+
+/// A live activity event of group `groupId` (its payload): a chat line
+/// ("history" a map whose "type" is "chat") that is not the user's own
+/// replaces the first entry of `groups` with that id by a copy whose
+/// "unread_chat_count" is one higher. True when an entry changed.
+bool countChatLine(QList<QVariantMap> &groups, const QString &groupId, const QVariantMap &payload,
+                   const OwnUserId &own);
 
 } // namespace GroupListItem

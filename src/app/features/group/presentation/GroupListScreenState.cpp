@@ -24,31 +24,9 @@ Q_LOGGING_CATEGORY(lcGroupList, "orvelia.grouplist", QtInfoMsg)
 
 namespace {
 
-HttpHeaders bearer(const std::optional<QString> &token)
-{
-    HttpHeaders headers;
-    headers.set("Authorization", "Bearer " + token.value_or(QString()).toUtf8());
-    return headers;
-}
-
 AuthTokenStorage *tokenStorage()
 {
     return AppScope::current()->get<AuthTokenStorage>();
-}
-
-/// Starts a subscription without waiting for it; a failure is only logged.
-QCoro::Task<> subscribeQuietly(QPointer<GroupRealtimeService> service, QString groupId,
-                               GroupRealtimeService::Callback onActivity)
-{
-    if (!service)
-        co_return;
-    try {
-        auto subscribing = service->subscribeGroup(groupId, std::move(onActivity), [](const QVariantMap &) {});
-        co_await subscribing;
-    } catch (const std::exception &error) {
-        qCInfo(lcGroupList).noquote() << "[Realtime] subscription of group" << groupId
-                                      << "failed:" << QString::fromUtf8(error.what());
-    }
 }
 
 void showError(const QString &text)
@@ -62,6 +40,7 @@ GroupListScreenState::GroupListScreenState(QObject *parent)
     : ScreenState(parent)
     , m_client(ScreenHttpClient())
     , m_realtime(GroupRealtimeService::instance())
+    , m_ownId(new OwnUserId(this))
     , m_cards(new GroupCardModel(this))
 {
 }
@@ -204,38 +183,33 @@ QCoro::Task<> GroupListScreenState::loadGroups()
     const QString scope = requestScope();
     QUrlQuery query;
     query.addQueryItem(QStringLiteral("scope"), scope);
-    const HttpHeaders headers = bearer(token);
     const QString path = QStringLiteral("/groups");
-    const HttpClient client = m_client;
     Q_EMIT groupsRequested(scope);
-    auto sending = client.get(path, query, headers);
-    const HttpResult result = co_await sending;
+    auto fetching = GroupListRequests::fetchEntries(m_client, path, query, token.value_or(QString()));
+    const EntryListReply reply = co_await fetching;
     if (!self)
         co_return;
 
-    if (result.isError()) {
+    switch (reply.outcome) {
+    case EntryListReply::Outcome::Failed:
         setLoading(false);
-        showError(result.error().description());
+        showError(reply.error);
         co_return;
-    }
-    const HttpReply &reply = result.reply();
-    if (reply.status == 401) {
+    case EntryListReply::Outcome::SessionExpired: {
         setLoading(false);
         auto expiring = SessionManager::instance()->handleSessionExpired();
         co_await expiring;
         co_return;
     }
-    const QJsonValue data = reply.json.isObject() ? reply.json.toObject().value(QLatin1String("data")) : QJsonValue();
-    if (reply.status != 200 || !data.isArray()) {
+    case EntryListReply::Outcome::WrongShape:
         setLoading(false);
         showError(QStringLiteral("Exception: ") + QString::fromUtf8(loadFailureText));
         co_return;
+    case EntryListReply::Outcome::Listed:
+        break;
     }
 
-    QList<QVariantMap> groups;
-    for (const QJsonValue &entry : data.toArray())
-        groups.append(entry.toObject().toVariantMap());
-    m_groups = groups;
+    m_groups = reply.entries;
     setLoading(false);
     refreshCards();
 
@@ -248,27 +222,11 @@ QCoro::Task<> GroupListScreenState::loadGroups()
             m_selection->clear();
     }
 
-    auto identifying = ensureUserId(token.value_or(QString()));
+    auto identifying = m_ownId->ensure(m_client, token.value_or(QString()));
     co_await identifying;
     if (!self)
         co_return;
     subscribeMemberGroups();
-}
-
-QCoro::Task<> GroupListScreenState::ensureUserId(QString token)
-{
-    if (m_myUserId)
-        co_return;
-    QPointer<GroupListScreenState> self(this);
-    const HttpHeaders headers = bearer(token);
-    const QString path = QStringLiteral("/user");
-    const HttpClient client = m_client;
-    auto sending = client.get(path, {}, headers);
-    const HttpResult result = co_await sending;
-    if (!self || result.isError() || result.reply().status != 200)
-        co_return;
-    const QJsonObject user = result.reply().json.toObject();
-    m_myUserId = jsonText(user.value(QLatin1String("id")));
 }
 
 void GroupListScreenState::subscribeMemberGroups()
@@ -280,32 +238,18 @@ void GroupListScreenState::subscribeMemberGroups()
             continue;
         m_subscribed.insert(*id);
         const QString groupId = *id;
-        subscribeQuietly(m_realtime, groupId, [self, groupId](const QVariantMap &payload) {
+        const auto onActivity = [self, groupId](const QVariantMap &payload) {
             if (self)
                 self->handleChatActivity(groupId, payload);
-        });
+        };
+        GroupListRequests::subscribeQuietly(m_realtime, groupId, onActivity, lcGroupList());
     }
 }
 
 void GroupListScreenState::handleChatActivity(const QString &groupId, const QVariantMap &payload)
 {
-    const QVariant historyValue = payload.value(QStringLiteral("history"));
-    if (historyValue.typeId() != QMetaType::QVariantMap)
-        return;
-    const QVariantMap history = historyValue.toMap();
-    if (jsonText(QJsonValue::fromVariant(history.value(QStringLiteral("type")))) != QLatin1String("chat"))
-        return;
-    if (m_myUserId && jsonText(QJsonValue::fromVariant(history.value(QStringLiteral("user_id")))) == *m_myUserId)
-        return;
-    for (QVariantMap &group : m_groups) {
-        if (GroupListItem::id(group) != groupId)
-            continue;
-        QVariantMap changed = group;
-        changed.insert(QStringLiteral("unread_chat_count"), GroupListItem::count(group, "unread_chat_count") + 1);
-        group = changed;
+    if (GroupListItem::countChatLine(m_groups, groupId, payload, *m_ownId))
         refreshCards();
-        return;
-    }
 }
 
 void GroupListScreenState::refreshCards()
@@ -412,7 +356,7 @@ QCoro::Task<> GroupListScreenState::createGroup(QString name, QString descriptio
     const JsonBody body { { QStringLiteral("name"), name },
                           { QStringLiteral("description"), description },
                           { QStringLiteral("start_date"), start.toString(QStringLiteral("yyyy-MM-dd")) } };
-    const HttpHeaders headers = bearer(token);
+    const HttpHeaders headers = GroupListRequests::bearer(token.value_or(QString()));
     const QString path = QStringLiteral("/groups");
     const HttpClient client = m_client;
     auto sending = client.post(path, body, headers);

@@ -5,6 +5,7 @@
 #include "core/layout/MasterDetailController.h"
 #include "core/network/HttpClient.h"
 #include "core/utils/ScreenState.h"
+#include "features/group/data/GroupListRequests.h"
 #include "features/group/data/GroupRealtimeService.h"
 
 #include <QCoroTask>
@@ -133,7 +134,6 @@ private:
     QCoro::Task<> bootstrap();
     QCoro::Task<> loadUserInfo();
     QCoro::Task<> loadGroups();
-    QCoro::Task<> ensureUserId(QString token);
     QCoro::Task<> prepareCreateSheet();
     QCoro::Task<> createGroup(QString name, QString description, QDate start);
     void subscribeMemberGroups();
@@ -143,7 +143,6 @@ private:
 
     QList<QVariantMap> m_groups;
     QString m_role = QStringLiteral("member");
-    std::optional<QString> m_myUserId;
     HttpClient m_client;
     QString m_searchText;
     GroupListFilters m_filters;
@@ -152,5 +151,6 @@ private:
     QString m_selectedId;
     bool m_twoPane = false;
     QPointer<GroupRealtimeService> m_realtime;
+    OwnUserId *m_ownId;
     GroupCardModel *m_cards;
 };

@@ -1,6 +1,7 @@
 list(APPEND APP_QML_FILES features/group/presentation/GroupListScreen.qml)
 list(APPEND APP_QML_FILES features/group/presentation/JoinCodeDetailScreen.qml)
 list(APPEND APP_SOURCES
+    features/group/presentation/GroupCardRows.h features/group/presentation/GroupCardRows.cpp
     features/group/presentation/GroupCardModel.h features/group/presentation/GroupCardModel.cpp
     features/group/presentation/GroupColors.h features/group/presentation/GroupColors.cpp
     features/group/presentation/GroupListFilters.h features/group/presentation/GroupListFilters.cpp
