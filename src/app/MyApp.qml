@@ -69,5 +69,22 @@ ApplicationWindow {
         z: 10
     }
 
-    ShareDialog {}
+    // The share dialog is built the first time something is shared, not
+    // before the first page: most sessions never share.
+    Loader {
+        id: shareDialog
+
+        objectName: "shareDialogLoader"
+        active: false
+        source: "core/widgets/ShareDialog.qml"
+    }
+
+    Connections {
+        target: ShareService
+
+        function onTextChanged() {
+            if (ShareService.showing)
+                shareDialog.active = true
+        }
+    }
 }

@@ -1,6 +1,7 @@
 #include "core/config/RenderingDefaults.h"
 #include "core/platform/PlatformChannel.h"
 #include "core/services/AppNavigator.h"
+#include "core/services/ShareService.h"
 #include "core/utils/AppScope.h"
 #include "core/utils/ScreenState.h"
 #include "core/widgets/SnackBarHost.h"
@@ -9,6 +10,10 @@
 
 #include <QCoroSignal>
 #include <QCoroTimer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -68,6 +73,7 @@ private Q_SLOTS:
     void platformChannelReachesPlugins();
     void renderingDefaultsKeepTheUsersChoice_data();
     void renderingDefaultsKeepTheUsersChoice();
+    void rootBuildsTheShareDialogOnFirstShare();
 
 private:
     std::unique_ptr<Engine> m_engine;
@@ -255,6 +261,47 @@ void TestAppCore::renderingDefaultsKeepTheUsersChoice()
     QVERIFY(widthSet && heightSet);
     QCOMPARE(readWidth, expectedWidth);
     QCOMPARE(readHeight, expectedHeight);
+}
+
+void TestAppCore::rootBuildsTheShareDialogOnFirstShare()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QQmlEngine *qml = m_engine->qmlEngine();
+    qml->addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(qml, QUrl(QStringLiteral("qrc:/Orvelia/MyApp.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    auto *window = qobject_cast<QQuickWindow *>(root.get());
+    QVERIFY2(window, qPrintable(component.errorString()));
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    // Nothing of the dialog exists before the first share.
+    auto *loader = window->findChild<QObject *>(QStringLiteral("shareDialogLoader"));
+    QVERIFY(loader);
+    QVERIFY(!loader->property("active").toBool());
+    QVERIFY(!window->findChild<QObject *>(QStringLiteral("shareDialog")));
+
+    // The first share builds it and shows that very text.
+    ShareService *share = m_scope->get<ShareService>();
+    share->shareText(QStringLiteral("Kejadian 1:1"));
+    QTRY_VERIFY(loader->property("item").value<QObject *>());
+    QObject *dialog = loader->property("item").value<QObject *>();
+    QCOMPARE(dialog->objectName(), QStringLiteral("shareDialog"));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    auto *text = dialog->findChild<QObject *>(QStringLiteral("shareText"));
+    QVERIFY(text);
+    QCOMPARE(text->property("text").toString(), QStringLiteral("Kejadian 1:1"));
+
+    // Closed, it stays built; the next share opens the same dialog.
+    share->dismiss();
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    share->shareText(QStringLiteral("Mazmur 23:1"));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QCOMPARE(loader->property("item").value<QObject *>(), dialog);
+    QCOMPARE(text->property("text").toString(), QStringLiteral("Mazmur 23:1"));
+    share->dismiss();
+    QTRY_VERIFY(!dialog->property("visible").toBool());
 }
 
 QTEST_MAIN(TestAppCore)

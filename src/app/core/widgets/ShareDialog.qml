@@ -19,6 +19,11 @@ Dialog {
     Material.background: AppTheme.colors.surfaceContainerHigh
     Material.foreground: AppTheme.colors.onSurface
     onClosed: ShareService.dismiss()
+    // Built on the first share request, which it then shows.
+    Component.onCompleted: {
+        if (ShareService.showing)
+            open()
+    }
 
     Connections {
         target: ShareService
