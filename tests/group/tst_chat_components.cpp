@@ -382,9 +382,9 @@ void TestChatComponents::replyQuote()
     bubble->setProperty("replyTo", replyTo);
     const QVariantMap quote = plain(bubble->property("quote")).toMap();
     QCOMPARE(quote.value(QStringLiteral("present")).toBool(), present);
-    auto *box = findQuickItem(bubble, QStringLiteral("chatBubbleQuote"));
-    QVERIFY(box);
-    QCOMPARE(box->isVisible(), present);
+    // The quote is made only for a line that answers another.
+    auto *box = findQuickItem(bubble, QStringLiteral("chatBubbleQuote"), true);
+    QCOMPARE(box != nullptr, present);
     if (!present)
         return;
     QCOMPARE(quote.value(QStringLiteral("name")).toString(), name);
@@ -398,6 +398,9 @@ void TestChatComponents::replyQuote()
         QTRY_COMPARE(jumped.count(), 1);
         QCOMPARE(jumped.first().first().toString(), id);
     }
+    // A line reused for one that answers nothing drops the quote.
+    bubble->setProperty("replyTo", QVariant());
+    QVERIFY(!findQuickItem(bubble, QStringLiteral("chatBubbleQuote"), true));
 }
 
 void TestChatComponents::bubbleWidth_data()

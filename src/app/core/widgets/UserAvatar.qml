@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Shapes
 import Orvelia
 
 // The app's round user picture in a ring: the picture of `source`, cropped
@@ -60,28 +59,19 @@ Item {
             sourceSize.height: height * 2
         }
 
-        // Everything of the square outside the circle, in the backdrop's colour.
-        Shape {
+        // Everything of the square outside the circle, in the backdrop's
+        // colour; only over a picture, the initials' disc is round already.
+        Loader {
+            id: mask
+
             anchors.fill: parent
-            visible: avatar.showsPicture
-            layer.enabled: true
-            layer.samples: 4
-
-            ShapePath {
-                fillColor: avatar.backdrop
-                strokeColor: "transparent"
-                fillRule: ShapePath.OddEvenFill
-                startX: 0
-                startY: 0
-
-                PathLine { x: disc.width; y: 0 }
-                PathLine { x: disc.width; y: disc.height }
-                PathLine { x: 0; y: disc.height }
-                PathLine { x: 0; y: 0 }
-                PathMove { x: 0; y: disc.height / 2 }
-                PathArc { x: disc.width; y: disc.height / 2; radiusX: disc.width / 2; radiusY: disc.height / 2 }
-                PathArc { x: 0; y: disc.height / 2; radiusX: disc.width / 2; radiusY: disc.height / 2 }
-            }
+            active: avatar.showsPicture
+            source: "AvatarPictureMask.qml"
+        }
+        Binding {
+            target: mask.item
+            property: "backdrop"
+            value: avatar.backdrop
         }
     }
 

@@ -6,7 +6,7 @@ list(APPEND APP_SOURCES
     core/widgets/AppSessionActions.h core/widgets/AppSessionActions.cpp
     core/widgets/PasswordFieldAccessible.h core/widgets/PasswordFieldAccessible.cpp
 )
-list(APPEND APP_QML_FILES core/widgets/AppDrawer.qml core/widgets/AppDrawerTile.qml core/widgets/UserAvatar.qml core/widgets/IconMenuItem.qml)
+list(APPEND APP_QML_FILES core/widgets/AppDrawer.qml core/widgets/AppDrawerTile.qml core/widgets/UserAvatar.qml core/widgets/AvatarPictureMask.qml core/widgets/IconMenuItem.qml)
 # The device activity view: its texts and rows, and the summary card.
 list(APPEND APP_SOURCES
     core/widgets/DeviceActivity.h core/widgets/DeviceActivity.cpp

@@ -3,10 +3,10 @@ import Orvelia
 
 // One line of the chat list, drawn from its row of the chat model: the date
 // header and the unread divider above it when they belong there, then the
-// line itself. Only the kind of line the row holds is made (a chat bubble,
-// a member-joined line or a system line), each from its own file, which
-// reads the row's roles from this item; the line's actions go to the chat
-// state its row names.
+// line itself. Only the kinds of line the row has held are made (a chat
+// bubble, a member-joined line or a system line), each from its own file,
+// which reads the row's roles from this item; the line's actions go to the
+// chat state its row names.
 Column {
     id: line
 
@@ -27,15 +27,21 @@ Column {
     // The chat this line belongs to: it answers the line's actions.
     required property GroupChatState chat
 
-    // Makes the part of this kind of line, unless it is there already (a
-    // reused line of the same kind keeps its part).
+    // Makes the part for this kind of line the first time the line shows
+    // that kind. A reused line keeps the parts it has made and shows only
+    // the one of its present kind, so scrolling past lines of mixed kinds
+    // does not make and drop them again and again.
     function loadBody() {
-        const file = line.kind === "chat" ? "chat/ChatBubbleRow.qml"
-                   : line.kind === "joined" ? "chat/MemberJoinedRow.qml" : "chat/SystemBadgeRow.qml"
-        if (body.loadedFile === file)
-            return
-        body.loadedFile = file
-        body.setSource(file, { row: line })
+        if (line.kind === "chat")
+            line.place(bubbleBody, "chat/ChatBubbleRow.qml")
+        else if (line.kind === "joined")
+            line.place(joinedBody, "chat/MemberJoinedRow.qml")
+        else
+            line.place(systemBody, "chat/SystemBadgeRow.qml")
+    }
+    function place(body, file) {
+        if (!body.item)
+            body.setSource(file, { row: line })
     }
 
     spacing: 4
@@ -57,11 +63,24 @@ Column {
     }
 
     Loader {
-        id: body
-
-        property string loadedFile
+        id: bubbleBody
 
         objectName: "chatLineBody"
         width: line.width
+        visible: line.kind === "chat" && item !== null
+    }
+    Loader {
+        id: joinedBody
+
+        objectName: "chatLineBody"
+        width: line.width
+        visible: line.kind === "joined" && item !== null
+    }
+    Loader {
+        id: systemBody
+
+        objectName: "chatLineBody"
+        width: line.width
+        visible: line.kind !== "chat" && line.kind !== "joined" && item !== null
     }
 }

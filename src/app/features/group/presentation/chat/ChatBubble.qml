@@ -43,13 +43,23 @@ Item {
     readonly property bool marked: content.indexOf("\n") >= 0
                                    || ChatViewRules.hasMarks(content, mentionNames ? mentionNames : [], highlight)
 
-    // The marked text is made when the line has marks and dropped when it
-    // has none any more.
-    function updateBody() {
-        if (line.marked && !markedBody.item)
-            markedBody.setSource("MarkedLineText.qml", { bubble: line })
-        else if (!line.marked && markedBody.item)
-            markedBody.source = ""
+    // The parts most lines do without are made the first time the line
+    // needs them: the avatar on others' lines, the quote and the reaction
+    // pill. A line reused for another keeps what it has made and hides
+    // what the new one lacks, so scrolling does not make and drop them
+    // again and again. The marked text, whose size the bubble's follows,
+    // is dropped as soon as the line has no marks.
+    function updateParts() {
+        line.place(markedBody, "MarkedLineText.qml", false)
+        line.place(avatarLoader, "ChatBubbleAvatar.qml", true)
+        line.place(quoteLoader, "ChatBubbleQuote.qml", true)
+        line.place(reactionsLoader, "ChatBubbleReactions.qml", true)
+    }
+    function place(loader, file, keep) {
+        if (loader.wanted && !loader.item)
+            loader.setSource(file, { bubble: line })
+        else if (!loader.wanted && !keep && loader.item)
+            loader.source = ""
     }
 
     signal longPressed()
@@ -76,7 +86,7 @@ Item {
         }
     }
 
-    Component.onCompleted: updateBody()
+    Component.onCompleted: updateParts()
 
     Rectangle {
         objectName: "chatBubblePulse"
@@ -102,11 +112,14 @@ Item {
             anchors.right: line.mine ? parent.right : undefined
             spacing: 8
 
-            GroupAvatar {
-                visible: !line.mine
-                radius: 16
-                picture: line.senderPicture
-                initial: ChatViewRules.avatarInitial(line.senderName)
+            // Only others' lines show the sender's avatar.
+            Loader {
+                id: avatarLoader
+
+                property bool wanted: !line.mine
+
+                visible: wanted && item !== null
+                onWantedChanged: line.updateParts()
             }
 
             Rectangle {
@@ -124,7 +137,7 @@ Item {
                 readonly property real contentWidth: Math.min(innerMax, Math.max(
                         timeInline ? bodyWidth + 8 + timeLabel.implicitWidth : Math.max(textWidth, timeLabel.implicitWidth),
                         nameLabel.visible ? nameLabel.implicitWidth : 0,
-                        quoteBox.visible ? quoteBox.implicitWidth : 0))
+                        quoteLoader.visible ? quoteLoader.implicitWidth : 0))
 
                 width: contentWidth + 24
                 height: inner.height + 16
@@ -158,74 +171,15 @@ Item {
                     width: bubble.contentWidth
                     spacing: 4
 
-                    // The quoted line.
-                    Rectangle {
-                        id: quoteBox
+                    // The quoted line, made only for a line that answers another.
+                    Loader {
+                        id: quoteLoader
 
-                        objectName: "chatBubbleQuote"
-                        readonly property color accent: line.mine ? GroupColors.replyAccent : AppTheme.colors.primary
-                        visible: line.quote.present === true
-                        implicitWidth: Math.max(quoteName.implicitWidth, quoteText.implicitWidth) + 20
+                        property bool wanted: line.quote.present === true
+
                         width: inner.width
-                        height: quoteColumn.implicitHeight + 12
-                        radius: 8
-                        clip: true
-                        color: line.mine ? Qt.rgba(AppTheme.brand.onNavy.r, AppTheme.brand.onNavy.g, AppTheme.brand.onNavy.b, 0.10)
-                                         : Qt.rgba(AppTheme.colors.onSurface.r, AppTheme.colors.onSurface.g, AppTheme.colors.onSurface.b, 0.05)
-                        activeFocusOnTab: visible
-                        Accessible.role: Accessible.Button
-                        Accessible.name: "Balasan untuk " + (line.quote.name || "")
-                        Accessible.onPressAction: quoteBox.activate()
-                        Keys.onReturnPressed: quoteBox.activate()
-                        Keys.onSpacePressed: quoteBox.activate()
-
-                        function activate() {
-                            if (line.quote.present && line.quote.id.length > 0)
-                                line.replyTapped(line.quote.id)
-                        }
-
-                        Rectangle {
-                            width: 4
-                            height: parent.height
-                            color: quoteBox.accent
-                        }
-                        Column {
-                            id: quoteColumn
-
-                            x: 12
-                            y: 6
-                            width: parent.width - 18
-                            spacing: 1
-
-                            Text {
-                                id: quoteName
-
-                                width: Math.min(implicitWidth, parent.width)
-                                text: line.quote.name || ""
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                font: AppTheme.bodyFont(12, Font.Bold)
-                                color: quoteBox.accent
-                            }
-                            Text {
-                                id: quoteText
-
-                                width: Math.min(implicitWidth, parent.width)
-                                text: line.quote.content || ""
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                maximumLineCount: 1
-                                font: AppTheme.bodyFont(12)
-                                color: line.mine ? AppTheme.brand.onNavy : AppTheme.colors.onSurfaceVariant
-                            }
-                        }
-                        TapHandler {
-                            onTapped: quoteBox.activate()
-                        }
-                        FocusRing {
-                            shown: quoteBox.activeFocus
-                            shapeRadius: 8
-                        }
+                        visible: wanted && item !== null
+                        onWantedChanged: line.updateParts()
                     }
 
                     Text {
@@ -272,7 +226,7 @@ Item {
 
                             property bool wanted: line.marked
 
-                            onWantedChanged: line.updateBody()
+                            onWantedChanged: line.updateParts()
                         }
                         Text {
                             id: timeLabel
@@ -291,12 +245,16 @@ Item {
             }
         }
 
-        ReactionBadge {
-            objectName: "chatBubbleReactions"
+        // The reactions, made only for a line that has some.
+        Loader {
+            id: reactionsLoader
+
+            property bool wanted: line.reactions ? line.reactions.length > 0 : false
+
             anchors.right: line.mine ? parent.right : undefined
             x: line.mine ? 0 : 40
-            reactions: line.reactions
-            onTapped: line.reactionsTapped()
+            visible: wanted && item !== null
+            onWantedChanged: line.updateParts()
         }
     }
 }

@@ -28,6 +28,9 @@ list(APPEND APP_QML_FILES
     features/group/presentation/chat/QuickReactionButton.qml
     features/group/presentation/chat/MarkedLineText.qml
     features/group/presentation/chat/ChatBubbleRow.qml
+    features/group/presentation/chat/ChatBubbleAvatar.qml
+    features/group/presentation/chat/ChatBubbleQuote.qml
+    features/group/presentation/chat/ChatBubbleReactions.qml
     features/group/presentation/chat/MemberJoinedRow.qml
     features/group/presentation/chat/SystemBadgeRow.qml
 )
