@@ -93,6 +93,8 @@ private Q_SLOTS:
     void replyQuote();
     void bubbleWidth_data();
     void bubbleWidth();
+    void bubbleTextKeepsClearOfTheTime_data();
+    void bubbleTextKeepsClearOfTheTime();
     void longPress_data();
     void longPress();
     void suggestionList_data();
@@ -440,6 +442,80 @@ void TestChatComponents::bubbleWidth()
             QVERIFY(left.x() + body->width() > windowWidth - 20);
         else
             QVERIFY(left.x() < windowWidth / 2);
+    }
+}
+
+void TestChatComponents::bubbleTextKeepsClearOfTheTime_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QStringList>("mentionNames");
+    QTest::addColumn<QString>("highlight");
+    QTest::addColumn<bool>("withQuote");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("a short answer under a quote")
+        << QStringLiteral("Ok") << QStringList() << QString() << true << 1;
+    QTest::newRow("a mention and an emoji")
+        << QStringLiteral("Selamat pagi @Ana, <b>mari</b> kita baca Matius 5 bersama-sama hari ini \U0001F64F")
+        << QStringList { QStringLiteral("Ana") } << QString() << false << 1;
+    QTest::newRow("a long mention and a search hit")
+        << QStringLiteral("Amin @Natanael Christian Hasiholan Simatupang, saya sudah selesai membaca.")
+        << QStringList { QStringLiteral("Natanael Christian Hasiholan Simatupang") } << QStringLiteral("selesai") << true << 2;
+    QTest::newRow("a search hit in a short line")
+        << QStringLiteral("Ok") << QStringList() << QStringLiteral("ok") << false << 1;
+    QTest::newRow("two lines typed")
+        << QStringLiteral("baris satu\nbaris dua") << QStringList() << QString() << false << 2;
+}
+
+void TestChatComponents::bubbleTextKeepsClearOfTheTime()
+{
+    QFETCH(QString, content);
+    QFETCH(QStringList, mentionNames);
+    QFETCH(QString, highlight);
+    QFETCH(bool, withQuote);
+    QFETCH(int, lines);
+
+    // Short lines take their own width, never wrapped word by word, and a
+    // time sharing the last line sits after the text, not over it.
+    for (const bool mine : { false, true }) {
+        auto window = show(QStringLiteral(R"(ChatBubble {
+            objectName: "bubble"
+            width: parent.width
+            mine: %1
+            senderName: "Ana"
+            time: "08:42"
+        })")
+                                   .arg(mine ? "true" : "false"),
+                           1280);
+        QVERIFY(window);
+        auto *bubble = findQuickItem(window->contentItem(), QStringLiteral("bubble"));
+        QVERIFY(bubble);
+        bubble->setProperty("content", content);
+        bubble->setProperty("mentionNames", mentionNames);
+        bubble->setProperty("highlight", highlight);
+        if (withQuote)
+            bubble->setProperty("replyTo", QVariantMap {
+                { QStringLiteral("id"), 7 },
+                { QStringLiteral("user_name"), QStringLiteral("Natanael Christian Hasiholan Simatupang") },
+                { QStringLiteral("content"), QStringLiteral("Selamat pagi @Ana, mari kita baca Matius 5 bersama-sama hari ini") } });
+        QQuickItem *text = findQuickItem(bubble, QStringLiteral("mentionText"), true);
+        if (!text)
+            text = findQuickItem(bubble, QStringLiteral("chatBubbleText"), true);
+        QVERIFY(text);
+        auto *time = findQuickItem(bubble, QStringLiteral("chatBubbleTime"));
+        QVERIFY(time);
+        QTRY_COMPARE(text->property("lineCount").toInt(), lines);
+        auto *body = findQuickItem(bubble, QStringLiteral("chatBubbleBody"));
+        QVERIFY(body);
+        const auto sceneRect = [](QQuickItem *item, qreal width) {
+            return item->mapRectToScene(QRectF(0, 0, width, item->height()));
+        };
+        // Once laid out, the text is inside its bubble and clear of the time.
+        QTRY_VERIFY2(!sceneRect(text, text->property("contentWidth").toReal()).intersects(sceneRect(time, time->width()))
+                         && sceneRect(body, body->width()).contains(sceneRect(text, text->property("contentWidth").toReal())),
+                     qPrintable(QStringLiteral("text %1, time %2, bubble %3")
+                                    .arg(QDebug::toString(sceneRect(text, text->property("contentWidth").toReal())),
+                                         QDebug::toString(sceneRect(time, time->width())),
+                                         QDebug::toString(sceneRect(body, body->width())))));
     }
 }
 

@@ -1,5 +1,7 @@
 #include "MentionTextFormatter.h"
 
+#include <memory>
+
 #include "ChatViewRules.h"
 
 #include <QTextCharFormat>
@@ -56,6 +58,16 @@ void MentionTextFormatter::setMentionColor(const QColor &color)
     rebuild();
 }
 
+void MentionTextFormatter::setFont(const QFont &font)
+{
+    if (m_font == font)
+        return;
+    m_font = font;
+    Q_EMIT fontChanged();
+    if (!m_building)
+        measure();
+}
+
 void MentionTextFormatter::componentComplete()
 {
     m_building = false;
@@ -94,4 +106,22 @@ void MentionTextFormatter::rebuild()
         cursor.insertText(run.text, format);
     }
     cursor.endEditBlock();
+    measure();
+}
+
+void MentionTextFormatter::measure()
+{
+    QTextDocument *document = m_document ? m_document->textDocument() : nullptr;
+    if (!document)
+        return;
+    // Laid out apart from the item, so the item's own width never feeds
+    // back into the width the bubble gives it.
+    const std::unique_ptr<QTextDocument> probe(document->clone());
+    probe->setDefaultFont(document->defaultFont());
+    probe->setTextWidth(-1);
+    const qreal width = probe->idealWidth();
+    if (!qFuzzyCompare(width + 1, m_naturalWidth + 1)) {
+        m_naturalWidth = width;
+        Q_EMIT naturalWidthChanged();
+    }
 }

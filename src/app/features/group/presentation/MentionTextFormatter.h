@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -26,6 +27,11 @@ class MentionTextFormatter : public QObject, public QQmlParserStatus
     Q_PROPERTY(QColor mentionColor READ mentionColor WRITE setMentionColor NOTIFY mentionColorChanged)
     /// Whether the text shows any mention or search hit.
     Q_PROPERTY(bool marked READ marked NOTIFY marksChanged)
+    /// The text item's font; a change lays the text out again for `naturalWidth`.
+    Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
+    /// The width the marked text takes unwrapped, whatever width its item
+    /// is given: what a bubble sizes itself by.
+    Q_PROPERTY(qreal naturalWidth READ naturalWidth NOTIFY naturalWidthChanged)
 public:
     explicit MentionTextFormatter(QObject *parent = nullptr);
 
@@ -40,6 +46,9 @@ public:
     QColor mentionColor() const { return m_mentionColor; }
     void setMentionColor(const QColor &color);
     bool marked() const { return m_marked; }
+    QFont font() const { return m_font; }
+    void setFont(const QFont &font);
+    qreal naturalWidth() const { return m_naturalWidth; }
 
     void classBegin() override { m_building = true; }
     /// The text is laid out once, with every property in place.
@@ -52,9 +61,12 @@ Q_SIGNALS:
     void highlightChanged();
     void mentionColorChanged();
     void marksChanged();
+    void fontChanged();
+    void naturalWidthChanged();
 
 private:
     void rebuild();
+    void measure();
 
     QPointer<QQuickTextDocument> m_document;
     QString m_content;
@@ -62,5 +74,7 @@ private:
     QString m_highlight;
     QColor m_mentionColor;
     bool m_marked = false;
+    QFont m_font;
+    qreal m_naturalWidth = 0;
     bool m_building = false;
 };

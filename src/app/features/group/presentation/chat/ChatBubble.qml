@@ -128,10 +128,10 @@ Item {
                 objectName: "chatBubbleBody"
                 readonly property real innerMax: Math.max(0, line.maxBubbleWidth - 24)
                 // Text and time share a line when both fit.
-                // The text's natural width, one line of plain text measured
-                // apart from its laid-out item.
-                readonly property real bodyWidth: markedBody.item ? markedBody.implicitWidth
-                                                                   : Math.ceil(plainMetrics.advanceWidth)
+                // The text's natural width, rounded up to whole pixels so
+                // that laying it out at that width never wraps it.
+                readonly property real bodyWidth: Math.ceil(markedBody.item ? markedBody.item.naturalWidth
+                                                                            : plainBody.implicitWidth)
                 readonly property bool timeInline: bodyWidth + 8 + timeLabel.implicitWidth <= innerMax
                 readonly property real textWidth: Math.min(bodyWidth, innerMax)
                 readonly property real contentWidth: Math.min(innerMax, Math.max(
@@ -214,12 +214,6 @@ Item {
                             wrapMode: Text.Wrap
                             font: AppTheme.bodyFont(14)
                             color: line.mine ? AppTheme.brand.onNavy : AppTheme.colors.onSurface
-                        }
-                        TextMetrics {
-                            id: plainMetrics
-
-                            text: plainBody.text
-                            font: plainBody.font
                         }
                         Loader {
                             id: markedBody

@@ -9,5 +9,5 @@ MentionText {
     mentionNames: bubble.mentionNames
     isMine: bubble.mine
     highlight: bubble.highlight
-    width: bubble.timeInline ? implicitWidth : bubble.textWidth
+    width: bubble.textWidth
 }

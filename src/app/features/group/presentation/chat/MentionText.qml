@@ -12,6 +12,8 @@ TextEdit {
     property var mentionNames: []
     property bool isMine: false
     property string highlight
+    // The width the text takes unwrapped, whatever width it is given.
+    readonly property real naturalWidth: formatter.naturalWidth
 
     objectName: "mentionText"
     // Shown, never edited or selected: presses go to the line around it
@@ -29,6 +31,9 @@ TextEdit {
     Accessible.name: content
 
     MentionTextFormatter {
+        id: formatter
+
+        font: mentionText.font
         document: mentionText.textDocument
         content: mentionText.content
         mentionNames: mentionText.mentionNames ? mentionText.mentionNames : []
