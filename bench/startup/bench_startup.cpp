@@ -26,6 +26,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMap>
+#include <QMetaMethod>
+#include <QMetaProperty>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -37,6 +39,7 @@
 #include <QtGui/qtestsupport_gui.h>
 
 #include <algorithm>
+#include <functional>
 #include <csignal>
 #include <unistd.h>
 
@@ -57,6 +60,30 @@ void press(QWindow *window, int key, const QString &text = {})
 }
 
 // ---- the app's side: one start of the app, measured -----------------------
+
+/// Calls `changed` whenever the navigator's current page or its busy state
+/// (a transition running) changes.
+class NavigatorWatch : public QObject
+{
+    Q_OBJECT
+public:
+    NavigatorWatch(QObject *navigator, std::function<void()> changed)
+        : m_changed(std::move(changed))
+    {
+        const QMetaMethod check = metaObject()->method(metaObject()->indexOfSlot("check()"));
+        for (const char *name : { "currentItem", "busy" }) {
+            const QMetaProperty property =
+                navigator->metaObject()->property(navigator->metaObject()->indexOfProperty(name));
+            connect(navigator, property.notifySignal(), this, check);
+        }
+    }
+
+public Q_SLOTS:
+    void check() { m_changed(); }
+
+private:
+    std::function<void()> m_changed;
+};
 
 int runApp(const QStringList &arguments)
 {
@@ -80,9 +107,17 @@ int runApp(const QStringList &arguments)
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     Host::openMainWindow(&engine);
 
-    auto shown = [window](const char *page) {
-        QObject *navigator = window->findChild<QObject *>(QStringLiteral("appNavigator"));
-        auto *current = navigator ? navigator->property("currentItem").value<QQuickItem *>() : nullptr;
+    // The navigator is part of the root, built before the window is shown:
+    // it is looked up once, and each page is checked when the navigator says
+    // its page or its transition changed. Nothing runs on a timer beside the
+    // app, which the bare window does not have either.
+    QObject *navigator = window->findChild<QObject *>(QStringLiteral("appNavigator"));
+    if (!navigator) {
+        QTextStream(stderr) << "bench_startup: the root has no navigator" << Qt::endl;
+        return 1;
+    }
+    auto shown = [navigator](const char *page) {
+        auto *current = navigator->property("currentItem").value<QQuickItem *>();
         return current && current->objectName() == QLatin1String(page) && !navigator->property("busy").toBool();
     };
     auto type = [window](const QString &text) {
@@ -92,9 +127,7 @@ int runApp(const QStringList &arguments)
     };
 
     enum class Step { Login, SigningIn, Dashboard, Done } step = Step::Login;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, qApp, [&] {
+    NavigatorWatch watch(navigator, [&] {
         if (step == Step::Login && shown("loginScreen")) {
             step = Step::SigningIn;
             report.mark(QStringLiteral("login_page_ms"));
@@ -125,7 +158,6 @@ int runApp(const QStringList &arguments)
             });
         }
     });
-    poll.start();
     QTimer::singleShot(60000, qApp, [window] {
         QTextStream(stderr) << "bench_startup: the app did not reach the dashboard (keyboard focus on "
                             << (window->activeFocusItem() ? window->activeFocusItem()->objectName() : QString())
@@ -346,3 +378,5 @@ int main(int argc, char **argv)
         : QStringLiteral(APP_DATA_DIR);
     return drive(runs, built);
 }
+
+#include "bench_startup.moc"

@@ -21,8 +21,10 @@
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <exception>
+#include <memory>
 
 namespace {
 
@@ -68,6 +70,30 @@ QQuickWindow *buildRoot(Engine *engine)
     return window;
 }
 
+/// The token registration, the forced heartbeat and the tutorial refresh
+/// run on in the background. They start once the window has drawn its first
+/// frame: the heartbeat reads the stored session from the system keychain,
+/// whose libraries would otherwise load, and the requests be set up, ahead
+/// of that frame. A window that draws nothing (never shown) starts them
+/// after `backgroundStartFallbackMs` all the same.
+void startBackgroundServicesAfterFirstFrame(QQuickWindow *window, AppScope *scope)
+{
+    constexpr int backgroundStartFallbackMs = 2000;
+    auto started = std::make_shared<bool>(false);
+    auto start = [scope, started] {
+        if (*started)
+            return;
+        *started = true;
+        scope->get<NotificationService>()->registerToken(scope->get<AuthTokenStorage>());
+        scope->get<DeviceActivityService>()->heartbeat(true);
+        scope->get<TutorialService>()->sync();
+    };
+    // frameSwapped comes from the render thread: queued to ours, once.
+    QObject::connect(window, &QQuickWindow::frameSwapped, scope, start,
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QTimer::singleShot(backgroundStartFallbackMs, scope, start);
+}
+
 } // namespace
 
 int startApplication(Engine *engine)
@@ -93,14 +119,8 @@ int startApplication(Engine *engine)
     auto *scope = new AppScope(engine);
     engine->adoptApplicationState(scope);
 
-    // Push messages do not exist on this platform: init and the token
-    // registration complete at once. The heartbeat runs on in the background.
-    NotificationService *notifications = scope->get<NotificationService>();
-    notifications->init();
-    notifications->registerToken(scope->get<AuthTokenStorage>());
-    scope->get<DeviceActivityService>()->heartbeat(true);
-    // The tutorials are brought up to date in the background.
-    scope->get<TutorialService>()->sync();
+    // Push messages do not exist on this platform: init completes at once.
+    scope->get<NotificationService>()->init();
     new MyAppState(scope);
 
     // Saved view preferences, read once before the first page is built.
@@ -117,6 +137,7 @@ int startApplication(Engine *engine)
     if (!window)
         return 2;
     engine->setView(window);
+    startBackgroundServicesAfterFirstFrame(window, scope);
     return 0;
 }
 
