@@ -130,7 +130,7 @@ Item {
                 // Text and time share a line when both fit.
                 // The text's natural width, rounded up to whole pixels so
                 // that laying it out at that width never wraps it.
-                readonly property real bodyWidth: Math.ceil(markedBody.item ? markedBody.item.naturalWidth
+                readonly property real bodyWidth: Math.ceil(markedBody.item ? (markedBody.item as MarkedLineText).naturalWidth
                                                                             : plainBody.implicitWidth)
                 readonly property bool timeInline: bodyWidth + 8 + timeLabel.implicitWidth <= innerMax
                 readonly property real textWidth: Math.min(bodyWidth, innerMax)
