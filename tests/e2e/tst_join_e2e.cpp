@@ -120,6 +120,9 @@ void TestJoinEndToEnd::runProgram(const QString &runDir)
     // The running copy opens the preview, which asks for the code as parsed.
     QVERIFY2(service.child().waitForOutput("GET /api/v1/join-codes/ROMA9P2H -> 200", 30000),
              service.child().output().constData());
+    // Keys go out once the preview is on the page: a busy program also
+    // looks still while its page is loading.
+    QVERIFY2(ruth.child().waitForOutput("[JoinCode] preview shown", 30000), ruth.child().output().constData());
     QVERIFY(ruth.waitUntilStill());
     QVERIFY(QDir().mkpath(QStringLiteral(ARTEFACTS_DIR)));
     QVERIFY(ruth.shoot(QStringLiteral(ARTEFACTS_DIR "/join-e2e-preview.png")));

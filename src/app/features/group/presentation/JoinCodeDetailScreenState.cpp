@@ -7,10 +7,13 @@
 #include "features/group/data/JoinCodeApi.h"
 #include "features/group/data/JoinCodeException.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QVariantMap>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcJoinCode, "orvelia.joincode", QtInfoMsg)
 
 const auto kGroupDetailPage = "features/group/presentation/GroupDetailScreen.qml";
 const auto kGroupSettingsPage = "features/group/presentation/screens/GroupSettingsScreen.qml";
@@ -120,6 +123,7 @@ QCoro::Task<> JoinCodeDetailScreenState::load()
     }
     m_preview = std::move(preview);
     Q_EMIT previewChanged();
+    qCInfo(lcJoinCode) << "[JoinCode] preview shown";
 }
 
 void JoinCodeDetailScreenState::viewGroup()
