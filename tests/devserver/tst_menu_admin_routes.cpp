@@ -72,6 +72,7 @@ private slots:
     void introductionValidation_data();
     void introductionValidation();
     void groupReadingsFollowTheMenu();
+    void attendanceFollowsTheNewOrder();
 
 private:
     Answer call(const QByteArray &method, const QString &path, const QByteArray &body = {}, int userId = Ruth);
@@ -634,6 +635,39 @@ void TestMenuAdminRoutes::groupReadingsFollowTheMenu()
         }
         QCOMPARE(texts, (QStringList { "7 Tata Tertib \u2728 <b>Baca</b> tiap hari.", "5 Sambutan \u2728 Halo" }));
     }
+}
+
+void TestMenuAdminRoutes::attendanceFollowsTheNewOrder()
+{
+    // Group 5 starts today, so only day 1 is due. Moving the last day to
+    // the front makes its passage today's reading, and the former day 1
+    // waits for tomorrow.
+    constexpr int Lukas = 5;
+    const auto readingIdOf = [&](const QString &menuText) {
+        const Answer list = call("GET", QStringLiteral("/readings?group_id=5"), {}, Lukas);
+        for (const QJsonValue &entry : list.body.value("data").toArray()) {
+            if (entry.toObject().value("menu_text").toString() == menuText)
+                return entry.toObject().value("id").toInt();
+        }
+        return 0;
+    };
+    const int revelation = readingIdOf(QStringLiteral("Wahyu 21:1-7"));
+    const int matthew = readingIdOf(QStringLiteral("Matius 5:1-12"));
+    QVERIFY(revelation && matthew);
+
+    QList<int> order = menuIds();
+    order.move(order.size() - 1, 0);
+    QCOMPARE(call("POST", QStringLiteral("/admin/menu-readings/reorder"), reorderBody(order)).status, 200);
+
+    const auto attend = [&](int readingId) {
+        return call("POST", QStringLiteral("/readings/attendances"),
+                    json({ { "group_id", 5 }, { "menu_daily_reading_id", readingId } }), Lukas);
+    };
+    const Answer early = attend(matthew);
+    QCOMPARE(early.status, 422);
+    QCOMPARE(early.body.value("message").toString(), QStringLiteral("Bacaan ini belum dibuka. Silakan tunggu jadwalnya."));
+    QCOMPARE(attend(revelation).status, 200);
+    QCOMPARE(readingIdOf(QStringLiteral("Wahyu 21:1-7")), revelation);
 }
 
 QTEST_MAIN(TestMenuAdminRoutes)
