@@ -25,10 +25,15 @@ namespace {
 
 const char *const s_window = R"qml(import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Orvelia
 ApplicationWindow {
     visible: true
     color: AppTheme.colors.surface
+    // As the app's root window sets them.
+    Material.theme: AppTheme.isDark ? Material.Dark : Material.Light
+    Material.accent: AppTheme.colors.primary
+    font.family: AppTheme.bodyFontFamily
     Loader {
         anchors.fill: parent
         source: "qrc:/Orvelia/features/menu_bacaan/presentation/display/PengaturanTampilanPage.qml"

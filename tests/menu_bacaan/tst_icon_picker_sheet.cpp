@@ -174,8 +174,9 @@ void TestIconPickerSheet::recommendationsMarkTheCurrentEmoji()
     for (int day = 1; day <= 7; ++day)
         QCOMPARE(shown.at(day - 1), reading_day_emoji::readingDayEmoji(day));
     QCOMPARE(marked, markedRow < 0 ? QList<int> {} : QList<int> { markedRow });
-    QCOMPARE(overlayItem(QStringLiteral("iconPickerCurrent"))->property("text").toString(),
-             QStringLiteral("Sekarang: ") + current);
+    QCOMPARE(findQuickItem(m_window->contentItem(), QStringLiteral("iconPickerCurrentEmoji"))->property("text").toString(),
+             current);
+    QCOMPARE(model->currentLabel(), QStringLiteral("Sekarang: ") + current);
 
     // What the strip draws: the marked cell is in view and tinted, the others are not.
     QTRY_VERIFY(strip->property("contentItem").value<QQuickItem *>()->childItems().size() > 3);

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Orvelia
 
 // One size of the display settings: a radio row, selected while it is the
@@ -17,6 +18,7 @@ RadioButton {
     checked: UkuranTampilanNotifier.ukuran === modelData.value
     text: modelData.label
     font: AppTheme.bodyFont(16)
+    Material.accent: AppTheme.colors.primary
     focusPolicy: Qt.StrongFocus
     Accessible.name: text
     Accessible.checkable: true

@@ -55,24 +55,50 @@ BottomSheet {
         height: sheet.bodyHeight
         spacing: 8
 
-        RowLayout {
+        // Anchored rather than laid out: the emoji changes while the sheet
+        // is hidden, and the row must still make room for it when shown.
+        Item {
+            objectName: "iconPickerHeader"
             Layout.fillWidth: true
-            spacing: 12
+            implicitHeight: Math.max(title.implicitHeight, current.implicitHeight)
+            Accessible.role: Accessible.StaticText
+            Accessible.name: "Pilih Ikon, " + icons.currentLabel
 
             Label {
-                Layout.fillWidth: true
+                id: title
+
+                anchors.left: parent.left
+                anchors.right: current.left
+                anchors.rightMargin: 12
+                anchors.verticalCenter: parent.verticalCenter
                 text: "Pilih Ikon"
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 font: AppTheme.bodyFont(18, Font.Bold)
                 color: AppTheme.colors.primary
             }
-            Label {
-                objectName: "iconPickerCurrent"
-                text: icons.currentLabel
-                textFormat: Text.PlainText
-                font: AppTheme.bodyFont(14)
-                color: AppTheme.colors.onSurface
+            Row {
+                id: current
+
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+
+                Label {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: "Sekarang: "
+                    textFormat: Text.PlainText
+                    font: AppTheme.bodyFont(14)
+                    color: AppTheme.colors.onSurface
+                }
+                // Drawn by the emoji font, which gives its true width.
+                Text {
+                    objectName: "iconPickerCurrentEmoji"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: icons.currentEmoji
+                    textFormat: Text.PlainText
+                    font.family: "Noto Color Emoji"
+                    font.pixelSize: 18
+                }
             }
         }
 
