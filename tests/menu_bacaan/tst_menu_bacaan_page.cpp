@@ -94,11 +94,14 @@ QQuickItem *TestMenuBacaanPage::card(int index) const
     return found;
 }
 
-/// The menu texts of the cards the list has made, in order.
+/// The menu texts of the first six cards, in order (all of them are on screen).
 QStringList TestMenuBacaanPage::menuTexts() const
 {
     QStringList texts;
-    for (int i = 0; QQuickItem *item = card(i); ++i) {
+    for (int i = 0; i < 6; ++i) {
+        QQuickItem *item = card(i);
+        if (!item)
+            return {};
         auto *text = item->findChild<QQuickItem *>(QStringLiteral("menuBacaanCardText"));
         texts.append(text ? text->property("text").toString() : QString());
     }
@@ -166,7 +169,7 @@ void TestMenuBacaanPage::keyboardMoveThroughTheDialog()
     m_tag = QString::fromLatin1(QTest::currentDataTag());
 
     openAs(3, size, dark);
-    QTRY_VERIFY(card(2));
+    QTRY_VERIFY(card(5));
     const QStringList before = menuTexts();
     shoot(QStringLiteral("list"));
 
@@ -192,7 +195,7 @@ void TestMenuBacaanPage::keyboardMoveThroughTheDialog()
     QTRY_COMPARE(m_sent.size(), 1);
     QCOMPARE(m_sent.at(0).first, QStringLiteral("POST /admin/menu-readings/reorder"));
     const QJsonArray readings = m_sent.at(0).second.value("readings").toArray();
-    QCOMPARE(readings.size(), before.size());
+    QCOMPARE(readings.size(), m_root->item(QStringLiteral("menuBacaanList"))->property("count").toInt());
     for (int i = 0; i < readings.size(); ++i)
         QCOMPARE(readings.at(i).toObject().value("day").toInt(), i + 1);
     QTRY_COMPARE(m_root->snackBars()->text(), QStringLiteral("Berhasil menyimpan perubahan urutan ke database"));
@@ -212,7 +215,7 @@ void TestMenuBacaanPage::keyboardMoveThroughTheDialog()
 void TestMenuBacaanPage::mouseDragAskedAndDismissed()
 {
     openAs(3, QSize(1280, 900));
-    QTRY_VERIFY(card(4));
+    QTRY_VERIFY(card(5));
     const QStringList before = menuTexts();
 
     // Card 5's handle, pulled up over the first card's upper half.
@@ -251,7 +254,7 @@ void TestMenuBacaanPage::otherSuccessStatusRestores()
         return std::nullopt;
     });
     openAs(4);
-    QTRY_VERIFY(card(3));
+    QTRY_VERIFY(card(5));
     const QStringList before = menuTexts();
     card(3)->forceActiveFocus(Qt::TabFocusReason);
     press(Qt::Key_Up, Qt::ControlModifier);
