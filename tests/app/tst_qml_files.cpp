@@ -8,6 +8,7 @@
 #include "features/feedback/presentation/FeedbackListScreenState.h"
 #include "features/group/presentation/GroupDetailScreenState.h"
 #include "features/group/presentation/GroupListScreenState.h"
+#include "features/menu_bacaan/presentation/MenuBacaanPageState.h"
 #include "features/menu_bacaan/presentation/widgets/HtmlTextEditingController.h"
 
 #include <Engine.h>
@@ -380,6 +381,17 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
           { { QStringLiteral("dashboard"), QVariant::fromValue(dashboardState) } } },
         { dashboard + QStringLiteral("DashboardTabletBody.qml"),
           { { QStringLiteral("dashboard"), QVariant::fromValue(dashboardState) } } },
+        { QStringLiteral("qrc:/Orvelia/features/menu_bacaan/presentation/MenuBacaanList.qml"),
+          { { QStringLiteral("menuState"), QVariant::fromValue(new MenuBacaanPageState(owner)) } } },
+        { QStringLiteral("qrc:/Orvelia/features/menu_bacaan/presentation/MenuBacaanCard.qml"),
+          { { QStringLiteral("modelData"),
+              QVariantMap { { QStringLiteral("key"), QStringLiteral("7") },
+                            { QStringLiteral("dayLabel"), QStringLiteral("Hari ke-<b>7</b>") },
+                            { QStringLiteral("emoji"), QStringLiteral("<img src=\"http://127.0.0.1:9/x.png\">") },
+                            { QStringLiteral("menuText"), QStringLiteral("<i>Kejadian</i> 1:1 - 2:3") },
+                            { QStringLiteral("hasPrologue"), true },
+                            { QStringLiteral("accessibleName"), QStringLiteral("Hari ke-7, Kejadian") } } },
+            { QStringLiteral("index"), 6 } } },
     };
     return table.value(url);
 }

@@ -35,6 +35,8 @@ Page {
     // may ask for a lower bar.
     property int appBarHeight: 64
     property int titleSize: 22
+    // The title centred in the bar instead of at its start.
+    property bool centerTitle: false
 
     default property alias body: bodyHost.data
     readonly property Item bodyItem: bodyHost
@@ -113,6 +115,7 @@ Page {
                 text: scaffold.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
+                horizontalAlignment: scaffold.centerTitle ? Text.AlignHCenter : Text.AlignLeft
                 font: AppTheme.titleFont(scaffold.titleSize)
                 color: AppTheme.displayTextColor
             }
