@@ -8,79 +8,38 @@
 
 namespace {
 
-struct Passage
-{
-    const char *osis;    // the book's OSIS name in the scripture module
-    const char *name;    // the book's Indonesian name
-    int chapter;
-    int firstVerse;
-    int lastVerse;
-};
+using Passage = DemoMenu::Passage;
 
-// One entry a day; a day with two passages has them in a row with the same day.
+/// One passage of a group's plan with what its day of the menu carries:
+/// the icon, and the prologue on the day's first passage only.
 struct PlanEntry
 {
-    int day;
+    int day = 0;
     Passage passage;
-    bool prologue;
+    QString icon;
+    QString prologue;
 };
 
-const PlanEntry kPlan[] = {
-    { 1, { "Matt", "Matius", 5, 1, 12 }, true },
-    { 2, { "Matt", "Matius", 5, 13, 16 }, false },
-    { 3, { "Ps", "Mazmur", 1, 1, 6 }, true },
-    { 3, { "Prov", "Amsal", 1, 1, 7 }, true },
-    { 4, { "Matt", "Matius", 6, 5, 15 }, true },
-    { 5, { "Matt", "Matius", 6, 25, 34 }, false },
-    { 6, { "Ps", "Mazmur", 23, 1, 6 }, false },
-    { 7, { "Matt", "Matius", 7, 7, 12 }, false },
-    { 8, { "John", "Yohanes", 1, 1, 18 }, true },
-    { 9, { "John", "Yohanes", 3, 1, 21 }, false },
-    { 10, { "John", "Yohanes", 15, 1, 17 }, false },
-    { 10, { "Ps", "Mazmur", 121, 1, 8 }, false },
-    { 11, { "Rom", "Roma", 8, 28, 39 }, false },
-    { 12, { "Rom", "Roma", 12, 1, 21 }, true },
-    { 13, { "1Cor", "1 Korintus", 13, 1, 13 }, false },
-    { 14, { "Phil", "Filipi", 4, 4, 13 }, false },
-    { 15, { "Luke", "Lukas", 15, 11, 32 }, false },
-    { 16, { "Acts", "Kisah Para Rasul", 2, 1, 21 }, false },
-    { 17, { "Jas", "Yakobus", 1, 2, 18 }, false },
-    { 18, { "Eph", "Efesus", 6, 10, 20 }, false },
-    { 19, { "Ps", "Mazmur", 46, 1, 11 }, false },
-    { 20, { "Rev", "Wahyu", 21, 1, 7 }, true },
-};
-
-/// How many entries of the plan a group follows: group 2 keeps a short
-/// three-day plan, so that a member finishes it in a few readings.
-int planSize(int groupId)
+/// A group's plan: the menu's passages in day order. Group 2 keeps a short
+/// plan, the first three days, so that a member finishes it in a few
+/// readings.
+QList<PlanEntry> planOf(const DemoStore &store, int groupId)
 {
-    return groupId == 2 ? 4 : int(std::size(kPlan));
-}
-
-QString menuText(const Passage &passage);
-
-/// A prologue in the stored rich-text format: bold, italic, underline and
-/// coloured spans, line breaks as "\n".
-QString prologueText(const PlanEntry &entry)
-{
-    return QStringLiteral("<b>Renungan hari ke-%1</b>\n"
-                          "Bacalah <i>%2</i> perlahan dan catat <u>satu ayat</u> yang menyapa Anda hari ini.\n"
-                          "<span style=\"color:#C62828\">Doa:</span> <i>Tuhan, bukalah hati kami untuk firman-Mu.</i>")
-            .arg(entry.day)
-            .arg(menuText(entry.passage));
-}
-
-QString menuText(const Passage &passage)
-{
-    return QStringLiteral("%1 %2:%3-%4").arg(QString::fromUtf8(passage.name)).arg(passage.chapter)
-            .arg(passage.firstVerse).arg(passage.lastVerse);
+    QList<PlanEntry> plan;
+    for (const DemoMenu::Reading &reading : store.menu().readings()) {
+        if (groupId == 2 && reading.day > 3)
+            break;
+        for (qsizetype i = 0; i < reading.passages.size(); ++i)
+            plan.append(PlanEntry { reading.day, reading.passages.at(i), reading.icon, i == 0 ? reading.prologue : QString() });
+    }
+    return plan;
 }
 
 /// The verse ids of the passage in version 1; 0 when the module lacks the book.
 std::pair<int, int> verseRange(ScriptureLibrary &scripture, const Passage &passage)
 {
     for (const ScriptureLibrary::Book &book : scripture.books(1)) {
-        if (book.osisName == QLatin1String(passage.osis)) {
+        if (book.osisName == passage.osis) {
             return { ScriptureLibrary::verseId(1, book.place, passage.chapter, passage.firstVerse),
                      ScriptureLibrary::verseId(1, book.place, passage.chapter, passage.lastVerse) };
         }
@@ -93,19 +52,20 @@ QJsonValue timeOrNull(const QDateTime &moment)
     return moment.isValid() ? QJsonValue(moment.toString(Qt::ISODate)) : QJsonValue(QJsonValue::Null);
 }
 
-int dailyId(int groupId, int index)
+/// A group reading's id follows its passage, wherever the menu puts it.
+int dailyId(int groupId, const PlanEntry &entry)
 {
-    return groupId * 1000 + index + 1;
+    return groupId * 1000 + entry.passage.serial + 1;
 }
 
-int introductionId(int groupId, int index)
+int introductionId(int groupId, const DemoMenu::Introduction &introduction)
 {
-    return groupId * 10 + index + 1;
+    return groupId * 10 + introduction.id;
 }
 
 } // namespace
 
-DemoReadings::Marks &DemoReadings::marksOf(int groupId, int userId, const QDate &start)
+DemoReadings::Marks &DemoReadings::marksOf(const DemoStore &store, int groupId, int userId, const QDate &start)
 {
     const QPair<int, int> key { groupId, userId };
     auto it = m_marks.find(key);
@@ -115,23 +75,25 @@ DemoReadings::Marks &DemoReadings::marksOf(int groupId, int userId, const QDate 
     const QDate today = QDate::currentDate();
     if (start.isValid()) {
         // Days before yesterday: mostly attended; a few left open or unopened.
-        for (int i = 0; i < planSize(groupId); ++i) {
-            const QDate date = start.addDays(kPlan[i].day - 1);
+        for (const PlanEntry &entry : planOf(store, groupId)) {
+            const QDate date = start.addDays(entry.day - 1);
             if (date >= today.addDays(-1))
                 continue;
             Progress progress;
             const QDateTime morning = date.startOfDay().addSecs(7 * 3600);
-            if ((kPlan[i].day + userId) % 5 != 0) {
+            if ((entry.day + userId) % 5 != 0) {
                 progress.openedAt = morning;
                 progress.attendedAt = morning.addSecs(1200);
-            } else if (kPlan[i].day % 2 == 0) {
+            } else if (entry.day % 2 == 0) {
                 progress.openedAt = morning;
             }
-            marks.insert(QStringLiteral("daily:%1").arg(dailyId(groupId, i)), progress);
+            marks.insert(QStringLiteral("daily:%1").arg(dailyId(groupId, entry)), progress);
         }
-        if (start < today.addDays(-3)) {
+        const QList<DemoMenu::Introduction> introductions = store.menu().introductions();
+        if (start < today.addDays(-3) && !introductions.isEmpty()) {
             const QDateTime before = start.addDays(-2).startOfDay().addSecs(19 * 3600);
-            marks.insert(QStringLiteral("kata_pengantar:%1").arg(introductionId(groupId, 0)), { before, before.addSecs(900) });
+            marks.insert(QStringLiteral("kata_pengantar:%1").arg(introductionId(groupId, introductions.first())),
+                         { before, before.addSecs(900) });
         }
     }
     return *m_marks.insert(key, marks);
@@ -141,31 +103,20 @@ QJsonObject DemoReadings::list(const DemoStore &store, ScriptureLibrary &scriptu
 {
     const std::optional<DemoGroups::Group> group = store.groups().group(groupId);
     const QDate start = group ? group->startDate : QDate();
-    Marks &marks = marksOf(groupId, userId, start);
+    Marks &marks = marksOf(store, groupId, userId, start);
     const QDate today = QDate::currentDate();
 
     QJsonArray introductions;
-    const struct
-    {
-        const char *title;
-        const char *icon;
-        int daysBefore;
-        const char *content;
-    } kIntroductions[] = {
-        { "Pengantar Rencana Baca", "", 3,
-          "<b>Selamat datang</b> di rencana baca bersama. Bacalah bagian setiap hari lalu tekan <i>Absen</i>." },
-        { "", "\U0001F64F", 1, "Mari mulai dengan <span style=\"color:#1A2B4C\">doa</span> bersama sebelum membaca." },
-    };
-    for (int i = 0; i < 2; ++i) {
-        const QString key = QStringLiteral("kata_pengantar:%1").arg(introductionId(groupId, i));
-        const Progress progress = marks.value(key);
+    for (const DemoMenu::Introduction &introduction : store.menu().introductions()) {
+        const int id = introductionId(groupId, introduction);
+        const Progress progress = marks.value(QStringLiteral("kata_pengantar:%1").arg(id));
         introductions.append(QJsonObject {
-                { QStringLiteral("id"), introductionId(groupId, i) },
-                { QStringLiteral("title"), QString::fromUtf8(kIntroductions[i].title) },
-                { QStringLiteral("icon"), QString::fromUtf8(kIntroductions[i].icon) },
-                { QStringLiteral("days_before"), kIntroductions[i].daysBefore },
-                { QStringLiteral("content"), QString::fromUtf8(kIntroductions[i].content) },
-                { QStringLiteral("prologue_text"), QString::fromUtf8(kIntroductions[i].content) },
+                { QStringLiteral("id"), id },
+                { QStringLiteral("title"), introduction.title },
+                { QStringLiteral("icon"), introduction.icon },
+                { QStringLiteral("days_before"), introduction.daysBefore },
+                { QStringLiteral("content"), introduction.content },
+                { QStringLiteral("prologue_text"), introduction.content },
                 { QStringLiteral("opened_at"), timeOrNull(progress.openedAt) },
                 { QStringLiteral("attended_at"), timeOrNull(progress.attendedAt) },
         });
@@ -175,22 +126,21 @@ QJsonObject DemoReadings::list(const DemoStore &store, ScriptureLibrary &scriptu
     // Earlier due readings the member has not attended, in plan order.
     QJsonArray unattended;
     QJsonObject pendingBefore;
-    for (int i = 0; i < planSize(groupId); ++i) {
-        const PlanEntry &entry = kPlan[i];
-        const int id = dailyId(groupId, i);
+    for (const PlanEntry &entry : planOf(store, groupId)) {
+        const int id = dailyId(groupId, entry);
         const QString key = QStringLiteral("daily:%1").arg(id);
         const Progress progress = marks.value(key);
         const auto [startId, endId] = verseRange(scripture, entry.passage);
         data.append(QJsonObject {
                 { QStringLiteral("id"), id },
                 { QStringLiteral("day"), entry.day },
-                { QStringLiteral("menu_text"), menuText(entry.passage) },
-                { QStringLiteral("has_prologue"), entry.prologue },
+                { QStringLiteral("menu_text"), entry.passage.text() },
+                { QStringLiteral("has_prologue"), !entry.prologue.isEmpty() },
                 { QStringLiteral("prologue_text"),
-                  entry.prologue ? QJsonValue(prologueText(entry)) : QJsonValue(QJsonValue::Null) },
+                  entry.prologue.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(entry.prologue) },
                 { QStringLiteral("start_id"), startId },
                 { QStringLiteral("end_id"), endId },
-                { QStringLiteral("icon"), QString() },
+                { QStringLiteral("icon"), entry.icon },
                 { QStringLiteral("opened_at"), timeOrNull(progress.openedAt) },
                 { QStringLiteral("attended_at"), timeOrNull(progress.attendedAt) },
         });
@@ -209,10 +159,10 @@ QJsonObject DemoReadings::list(const DemoStore &store, ScriptureLibrary &scriptu
                 { QStringLiteral("type"), QStringLiteral("daily") },
                 { QStringLiteral("id"), id },
                 { QStringLiteral("label"), QStringLiteral("Hari ke-%1").arg(entry.day) },
-                { QStringLiteral("menu_text"), menuText(entry.passage) },
+                { QStringLiteral("menu_text"), entry.passage.text() },
                 { QStringLiteral("has_opened"), progress.openedAt.isValid() },
                 { QStringLiteral("day"), entry.day },
-                { QStringLiteral("icon"), QString() },
+                { QStringLiteral("icon"), entry.icon },
         });
     }
     return {
@@ -229,21 +179,25 @@ QString markKey(const QString &kind, int id)
     return kind + QLatin1Char(':') + QString::number(id);
 }
 
-/// The plan entry index of a daily id of the group, or -1.
-int planIndex(int groupId, int readingId)
+/// The index in `plan` of a daily id of the group, or -1.
+int planIndex(const QList<PlanEntry> &plan, int groupId, int readingId)
 {
-    const int index = readingId - groupId * 1000 - 1;
-    return index >= 0 && index < planSize(groupId) ? index : -1;
+    for (qsizetype i = 0; i < plan.size(); ++i) {
+        if (dailyId(groupId, plan.at(i)) == readingId)
+            return int(i);
+    }
+    return -1;
 }
 
-/// The introduction index of an introduction id of the group, or -1.
-int introductionIndex(int groupId, int readingId)
+/// The introduction of the group named by an id, if the menu holds it.
+std::optional<DemoMenu::Introduction> introductionOf(const DemoStore &store, int groupId, int readingId)
 {
-    const int index = readingId - groupId * 10 - 1;
-    return index >= 0 && index < 2 ? index : -1;
+    for (const DemoMenu::Introduction &introduction : store.menu().introductions()) {
+        if (introductionId(groupId, introduction) == readingId)
+            return introduction;
+    }
+    return std::nullopt;
 }
-
-const int kIntroductionDaysBefore[] = { 3, 1 };
 
 } // namespace
 
@@ -256,9 +210,9 @@ DemoReadings::Outcome DemoReadings::open(const DemoStore &store, int groupId, in
     if (!store.groups().isMember(groupId, userId) && !group->leftMembers.contains(userId))
         return { 403, QStringLiteral("Anda bukan anggota grup ini."), {} };
     const bool daily = kind == QLatin1String("daily");
-    if (daily ? planIndex(groupId, readingId) < 0 : introductionIndex(groupId, readingId) < 0)
+    if (daily ? planIndex(planOf(store, groupId), groupId, readingId) < 0 : !introductionOf(store, groupId, readingId))
         return { 422, QStringLiteral("Bacaan tidak ditemukan."), {} };
-    Progress &progress = marksOf(groupId, userId, group->startDate)[markKey(kind, readingId)];
+    Progress &progress = marksOf(store, groupId, userId, group->startDate)[markKey(kind, readingId)];
     if (!progress.openedAt.isValid())
         progress.openedAt = QDateTime::currentDateTime();
     return { 200, QStringLiteral("Bacaan dibuka."), {} };
@@ -273,15 +227,18 @@ DemoReadings::Outcome DemoReadings::attend(const DemoStore &store, int groupId, 
     if (!store.groups().isMember(groupId, userId))
         return { 403, QStringLiteral("Anda bukan anggota grup ini."), {} };
     const bool daily = kind == QLatin1String("daily");
-    const int index = daily ? planIndex(groupId, readingId) : introductionIndex(groupId, readingId);
-    if (index < 0)
+    const QList<PlanEntry> plan = planOf(store, groupId);
+    const int index = daily ? planIndex(plan, groupId, readingId) : -1;
+    const std::optional<DemoMenu::Introduction> introduction =
+            daily ? std::nullopt : introductionOf(store, groupId, readingId);
+    if (daily ? index < 0 : !introduction)
         return { 422, QStringLiteral("Bacaan tidak ditemukan."), {} };
     const QDate start = group->startDate;
     const QDate today = QDate::currentDate();
-    const QDate due = daily ? start.addDays(kPlan[index].day - 1) : start.addDays(-kIntroductionDaysBefore[index]);
+    const QDate due = daily ? start.addDays(plan.at(index).day - 1) : start.addDays(-introduction->daysBefore);
     if (!start.isValid() || due > today)
         return { 422, QStringLiteral("Bacaan ini belum dibuka. Silakan tunggu jadwalnya."), {} };
-    Marks &marks = marksOf(groupId, userId, start);
+    Marks &marks = marksOf(store, groupId, userId, start);
     const QString key = markKey(kind, readingId);
     if (marks.value(key).attendedAt.isValid())
         return { 422, QStringLiteral("Anda sudah absen untuk bacaan ini."), {} };
@@ -290,11 +247,11 @@ DemoReadings::Outcome DemoReadings::attend(const DemoStore &store, int groupId, 
     QStringList earlier;
     QStringList sameDay { key };
     if (daily) {
-        for (int i = 0; i < planSize(groupId); ++i) {
-            const QString other = markKey(QStringLiteral("daily"), dailyId(groupId, i));
-            if (kPlan[i].day < kPlan[index].day && !marks.value(other).attendedAt.isValid())
+        for (int i = 0; i < plan.size(); ++i) {
+            const QString other = markKey(QStringLiteral("daily"), dailyId(groupId, plan.at(i)));
+            if (plan.at(i).day < plan.at(index).day && !marks.value(other).attendedAt.isValid())
                 earlier.append(other);
-            else if (i != index && kPlan[i].day == kPlan[index].day)
+            else if (i != index && plan.at(i).day == plan.at(index).day)
                 sameDay.append(other);
         }
     }
@@ -322,16 +279,15 @@ DemoReadings::Outcome DemoReadings::attend(const DemoStore &store, int groupId, 
 
     Outcome outcome { 200, QStringLiteral("Absen berhasil disimpan."), {} };
     bool finished = true;
-    for (int i = 0; i < planSize(groupId) && finished; ++i)
-        finished = marks.value(markKey(QStringLiteral("daily"), dailyId(groupId, i))).attendedAt.isValid();
+    for (const PlanEntry &entry : plan)
+        finished = finished && marks.value(markKey(QStringLiteral("daily"), dailyId(groupId, entry))).attendedAt.isValid();
     // The plan counts as finished by the attendance that confirms its last day.
-    if (finished && daily) {
+    if (finished && daily && !plan.isEmpty()) {
         const int count = ++m_completions[userId];
-        const int last = planSize(groupId) - 1;
         QStringList lastTexts;
-        for (int i = 0; i < planSize(groupId); ++i) {
-            if (kPlan[i].day == kPlan[last].day)
-                lastTexts.append(menuText(kPlan[i].passage));
+        for (const PlanEntry &entry : plan) {
+            if (entry.day == plan.last().day)
+                lastTexts.append(entry.passage.text());
         }
         outcome.completion = QJsonObject {
             { QStringLiteral("group_name"), group->name },
@@ -351,16 +307,19 @@ QJsonArray DemoReadings::currentWeek(const DemoStore &store, int groupId, int us
     const int today = int(start.daysTo(QDate::currentDate())) + 1;
     if (today < 1)
         return {};
-    const int lastDay = kPlan[planSize(groupId) - 1].day;
+    const QList<PlanEntry> plan = planOf(store, groupId);
+    if (plan.isEmpty())
+        return {};
+    const int lastDay = plan.last().day;
     const int week = (std::min(today, lastDay) - 1) / 7;
     const int firstDay = week * 7 + 1;
     const int endDay = std::min({ firstDay + 6, today, lastDay });
-    Marks &marks = marksOf(groupId, userId, start);
+    Marks &marks = marksOf(store, groupId, userId, start);
 
     QJsonArray entries;
     if (week == 0) {
-        for (int i = 0; i < 2; ++i) {
-            const int id = introductionId(groupId, i);
+        for (const DemoMenu::Introduction &introduction : store.menu().introductions()) {
+            const int id = introductionId(groupId, introduction);
             const Progress progress = marks.value(markKey(QStringLiteral("kata_pengantar"), id));
             if (!progress.attendedAt.isValid())
                 continue;
@@ -368,8 +327,7 @@ QJsonArray DemoReadings::currentWeek(const DemoStore &store, int groupId, int us
                     { QStringLiteral("id"), id },
                     { QStringLiteral("type"), QStringLiteral("kata_pengantar") },
                     { QStringLiteral("is_kata_pengantar"), true },
-                    // The second introduction carries its own icon, as in the reading list.
-                    { QStringLiteral("icon"), i == 1 ? QStringLiteral("\U0001F64F") : QString() },
+                    { QStringLiteral("icon"), introduction.icon },
                     { QStringLiteral("attended_at"), timeOrNull(progress.attendedAt) },
             });
         }
@@ -378,22 +336,22 @@ QJsonArray DemoReadings::currentWeek(const DemoStore &store, int groupId, int us
         int firstIndex = -1;
         bool attended = true;
         QDateTime attendedAt;
-        for (int i = 0; i < planSize(groupId); ++i) {
-            if (kPlan[i].day != day)
+        for (int i = 0; i < plan.size(); ++i) {
+            if (plan.at(i).day != day)
                 continue;
             if (firstIndex < 0)
                 firstIndex = i;
-            const Progress progress = marks.value(markKey(QStringLiteral("daily"), dailyId(groupId, i)));
+            const Progress progress = marks.value(markKey(QStringLiteral("daily"), dailyId(groupId, plan.at(i))));
             attended = attended && progress.attendedAt.isValid();
             attendedAt = std::max(attendedAt, progress.attendedAt);
         }
         if (firstIndex < 0 || !attended)
             continue;
         entries.append(QJsonObject {
-                { QStringLiteral("id"), dailyId(groupId, firstIndex) },
+                { QStringLiteral("id"), dailyId(groupId, plan.at(firstIndex)) },
                 { QStringLiteral("day"), day },
                 { QStringLiteral("type"), QStringLiteral("daily") },
-                { QStringLiteral("icon"), QString() },
+                { QStringLiteral("icon"), plan.at(firstIndex).icon },
                 { QStringLiteral("attended_at"), timeOrNull(attendedAt) },
         });
     }
@@ -411,7 +369,8 @@ struct StatisticsDay
     QStringList menuTexts;
     QDateTime completedAt; // invalid: not attended
     QString status;
-    QList<const Passage *> passages;
+    QList<Passage> passages;
+    QString icon;
 };
 
 /// Consecutive days read on time: a late or missed day ends a run; a day
@@ -455,20 +414,20 @@ QJsonObject DemoReadings::statistics(const DemoStore &store, int currentGroupId,
         const QDate start = group.startDate;
         QList<StatisticsDay> days;
         if (start.isValid()) {
-            const Marks &marks = marksOf(group.id, member.id, start);
-            for (int i = 0; i < planSize(group.id); ++i) {
-                const PlanEntry &entry = kPlan[i];
+            const Marks &marks = marksOf(store, group.id, member.id, start);
+            for (const PlanEntry &entry : planOf(store, group.id)) {
                 if (days.isEmpty() || days.last().day != entry.day) {
                     StatisticsDay day;
                     day.day = entry.day;
+                    day.icon = entry.icon;
                     day.date = start.addDays(entry.day - 1);
                     day.completedAt = QDateTime::fromMSecsSinceEpoch(0);
                     days.append(day);
                 }
                 StatisticsDay &day = days.last();
-                day.menuTexts.append(menuText(entry.passage));
-                day.passages.append(&entry.passage);
-                const QDateTime attended = marks.value(QStringLiteral("daily:%1").arg(dailyId(group.id, i))).attendedAt;
+                day.menuTexts.append(entry.passage.text());
+                day.passages.append(entry.passage);
+                const QDateTime attended = marks.value(QStringLiteral("daily:%1").arg(dailyId(group.id, entry))).attendedAt;
                 // The day counts as read when its last passage is.
                 if (!attended.isValid() || !day.completedAt.isValid())
                     day.completedAt = QDateTime();
@@ -496,10 +455,10 @@ QJsonObject DemoReadings::statistics(const DemoStore &store, int currentGroupId,
             if (day.date <= today)
                 ++totalGiven;
             if (day.completedAt.isValid()) {
-                for (const Passage *passage : std::as_const(day.passages)) {
-                    books.insert(QString::fromLatin1(passage->osis));
-                    chapters.insert(QStringLiteral("%1 %2").arg(QString::fromLatin1(passage->osis)).arg(passage->chapter));
-                    verses += passage->lastVerse - passage->firstVerse + 1;
+                for (const Passage &passage : std::as_const(day.passages)) {
+                    books.insert(passage.osis);
+                    chapters.insert(QStringLiteral("%1 %2").arg(passage.osis).arg(passage.chapter));
+                    verses += passage.lastVerse - passage.firstVerse + 1;
                 }
             }
             groupDays.append({ day.date, day.status });
@@ -512,7 +471,7 @@ QJsonObject DemoReadings::statistics(const DemoStore &store, int currentGroupId,
             weekDays.append(QJsonObject {
                     { QStringLiteral("day"), day.day },
                     { QStringLiteral("type"), QStringLiteral("daily") },
-                    { QStringLiteral("icon"), QString() },
+                    { QStringLiteral("icon"), day.icon },
                     { QStringLiteral("status"), day.status },
                     { QStringLiteral("menu_text"), day.menuTexts.join(QStringLiteral(", ")) },
                     { QStringLiteral("date"), day.date.toString(Qt::ISODate) },

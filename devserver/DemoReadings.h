@@ -10,10 +10,10 @@
 #include <QMap>
 #include <QString>
 
-/// The reading plan every demo group follows: two introductions before the
-/// start, then one or more passages a day. Passages are named by book,
-/// chapter and verses; their text comes from the scripture routes, through
-/// the verse ids of the range. Each member's openings and attendances are
+/// The reading plan every demo group follows, drawn from the reading menu
+/// (DemoMenu): its introductions before the start, then one or more
+/// passages a day. Passages are named by book, chapter and verses; their
+/// text comes from the scripture routes, through the verse ids of the range. Each member's openings and attendances are
 /// kept per group, seeded so that most past days are attended.
 class DemoReadings
 {
@@ -68,7 +68,7 @@ private:
     /// Key "daily:<id>" or "kata_pengantar:<id>" -> the member's progress.
     using Marks = QHash<QString, Progress>;
 
-    Marks &marksOf(int groupId, int userId, const QDate &start);
+    Marks &marksOf(const DemoStore &store, int groupId, int userId, const QDate &start);
 
     QMap<QPair<int, int>, Marks> m_marks;
     /// User id -> how many plans the user has finished.

@@ -2,6 +2,7 @@
 
 #include "DemoDevices.h"
 #include "DemoGroups.h"
+#include "DemoMenu.h"
 #include "DemoUser.h"
 
 #include <QDateTime>
@@ -36,6 +37,9 @@ public:
     DemoDevices &devices() { return m_devices; }
     const DemoDevices &devices() const { return m_devices; }
     const DemoGroups &groups() const { return m_groups; }
+    // Reading menu 1: the plan of every group and its introduction texts.
+    DemoMenu &menu() { return m_menu; }
+    const DemoMenu &menu() const { return m_menu; }
     std::optional<DemoUser> userById(int id) const;
 
     /// The system parameters, each as the service lists it ("key", "label",
@@ -98,6 +102,7 @@ private:
     QMap<int, DemoUser> m_users;
     DemoGroups m_groups;
     DemoDevices m_devices;
+    DemoMenu m_menu;
     QList<QJsonObject> m_systemParameters;
     QHash<QString, Session> m_sessions;
     QHash<QString, OtpChallenge> m_otps;

@@ -120,6 +120,7 @@ DevServer::DevServer(QObject *parent)
     registerGroupMemberRoutes(*this);
     registerInvitationRoutes(*this);
     registerRecapRoutes(*this);
+    registerMenuAdminRoutes(*this);
 }
 
 DevServer::~DevServer() = default;

@@ -28,6 +28,9 @@ void registerTutorialRoutes(DevServer &server);
 void registerGroupMemberRoutes(DevServer &server);
 void registerInvitationRoutes(DevServer &server);
 void registerRecapRoutes(DevServer &server);
+// Reading menu 1 for administrators: readings, order, icons, prologues and
+// introduction texts; the group readings are drawn from it.
+void registerMenuAdminRoutes(DevServer &server);
 // A member's statistics, worked out from the same openings and attendances
 // as the reading routes; registered by registerReadingRoutes.
 void registerMemberStatisticsRoutes(DevServer &server);
