@@ -1,5 +1,7 @@
 #include "ScriptedApiScope.h"
 
+#include "DevServer.h"
+
 #include "core/theme/AppTheme.h"
 #include "core/widgets/SnackBarHost.h"
 #include "features/menu_bacaan/presentation/kata_pengantar/KataPengantarPageState.h"
@@ -57,6 +59,7 @@ private Q_SLOTS:
     void saveOutcomes_data();
     void saveOutcomes();
     void deletionKeepsTheSaveBusy();
+    void standInKeepsWhatWasSent();
 
 private:
     void scriptList(int status, const QByteArray &body);
@@ -462,6 +465,79 @@ void TestKataPengantar::deletionKeepsTheSaveBusy()
                                             + QStringLiteral("\nError: server menjawab dengan status 500") },
                               kWaitMs);
     QVERIFY(editor.canDelete());
+}
+
+void TestKataPengantar::standInKeepsWhatWasSent()
+{
+    DevServer server;
+    server.setRequestLog([](const QString &) {});
+    QString error;
+    QVERIFY2(server.loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
+    QVERIFY(server.listen(0) != 0);
+    QList<std::pair<QString, QByteArray>> sent;
+    server.setRequestObserver([&sent](const ApiRequest &request, const ApiReply &reply) {
+        sent.append({ QString::fromLatin1(request.method) + QLatin1Char(' ') + QString::number(reply.status),
+                      request.body });
+    });
+    AppEnv::loadFromText(QStringLiteral("API_BASE_URL=%1\n").arg(server.baseUrl().toString()));
+    // Ruth, admin.
+    m_api->storage->setEntry(QStringLiteral("auth_token"), server.store().createSession(3));
+
+    const auto listed = [this] {
+        auto list = std::make_unique<KataPengantarPageState>();
+        list->componentComplete();
+        [&] { QTRY_VERIFY_WITH_TIMEOUT(!list->loading(), kWaitMs); }();
+        return list;
+    };
+    const auto cardTitled = [](const KataPengantarPageState &list, const QString &title) {
+        for (qsizetype i = 0; i < list.items().size(); ++i) {
+            if (list.items().at(i).value(QStringLiteral("title")) == title)
+                return int(i);
+        }
+        return -1;
+    };
+
+    // Spaces in bold are content; the service takes them.
+    TambahKataPengantarPageState create;
+    create.setTitleText(QStringLiteral("Baru"));
+    create.setScheduleText(QStringLiteral("09"));
+    create.prologueController()->setValue(QStringLiteral("  "), 2, 2);
+    create.prologueController()->setSelection(0, 2);
+    create.prologueController()->toggleBold();
+    create.save();
+    QTRY_VERIFY_WITH_TIMEOUT(!create.saving(), kWaitMs);
+    QCOMPARE(sent.size(), 1);
+    QCOMPARE(sent.first().first, QStringLiteral("POST 201"));
+    QCOMPARE(sent.first().second,
+             QByteArray(R"({"menu_id":1,"title":"Baru","days_before":9,"content":"<b>  </b>","icon":null})"));
+
+    std::unique_ptr<KataPengantarPageState> list = listed();
+    int index = cardTitled(*list, QStringLiteral("Baru"));
+    QVERIFY(index >= 0);
+    QCOMPARE(list->cards().at(index).toMap().value(QStringLiteral("label")).toString(),
+             QStringLiteral("H-9 Sebelum Mulai"));
+    QCOMPARE(list->cards().at(index).toMap().value(QStringLiteral("emoji")).toString(),
+             QString::fromUtf8("\U0001F4D6"));
+
+    // An icon, then back to the default: null goes out and is kept.
+    QByteArray lastPut;
+    for (const QString &choice : { QString::fromUtf8("🙏"), QString() }) {
+        TambahKataPengantarPageState edit;
+        edit.setItem(list->items().at(index));
+        edit.applyIconPick(choice.isEmpty(), choice);
+        edit.save();
+        QTRY_VERIFY_WITH_TIMEOUT(!edit.saving(), kWaitMs);
+        QCOMPARE(sent.last().first, QStringLiteral("PUT 200"));
+        lastPut = sent.last().second;
+        list = listed();
+        index = cardTitled(*list, QStringLiteral("Baru"));
+        QVERIFY(index >= 0);
+        QCOMPARE(list->cards().at(index).toMap().value(QStringLiteral("emoji")).toString(),
+                 choice.isEmpty() ? QString::fromUtf8("\U0001F4D6") : choice);
+    }
+    QCOMPARE(lastPut,
+             QByteArray(R"({"title":"Baru","days_before":9,"content":"<b>  </b>","icon":null})"));
+    QVERIFY(m_messages.contains(QStringLiteral("info: Berhasil memperbarui kata pengantar")));
 }
 
 QTEST_MAIN(TestKataPengantar)

@@ -224,7 +224,8 @@ void TestKataPengantarPages::writeOpenAndDelete()
     QCOMPARE(countOf(QStringLiteral("GET /admin/kata-pengantars 200")), 2);
 
     // "Hapus" asks first; "Batal" and Escape send nothing.
-    QVERIFY(m_root->click(QStringLiteral("kataPengantarCard:%1").arg(index)));
+    const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
+    QTest::mouseClick(m_root->window.data(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     QVERIFY(m_root->waitForPage(QStringLiteral("tambahKataPengantarPage")));
     QObject *dialog = m_root->currentPage()->findChild<QObject *>(QStringLiteral("kataPengantarDeleteDialog"));
     QVERIFY(dialog);

@@ -137,6 +137,8 @@ Page {
                         placeholderText: "Mis. Tata Tertib Komunitas OVL"
                         maximumLength: editor.maxTitleLength
                         text: editor.titleText
+                        leftPadding: 12
+                        rightPadding: 12
                         font: AppTheme.bodyFont(16)
                         background: null
                         Accessible.name: "Judul Kata Pengantar"
@@ -157,6 +159,8 @@ Page {
                         inputMethodHints: Qt.ImhDigitsOnly
                         validator: DaysBeforeValidator {}
                         text: editor.scheduleText
+                        leftPadding: 12
+                        rightPadding: 12
                         font: AppTheme.bodyFont(16)
                         background: null
                         Accessible.name: "Jadwal Kirim, hari sebelum mulai"
@@ -192,6 +196,8 @@ Page {
                             objectName: "kataPengantarContentField"
                             controller: editor.prologueController
                             label: "Ketik isi kata pengantar di sini..."
+                            leftPadding: 12
+                            rightPadding: 12
                             font: AppTheme.bodyFont(16)
                             background: null
                             Accessible.name: "Isi Kata Pengantar"
