@@ -311,8 +311,23 @@ void TestUbahMenuBacaan::defaultIconIsSavedOnceAsNull()
     QCOMPARE(form()->iconShown(), QStringLiteral("🔥"));
     QVERIFY(form()->hasCustomIcon());
 
-    // The sheet answers "default icon": shown at once, nothing sent yet.
-    form()->applyIconPick(true, QString());
+    // The icon row, from the keyboard, opens the sheet with the icon shown,
+    // the day's default and the custom flag; its default button answers.
+    QQuickItem *iconRow = m_root->item(QStringLiteral("ubahMenuIcon"));
+    iconRow->forceActiveFocus(Qt::TabFocusReason);
+    QTest::keyClick(m_root->root->window.data(), Qt::Key_Space);
+    QObject *sheet = m_root->root->currentPage()->findChild<QObject *>(QStringLiteral("iconPickerSheet"));
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QQuickItem *current = sheet->findChild<QQuickItem *>(QStringLiteral("iconPickerCurrent"));
+    QVERIFY(current->property("text").toString().contains(QStringLiteral("🔥")));
+    QQuickItem *backToDefault = sheet->findChild<QQuickItem *>(QStringLiteral("iconPickerDefaultButton"));
+    QVERIFY(backToDefault->isVisible());
+    QVERIFY(backToDefault->property("text").toString().contains(form()->defaultIcon()));
+    QVERIFY(m_root->click(backToDefault));
+    QTRY_VERIFY(!sheet->property("visible").toBool());
+    // Shown at once, nothing sent yet.
+    QVERIFY(!form()->hasCustomIcon());
     QCOMPARE(form()->iconShown(), form()->defaultIcon());
     QCOMPARE(m_root->item(QStringLiteral("ubahMenuIconEmoji"))->property("text").toString(), form()->defaultIcon());
     QVERIFY(m_root->seenStartingWith(QStringLiteral("PUT")).isEmpty());
