@@ -157,6 +157,15 @@ void TestKataPengantarPages::writeOpenAndDelete()
     QFETCH(bool, dark);
     m_tag = QString::fromLatin1(QTest::currentDataTag());
 
+    // A text whose title and content run long: two lines of title and four
+    // of preview at most.
+    DemoMenu::Introduction longText;
+    longText.title = QStringLiteral("Tata Tertib Komunitas OVL untuk semua anggota kelompok baca yang baru "
+                                    "bergabung dan yang sudah lama membaca bersama setiap hari");
+    longText.daysBefore = 30;
+    longText.content = QStringLiteral("<b>Selamat datang</b> di komunitas. ").repeated(12);
+    m_server->store().menu().addIntroduction(longText);
+
     // Ruth, admin.
     openAs(3, size, dark);
     openList();
