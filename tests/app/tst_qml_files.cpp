@@ -345,6 +345,13 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
           { { QStringLiteral("controller"), QVariant::fromValue(richText) } } },
         { menuWidgets + QStringLiteral("RichTextField.qml"),
           { { QStringLiteral("controller"), QVariant::fromValue(richText) } } },
+        { menuWidgets + QStringLiteral("IconPickerCell.qml"),
+          { { QStringLiteral("emoji"), QStringLiteral("<b>📖</b>") }, { QStringLiteral("selected"), true },
+            { QStringLiteral("index"), 0 } } },
+        { QStringLiteral("qrc:/Orvelia/features/menu_bacaan/presentation/display/UkuranRadioOption.qml"),
+          { { QStringLiteral("modelData"),
+              QVariantMap { { QStringLiteral("label"), QStringLiteral("<b>Sedang</b>") }, { QStringLiteral("value"), 1 } } },
+            { QStringLiteral("index"), 1 } } },
         { menuWidgets + QStringLiteral("PrologueText.qml"),
           { { QStringLiteral("html"), QStringLiteral("<p><b>Prolog</b><img src=\"http://127.0.0.1:9/x.png\"><br>baris</p>") } } },
         // One introduction text's card, with texts that must stay text.
