@@ -28,6 +28,7 @@ private:
     void shoot(const QString &name);
     QList<QQuickItem *> visible(const QString &objectName) const;
     QStringList cardTitles() const;
+    void clickItem(QQuickItem *item) const;
     int countOf(const QString &call) const { return int(m_calls.count(call)); }
     QString lastMessage() const { return m_messages.isEmpty() ? QString() : m_messages.last(); }
 
@@ -142,6 +143,12 @@ QStringList TestKataPengantarPages::cardTitles() const
     return titles;
 }
 
+void TestKataPengantarPages::clickItem(QQuickItem *item) const
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_root->window.data(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+}
+
 void TestKataPengantarPages::writeOpenAndDelete_data()
 {
     QTest::addColumn<QSize>("size");
@@ -156,6 +163,15 @@ void TestKataPengantarPages::writeOpenAndDelete()
     QFETCH(QSize, size);
     QFETCH(bool, dark);
     m_tag = QString::fromLatin1(QTest::currentDataTag());
+
+    // A text whose title and content run long: two lines of title and four
+    // of preview at most.
+    DemoMenu::Introduction longText;
+    longText.title = QStringLiteral("Tata Tertib Komunitas OVL untuk semua anggota kelompok baca yang baru "
+                                    "bergabung dan yang sudah lama membaca bersama setiap hari");
+    longText.daysBefore = 30;
+    longText.content = QStringLiteral("<b>Selamat datang</b> di komunitas. ").repeated(12);
+    m_server->store().menu().addIntroduction(longText);
 
     // Ruth, admin.
     openAs(3, size, dark);
@@ -183,13 +199,22 @@ void TestKataPengantarPages::writeOpenAndDelete()
     QTRY_COMPARE_WITH_TIMEOUT(lastMessage(), QStringLiteral("Judul, jadwal kirim, dan isi tidak boleh kosong"), kWaitMs);
     QVERIFY(m_root->click(QStringLiteral("kataPengantarContentField")));
     m_root->type(QStringLiteral("Selamat datang"));
+    // The icon sheet: the second recommended emoji.
+    QVERIFY(m_root->click(QStringLiteral("kataPengantarIconRow")));
+    QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("iconPickerCell")).size() > 1, kWaitMs);
+    QVERIFY(visible(QStringLiteral("iconPickerDefaultButton")).isEmpty());
+    shoot(QStringLiteral("icon-sheet"));
+    clickItem(visible(QStringLiteral("iconPickerCell")).at(1));
+    QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("iconPickerCell")).isEmpty(), kWaitMs);
+    QCOMPARE(m_root->item(QStringLiteral("kataPengantarIcon"))->property("text").toString(),
+             QString::fromUtf8("\u2728"));
     shoot(QStringLiteral("editor-new"));
     QVERIFY(m_root->click(QStringLiteral("kataPengantarSave")));
     QVERIFY(m_root->waitForPage(QStringLiteral("kataPengantarPage"), kWaitMs));
     QTRY_COMPARE_WITH_TIMEOUT(lastMessage(), QStringLiteral("Berhasil menyimpan kata pengantar"), kWaitMs);
     QCOMPARE(countOf(QStringLiteral("POST /admin/kata-pengantars 201")), 1);
     QCOMPARE(m_bodies.at(m_calls.indexOf(QStringLiteral("POST /admin/kata-pengantars 201"))),
-             QByteArray(R"({"menu_id":1,"title":"Salam Pembuka","days_before":3,"content":"Selamat datang","icon":null})"));
+             QByteArray(R"({"menu_id":1,"title":"Salam Pembuka","days_before":3,"content":"Selamat datang","icon":"✨"})"));
     // The list loads again and shows the new text.
     QTRY_COMPARE_WITH_TIMEOUT(countOf(QStringLiteral("GET /admin/kata-pengantars 200")), 2, kWaitMs);
     QTRY_COMPARE_WITH_TIMEOUT(cardTitles().size(), before.size() + 1, kWaitMs);
@@ -219,13 +244,21 @@ void TestKataPengantarPages::writeOpenAndDelete()
     card->forceActiveFocus(Qt::TabFocusReason);
     QTest::keyClick(m_root->window.data(), Qt::Key_Space);
     QVERIFY(m_root->waitForPage(QStringLiteral("tambahKataPengantarPage")));
+    // Back to the default icon, then left without saving.
+    QCOMPARE(m_root->item(QStringLiteral("kataPengantarIcon"))->property("text").toString(),
+             QString::fromUtf8("\u2728"));
+    QVERIFY(m_root->click(QStringLiteral("kataPengantarIconRow")));
+    QTRY_VERIFY_WITH_TIMEOUT(!visible(QStringLiteral("iconPickerDefaultButton")).isEmpty(), kWaitMs);
+    clickItem(visible(QStringLiteral("iconPickerDefaultButton")).first());
+    QTRY_VERIFY_WITH_TIMEOUT(visible(QStringLiteral("iconPickerCell")).isEmpty(), kWaitMs);
+    QCOMPARE(m_root->item(QStringLiteral("kataPengantarIcon"))->property("text").toString(),
+             QString::fromUtf8("\U0001F4D6"));
     QVERIFY(m_root->click(QStringLiteral("kataPengantarCancel")));
     QVERIFY(m_root->waitForPage(QStringLiteral("kataPengantarPage")));
     QCOMPARE(countOf(QStringLiteral("GET /admin/kata-pengantars 200")), 2);
 
     // "Hapus" asks first; "Batal" and Escape send nothing.
-    const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
-    QTest::mouseClick(m_root->window.data(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    clickItem(card);
     QVERIFY(m_root->waitForPage(QStringLiteral("tambahKataPengantarPage")));
     QObject *dialog = m_root->currentPage()->findChild<QObject *>(QStringLiteral("kataPengantarDeleteDialog"));
     QVERIFY(dialog);

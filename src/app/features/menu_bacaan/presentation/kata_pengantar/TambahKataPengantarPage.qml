@@ -102,7 +102,7 @@ Page {
                         Accessible.role: Accessible.Button
                         Accessible.name: "Ikon " + editor.iconEmoji + ", ketuk untuk mengganti ikon"
                         Accessible.onPressAction: clicked()
-                        onClicked: page.pickIcon()
+                        onClicked: iconSheet.openFor(editor.iconEmoji, editor.defaultIcon, editor.hasCustomIcon)
 
                         contentItem: RowLayout {
                             spacing: 12
@@ -266,7 +266,9 @@ Page {
         }
     }
 
-    // ICON-SHEET: the icon sheet joins here.
-    function pickIcon() {
+    IconPickerSheet {
+        id: iconSheet
+
+        onPicked: (useDefault, emoji) => editor.applyIconPick(useDefault, emoji)
     }
 }
