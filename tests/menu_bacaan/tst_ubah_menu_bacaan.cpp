@@ -319,8 +319,9 @@ void TestUbahMenuBacaan::defaultIconIsSavedOnceAsNull()
     QObject *sheet = m_root->root->currentPage()->findChild<QObject *>(QStringLiteral("iconPickerSheet"));
     QVERIFY(sheet);
     QTRY_VERIFY(sheet->property("opened").toBool());
-    QQuickItem *current = sheet->findChild<QQuickItem *>(QStringLiteral("iconPickerCurrent"));
-    QVERIFY(current->property("text").toString().contains(QStringLiteral("🔥")));
+    QQuickItem *current = sheet->findChild<QQuickItem *>(QStringLiteral("iconPickerCurrentEmoji"));
+    QVERIFY(current);
+    QCOMPARE(current->property("text").toString(), QStringLiteral("🔥"));
     QQuickItem *backToDefault = sheet->findChild<QQuickItem *>(QStringLiteral("iconPickerDefaultButton"));
     QVERIFY(backToDefault->isVisible());
     QVERIFY(backToDefault->property("text").toString().contains(form()->defaultIcon()));
