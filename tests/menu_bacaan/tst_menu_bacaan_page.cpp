@@ -4,6 +4,8 @@
 #include <ApiRequest.h>
 #include <DevServer.h>
 
+#include "features/group/data/ReadingDayEmoji.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -27,6 +29,7 @@ private Q_SLOTS:
     void mouseDragAskedAndDismissed();
     void otherSuccessStatusRestores();
     void cardMenuFromTheKeyboard();
+    void iconFromTheKeyboard();
 
 private:
     void openAs(int userId, const QSize &size = QSize(1280, 800), bool dark = false);
@@ -291,6 +294,49 @@ void TestMenuBacaanPage::cardMenuFromTheKeyboard()
     press(Qt::Key_Tab);
     auto *emoji = card(0)->findChild<QQuickItem *>(QStringLiteral("menuBacaanEmoji"));
     QTRY_VERIFY(emoji->hasActiveFocus());
+}
+
+void TestMenuBacaanPage::iconFromTheKeyboard()
+{
+    openAs(3);
+    QTRY_VERIFY(card(0));
+    auto shownEmoji = [this]() -> QString {
+        QQuickItem *item = card(0);
+        if (!item)
+            return QString();
+        const QVariantMap data = item->property("modelData").toMap();
+        return data.value(QStringLiteral("emoji")).toString();
+    };
+    const QString before = shownEmoji();
+
+    card(0)->findChild<QQuickItem *>(QStringLiteral("menuBacaanEmoji"))->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QObject *sheet = popup(QStringLiteral("iconPickerSheet"));
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    shoot(QStringLiteral("icon-sheet"));
+    // The strip starts at the current emoji; the next one is another.
+    press(Qt::Key_Right);
+    press(Qt::Key_Return);
+    QTRY_COMPARE(m_sent.size(), 1);
+    QVERIFY(m_sent.at(0).first.startsWith(QLatin1String("PUT /admin/menu-readings/")));
+    QVERIFY(m_sent.at(0).first.endsWith(QLatin1String("/icon")));
+    const QString chosen = m_sent.at(0).second.value("icon").toString();
+    QVERIFY(!chosen.isEmpty());
+    QVERIFY(chosen != before);
+    QTRY_COMPARE(shownEmoji(), chosen);
+    QTRY_VERIFY(!sheet->property("visible").toBool());
+    QTRY_VERIFY(card(0)->hasActiveFocus());
+
+    // Now a custom icon: the way back to the day's default sends null.
+    card(0)->findChild<QQuickItem *>(QStringLiteral("menuBacaanEmoji"))->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    auto *reset = sheet->findChild<QQuickItem *>(QStringLiteral("iconPickerDefaultButton"));
+    QVERIFY(reset && reset->isVisible());
+    QMetaObject::invokeMethod(reset, "clicked");
+    QTRY_COMPARE(m_sent.size(), 2);
+    QCOMPARE(m_sent.at(1).second, QJsonObject({ { "icon", QJsonValue::Null } }));
+    QTRY_COMPARE(shownEmoji(), reading_day_emoji::readingDayEmoji(1));
 }
 
 QTEST_MAIN(TestMenuBacaanPage)

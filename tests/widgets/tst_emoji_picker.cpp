@@ -51,6 +51,7 @@ private Q_SLOTS:
     void skinTones();
     void recentsOrderAndLimit();
     void keyboard();
+    void chatSheetKeepsItsSearch();
 
 private:
     // Each test process keeps its recents and tone in a folder of its own:
@@ -261,6 +262,55 @@ ApplicationWindow {
     // The recents now start with it.
     QObject *model = root->findChild<QObject *>(QStringLiteral("picker"))->property("model").value<QObject *>();
     QCOMPARE(model->property("recents").toStringList(), QStringList { QStringLiteral("😃") });
+}
+
+// The chat's sheet keeps the picker as it was: cells of 44 with emoji at 26,
+// as many columns as fit, and the search by name.
+void TestEmojiPicker::chatSheetKeepsItsSearch()
+{
+    QQmlComponent component(m_engine->qmlEngine());
+    component.setData(R"(import QtQuick
+import QtQuick.Controls
+import Orvelia
+ApplicationWindow {
+    id: window
+    property string picked: ""
+    width: 420
+    height: 700
+    visible: true
+    EmojiPickerSheet {
+        objectName: "sheet"
+        onChosen: (emoji) => window.picked = emoji
+    }
+})", QUrl(QStringLiteral("qrc:/tst_emoji_picker_sheet.qml")));
+    std::unique_ptr<QObject> root(component.create());
+    QVERIFY2(root, qPrintable(component.errorString()));
+    auto *window = qobject_cast<QQuickWindow *>(root.get());
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    QObject *sheet = root->findChild<QObject *>(QStringLiteral("sheet"));
+    QMetaObject::invokeMethod(sheet, "open");
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QQuickItem *overlay = window->contentItem();
+
+    QQuickItem *grid = findQuickItem(overlay, QStringLiteral("emojiGrid"), true);
+    QVERIFY(grid);
+    QCOMPARE(grid->property("cellWidth").toDouble(), 44.0);
+    QCOMPARE(grid->property("cellHeight").toDouble(), 44.0);
+    QQuickItem *search = findQuickItem(overlay, QStringLiteral("emojiSearchButton"), true);
+    QVERIFY(search);
+    QTest::mouseClick(window, Qt::LeftButton, {}, search->mapToScene(QPointF(24, 24)).toPoint());
+    QQuickItem *field = nullptr;
+    QTRY_VERIFY((field = findQuickItem(overlay, QStringLiteral("emojiSearchField"), true)) != nullptr);
+    QTRY_VERIFY(field->hasActiveFocus());
+    for (const QChar c : QStringLiteral("thumbs up"))
+        QTest::keyClick(window, c.toLatin1());
+    QQuickItem *cell = nullptr;
+    QTRY_VERIFY((cell = findQuickItem(grid, QStringLiteral("emojiCell"), true)) != nullptr
+                && cell->property("emoji").toString() == QStringLiteral("👍"));
+    QCOMPARE(cell->width(), 44.0);
+    QCOMPARE(cell->childItems().last()->property("font").value<QFont>().pixelSize(), 26);
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_COMPARE(root->property("picked").toString(), QStringLiteral("👍"));
 }
 
 QTEST_MAIN(TestEmojiPicker)

@@ -27,6 +27,8 @@ Popup {
     property string accessibleName
     // Space around the content, inside the sheet.
     property real contentPadding: 24
+    // The sheet's own colour, behind the handle and the content.
+    property color sheetColor: AppTheme.colors.surfaceContainerLow
     readonly property real maxSheetWidth: 640
 
     parent: Overlay.overlay
@@ -52,7 +54,7 @@ Popup {
     }
 
     background: Rectangle {
-        color: AppTheme.colors.surfaceContainerLow
+        color: sheet.sheetColor
         radius: 28
 
         // Square lower corners: the sheet sits on the window's edge.

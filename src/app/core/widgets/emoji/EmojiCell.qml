@@ -11,9 +11,12 @@ Item {
     required property int index
     readonly property bool current: GridView.isCurrentItem && GridView.view !== null && GridView.view.activeFocus
 
+    // The grid's cell, whose size the picker sets.
+    readonly property GridView grid: GridView.view as GridView
+
     objectName: "emojiCell"
-    width: 44
-    height: 44
+    width: grid ? grid.cellWidth : 44
+    height: grid ? grid.cellHeight : 44
     Accessible.role: Accessible.Button
     Accessible.name: name
 
@@ -39,6 +42,7 @@ Item {
         text: cell.emoji
         textFormat: Text.PlainText
         font.family: "Noto Color Emoji"
-        font.pixelSize: 26
+        // 9 free around the emoji: 26 in a cell of 44.
+        font.pixelSize: Math.max(1, Math.min(cell.width, cell.height) - 18)
     }
 }

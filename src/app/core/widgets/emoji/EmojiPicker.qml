@@ -9,11 +9,24 @@ import Orvelia
 // Enter chooses; a tap chooses too. `chosen` carries the emoji.
 //
 //     EmojiPicker { height: 300; onChosen: (emoji) => … }
+//
+// By default the grid holds as many cells of 44 as fit, emoji at 26, on no
+// background of its own, with the search. A host may ask for a fixed
+// number of columns, a larger emoji, a background, and no search.
 FocusScope {
     id: picker
 
     readonly property alias model: emojis
     property bool searching: false
+    // Emoji per row; 0 for as many cells as fit.
+    property int columns: 0
+    // The emoji's size; a cell leaves 9 around it, so cells too narrow for
+    // it show it smaller.
+    property int emojiSize: 26
+    // Whether the bottom bar offers the search by name.
+    property bool searchable: true
+    // Behind the category bar, the grid and the bottom bar.
+    property color backgroundColor: "transparent"
 
     signal chosen(string emoji)
 
@@ -37,8 +50,13 @@ FocusScope {
     EmojiPickerModel {
         id: emojis
 
-        query: picker.searching ? searchField.text : ""
+        query: picker.searchable && picker.searching ? searchField.text : ""
         onChosen: (emoji) => picker.chosen(emoji)
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: picker.backgroundColor
     }
 
     ColumnLayout {
@@ -85,10 +103,15 @@ FocusScope {
 
                 objectName: "emojiGrid"
                 anchors.fill: parent
-                // Cells of 44, the columns centred.
-                cellWidth: 44
-                cellHeight: 44
-                leftMargin: Math.max(0, (width - Math.max(1, Math.floor(width / 44)) * 44) / 2)
+                // Cells of the emoji plus 9 around it (44 for the default
+                // 26), or the width shared by the columns asked for; the
+                // columns centred.
+                readonly property int cellSize: picker.emojiSize + 18
+                readonly property int columnCount: picker.columns > 0 ? picker.columns
+                                                                      : Math.max(1, Math.floor(width / cellSize))
+                cellWidth: picker.columns > 0 ? Math.max(1, Math.floor(width / picker.columns)) : cellSize
+                cellHeight: cellSize
+                leftMargin: Math.max(0, (width - columnCount * cellWidth) / 2)
                 clip: true
                 focus: true
                 keyNavigationEnabled: true
@@ -129,6 +152,7 @@ FocusScope {
 
             IconButton {
                 objectName: "emojiSearchButton"
+                visible: picker.searchable
                 iconName: picker.searching ? "close" : "search"
                 label: picker.searching ? "Tutup pencarian emoji" : "Cari emoji"
                 onClicked: {
@@ -147,7 +171,7 @@ FocusScope {
 
                 objectName: "emojiSearchField"
                 Layout.fillWidth: true
-                visible: picker.searching
+                visible: picker.searchable && picker.searching
                 placeholderText: "Search"
                 inputMethodHints: Qt.ImhNoPredictiveText
                 font: AppTheme.bodyFont(14)
@@ -162,7 +186,7 @@ FocusScope {
 
             Item {
                 Layout.fillWidth: true
-                visible: !picker.searching
+                visible: !(picker.searchable && picker.searching)
             }
 
             AbstractButton {

@@ -129,6 +129,15 @@ QString readingDayEmoji(int day)
     return QString::fromUtf8(kPalette[size_t(sequence().index(day))]);
 }
 
+QStringList palette()
+{
+    QStringList emojis;
+    emojis.reserve(qsizetype(kPalette.size()));
+    for (const char *emoji : kPalette)
+        emojis.append(QString::fromUtf8(emoji));
+    return emojis;
+}
+
 QString readingItemEmoji(const QVariantMap &reading)
 {
     const QVariant icon = reading.value(QStringLiteral("icon"));

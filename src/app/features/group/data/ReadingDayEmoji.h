@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 /// The emoji shown for a reading of a group's plan: the icon an
@@ -17,5 +18,10 @@ QString readingItemEmoji(const QVariantMap &reading);
 /// first seven palette entries; later days come from a hash of the day
 /// number, moved on past the emoji of the six days before.
 QString readingDayEmoji(int day);
+
+/// The sixty emoji that day numbers are mapped onto, in palette order,
+/// each exactly as shown (variation selectors included). The icon picker
+/// offers them as its recommendations.
+QStringList palette();
 
 } // namespace reading_day_emoji
