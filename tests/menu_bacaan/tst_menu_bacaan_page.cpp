@@ -5,6 +5,7 @@
 #include <DevServer.h>
 
 #include "features/group/data/ReadingDayEmoji.h"
+#include "features/menu_bacaan/presentation/display/UkuranTampilanNotifier.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -30,6 +31,7 @@ private Q_SLOTS:
     void otherSuccessStatusRestores();
     void cardMenuFromTheKeyboard();
     void iconFromTheKeyboard();
+    void cardSizeFollowsTheSetting();
 
 private:
     void openAs(int userId, const QSize &size = QSize(1280, 800), bool dark = false);
@@ -337,6 +339,29 @@ void TestMenuBacaanPage::iconFromTheKeyboard()
     QTRY_COMPARE(m_sent.size(), 2);
     QCOMPARE(m_sent.at(1).second, QJsonObject({ { "icon", QJsonValue::Null } }));
     QTRY_COMPARE(shownEmoji(), reading_day_emoji::readingDayEmoji(1));
+}
+
+void TestMenuBacaanPage::cardSizeFollowsTheSetting()
+{
+    m_tag = QStringLiteral("besar");
+    openAs(3, QSize(420, 860));
+    QTRY_VERIFY(card(0));
+    auto textSize = [this] {
+        QQuickItem *item = card(0);
+        auto *text = item ? item->findChild<QQuickItem *>(QStringLiteral("menuBacaanCardText")) : nullptr;
+        return text ? text->property("font").value<QFont>().pixelSize() : -1;
+    };
+    QCOMPARE(textSize(), 14);
+    // Chosen on the display settings page: the cards change without a reload.
+    m_root->scope->get<UkuranTampilanNotifier>()->setUkuran(UkuranTampilanNotifier::besar);
+    QTRY_COMPARE(textSize(), 18);
+    auto *box = card(0)->findChild<QQuickItem *>(QStringLiteral("menuBacaanCardBox"));
+    auto *handle = card(0)->findChild<QQuickItem *>(QStringLiteral("menuBacaanDragHandle"));
+    QCOMPARE(handle->property("size").toReal(), 28.0);
+    // Compact window: the full 16 above and below the row.
+    QVERIFY(box->height() >= handle->height() + 32);
+    shoot(QStringLiteral("list"));
+    m_root->scope->get<UkuranTampilanNotifier>()->setUkuran(UkuranTampilanNotifier::kecil);
 }
 
 QTEST_MAIN(TestMenuBacaanPage)
