@@ -4,6 +4,9 @@
 #include <ApiRequest.h>
 #include <DevServer.h>
 
+#include "features/group/data/ReadingDayEmoji.h"
+#include "features/menu_bacaan/presentation/display/UkuranTampilanNotifier.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QRegularExpression>
@@ -27,6 +30,8 @@ private Q_SLOTS:
     void mouseDragAskedAndDismissed();
     void otherSuccessStatusRestores();
     void cardMenuFromTheKeyboard();
+    void iconFromTheKeyboard();
+    void cardSizeFollowsTheSetting();
 
 private:
     void openAs(int userId, const QSize &size = QSize(1280, 800), bool dark = false);
@@ -291,6 +296,72 @@ void TestMenuBacaanPage::cardMenuFromTheKeyboard()
     press(Qt::Key_Tab);
     auto *emoji = card(0)->findChild<QQuickItem *>(QStringLiteral("menuBacaanEmoji"));
     QTRY_VERIFY(emoji->hasActiveFocus());
+}
+
+void TestMenuBacaanPage::iconFromTheKeyboard()
+{
+    openAs(3);
+    QTRY_VERIFY(card(0));
+    auto shownEmoji = [this]() -> QString {
+        QQuickItem *item = card(0);
+        if (!item)
+            return QString();
+        const QVariantMap data = item->property("modelData").toMap();
+        return data.value(QStringLiteral("emoji")).toString();
+    };
+    const QString before = shownEmoji();
+
+    card(0)->findChild<QQuickItem *>(QStringLiteral("menuBacaanEmoji"))->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Return);
+    QObject *sheet = popup(QStringLiteral("iconPickerSheet"));
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    shoot(QStringLiteral("icon-sheet"));
+    // The strip starts at the current emoji; the next one is another.
+    press(Qt::Key_Right);
+    press(Qt::Key_Return);
+    QTRY_COMPARE(m_sent.size(), 1);
+    QVERIFY(m_sent.at(0).first.startsWith(QLatin1String("PUT /admin/menu-readings/")));
+    QVERIFY(m_sent.at(0).first.endsWith(QLatin1String("/icon")));
+    const QString chosen = m_sent.at(0).second.value("icon").toString();
+    QVERIFY(!chosen.isEmpty());
+    QVERIFY(chosen != before);
+    QTRY_COMPARE(shownEmoji(), chosen);
+    QTRY_VERIFY(!sheet->property("visible").toBool());
+    QTRY_VERIFY(card(0)->hasActiveFocus());
+
+    // Now a custom icon: the way back to the day's default sends null.
+    card(0)->findChild<QQuickItem *>(QStringLiteral("menuBacaanEmoji"))->forceActiveFocus(Qt::TabFocusReason);
+    press(Qt::Key_Space);
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    auto *reset = sheet->findChild<QQuickItem *>(QStringLiteral("iconPickerDefaultButton"));
+    QVERIFY(reset && reset->isVisible());
+    QMetaObject::invokeMethod(reset, "clicked");
+    QTRY_COMPARE(m_sent.size(), 2);
+    QCOMPARE(m_sent.at(1).second, QJsonObject({ { "icon", QJsonValue::Null } }));
+    QTRY_COMPARE(shownEmoji(), reading_day_emoji::readingDayEmoji(1));
+}
+
+void TestMenuBacaanPage::cardSizeFollowsTheSetting()
+{
+    m_tag = QStringLiteral("besar");
+    openAs(3, QSize(420, 860));
+    QTRY_VERIFY(card(0));
+    auto textSize = [this] {
+        QQuickItem *item = card(0);
+        auto *text = item ? item->findChild<QQuickItem *>(QStringLiteral("menuBacaanCardText")) : nullptr;
+        return text ? text->property("font").value<QFont>().pixelSize() : -1;
+    };
+    QCOMPARE(textSize(), 14);
+    // Chosen on the display settings page: the cards change without a reload.
+    m_root->scope->get<UkuranTampilanNotifier>()->setUkuran(UkuranTampilanNotifier::besar);
+    QTRY_COMPARE(textSize(), 18);
+    auto *box = card(0)->findChild<QQuickItem *>(QStringLiteral("menuBacaanCardBox"));
+    auto *handle = card(0)->findChild<QQuickItem *>(QStringLiteral("menuBacaanDragHandle"));
+    QCOMPARE(handle->property("size").toReal(), 28.0);
+    // Compact window: the full 16 above and below the row.
+    QVERIFY(box->height() >= handle->height() + 32);
+    shoot(QStringLiteral("list"));
+    m_root->scope->get<UkuranTampilanNotifier>()->setUkuran(UkuranTampilanNotifier::kecil);
 }
 
 QTEST_MAIN(TestMenuBacaanPage)

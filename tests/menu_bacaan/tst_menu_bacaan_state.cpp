@@ -266,9 +266,9 @@ void TestMenuBacaanState::cardsShowWhatTheReadingsSay()
     state->pickIcon(1);
     state->pickIcon(2);
     QCOMPARE(sheet.size(), 3);
-    QCOMPARE(sheet.at(0), (QVariantList { "🔥", reading_day_emoji::readingDayEmoji(1), true }));
-    QCOMPARE(sheet.at(1), (QVariantList { reading_day_emoji::readingDayEmoji(2), reading_day_emoji::readingDayEmoji(2), false }));
-    QCOMPARE(sheet.at(2), (QVariantList { "📖", "📖", false }));
+    QCOMPARE(sheet.at(0), (QVariantList { 0, "🔥", reading_day_emoji::readingDayEmoji(1), true }));
+    QCOMPARE(sheet.at(1), (QVariantList { 1, reading_day_emoji::readingDayEmoji(2), reading_day_emoji::readingDayEmoji(2), false }));
+    QCOMPARE(sheet.at(2), (QVariantList { 2, "📖", "📖", false }));
 }
 
 void TestMenuBacaanState::moveDayFiveToTheTop()

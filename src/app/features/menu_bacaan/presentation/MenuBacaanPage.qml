@@ -31,8 +31,10 @@ AdaptiveScaffold {
         id: readingMenu
 
         tablet: page.Window.width >= 600
+        ukuran: UkuranTampilanNotifier.ukuran
 
         onMoveConfirmationRequested: (title, question) => moveDialog.ask(title, question)
+        onIconSheetRequested: (index, current, fallback, custom) => iconSheet.openForCard(index, current, fallback, custom)
         onFocusCardRequested: index => cardList.focusCard(index)
     }
 
@@ -93,6 +95,21 @@ AdaptiveScaffold {
         id: moveDialog
 
         onAnswered: confirmed => readingMenu.answerMove(confirmed)
+    }
+
+    IconPickerSheet {
+        id: iconSheet
+
+        // The card whose icon is chosen; the keyboard goes back to it.
+        property int cardIndex: -1
+
+        function openForCard(index, current, fallback, custom) {
+            cardIndex = index
+            iconSheet.openFor(current, fallback, custom)
+        }
+
+        onPicked: (useDefault, emoji) => readingMenu.applyIconPick(useDefault, emoji)
+        onClosed: cardList.focusCard(cardIndex)
     }
 
     BusyIndicator {

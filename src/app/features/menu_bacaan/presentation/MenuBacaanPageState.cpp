@@ -335,7 +335,7 @@ void MenuBacaanPageState::pickIcon(int index)
         return;
     const QVariantMap &reading = m_readings.at(index);
     m_iconTarget = keyAt(index);
-    Q_EMIT iconSheetRequested(reading_day_emoji::readingItemEmoji(reading), defaultEmoji(reading),
+    Q_EMIT iconSheetRequested(index, reading_day_emoji::readingItemEmoji(reading), defaultEmoji(reading),
                               hasCustomIcon(reading));
 }
 
@@ -352,6 +352,7 @@ void MenuBacaanPageState::applyIconPick(bool useDefault, const QString &emoji)
     const QVariant chosen = useDefault ? QVariant::fromValue(nullptr) : QVariant(emoji);
     m_readings[index].insert(QStringLiteral("icon"), chosen);
     Q_EMIT readingsChanged();
+    Q_EMIT focusCardRequested(index);
     storeIcon(key, chosen, previous);
 }
 

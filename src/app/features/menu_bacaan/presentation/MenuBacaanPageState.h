@@ -124,8 +124,8 @@ Q_SIGNALS:
     void movePendingChanged();
     /// The page shows the move confirmation with this question.
     void moveConfirmationRequested(const QString &title, const QString &question);
-    /// The page opens the icon sheet with these values.
-    void iconSheetRequested(const QString &currentEmoji, const QString &defaultEmoji, bool hasCustomIcon);
+    /// The page opens the icon sheet with these values for the card at `index`.
+    void iconSheetRequested(int index, const QString &currentEmoji, const QString &defaultEmoji, bool hasCustomIcon);
     /// The page gives the keyboard focus to the card at `index`.
     void focusCardRequested(int index);
     /// A request of this page ended (tests follow the saves).
