@@ -30,6 +30,7 @@ private Q_SLOTS:
     void mouseDragAskedAndDismissed();
     void otherSuccessStatusRestores();
     void cardMenuFromTheKeyboard();
+    void openedEditorReloadsOnlyWhenItSaved();
     void iconFromTheKeyboard();
     void cardSizeFollowsTheSetting();
 
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<DevServer> m_server;
     std::unique_ptr<SignInRoot> m_root;
     QList<QPair<QString, QJsonObject>> m_sent;
+    int m_loads = 0;
     QString m_tag;
 };
 
@@ -55,7 +57,10 @@ void TestMenuBacaanPage::init()
     QVERIFY2(m_server->loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
     QVERIFY(m_server->listen() != 0);
     m_sent.clear();
+    m_loads = 0;
     m_server->setRequestObserver([this](const ApiRequest &request, const ApiReply &) {
+        if (request.path == QLatin1String("/admin/menu-readings") && request.method == "GET")
+            ++m_loads;
         if (request.path.startsWith(QLatin1String("/admin/menu-readings")) && request.method != "GET")
             m_sent.append({ QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path, request.json() });
     });
@@ -296,6 +301,45 @@ void TestMenuBacaanPage::cardMenuFromTheKeyboard()
     press(Qt::Key_Tab);
     auto *emoji = card(0)->findChild<QQuickItem *>(QStringLiteral("menuBacaanEmoji"));
     QTRY_VERIFY(emoji->hasActiveFocus());
+}
+
+// The prologue editor opened from a card's menu: closed with "Batalkan" it
+// answers nothing and the list stays as loaded; saved, it answers true and
+// the list loads again, showing the day's new prologue.
+void TestMenuBacaanPage::openedEditorReloadsOnlyWhenItSaved()
+{
+    openAs(3);
+    // Day 2 has no prologue yet.
+    QTRY_VERIFY(card(1));
+    QCOMPARE(m_loads, 1);
+    const auto prologuePicture = [this] {
+        QQuickItem *second = card(1);
+        QQuickItem *picture = second ? second->findChild<QQuickItem *>(QStringLiteral("menuBacaanCardPrologue")) : nullptr;
+        return picture && picture->isVisible();
+    };
+    QVERIFY(!prologuePicture());
+
+    for (const QString &leave : { QStringLiteral("prologCancel"), QStringLiteral("prologSave") }) {
+        card(1)->forceActiveFocus(Qt::TabFocusReason);
+        press(Qt::Key_Space);
+        QObject *menu = popup(QStringLiteral("menuBacaanCardMenu"));
+        QTRY_VERIFY(menu->property("opened").toBool());
+        auto *prologue = menu->findChild<QQuickItem *>(QStringLiteral("cardMenuEditPrologue"));
+        QCOMPARE(prologue->property("text").toString(), QStringLiteral("Tambah Prolog"));
+        const QPointF centre = prologue->mapToScene(QPointF(prologue->width() / 2, prologue->height() / 2));
+        QTest::mouseClick(m_root->window.data(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QVERIFY(m_root->waitForPage(QStringLiteral("prologBacaanPage")));
+        if (leave == QLatin1String("prologSave")) {
+            m_root->item(QStringLiteral("prologEditor"))->forceActiveFocus();
+            m_root->type(QStringLiteral("Damai"));
+        }
+        QVERIFY(m_root->click(leave));
+        QVERIFY(m_root->waitForPage(QStringLiteral("menuBacaanPage")));
+    }
+    // Only the save loaded the list again: the picture shows once it has,
+    // and by then a reload after "Batalkan" would have been counted too.
+    QTRY_VERIFY(prologuePicture());
+    QCOMPARE(m_loads, 2);
 }
 
 void TestMenuBacaanPage::iconFromTheKeyboard()
