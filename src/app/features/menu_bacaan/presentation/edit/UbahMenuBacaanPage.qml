@@ -108,7 +108,7 @@ Page {
             ColumnLayout {
                 spacing: 20
 
-                BacaanLabeledBox {
+                LabeledBox {
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
@@ -161,7 +161,7 @@ Page {
                     }
                 }
 
-                BacaanLabeledBox {
+                LabeledBox {
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16

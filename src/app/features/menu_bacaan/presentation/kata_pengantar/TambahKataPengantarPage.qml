@@ -91,10 +91,11 @@ Page {
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     label: "Ikon"
-                    padding: 4
+                    contentPadding: 4
 
                     ItemDelegate {
                         id: iconRow
+                        width: parent.width
 
                         objectName: "kataPengantarIconRow"
                         height: 52
@@ -130,10 +131,11 @@ Page {
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     label: "Judul Kata Pengantar"
-                    padding: 4
+                    contentPadding: 4
 
                     TextField {
                         objectName: "kataPengantarTitleField"
+                        width: parent.width
                         placeholderText: "Mis. Tata Tertib Komunitas OVL"
                         maximumLength: editor.maxTitleLength
                         text: editor.titleText
@@ -151,10 +153,11 @@ Page {
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     label: "Jadwal Kirim (H- Sebelum Mulai)"
-                    padding: 4
+                    contentPadding: 4
 
                     TextField {
                         objectName: "kataPengantarScheduleField"
+                        width: parent.width
                         placeholderText: "min 1 hari, max 30 hari"
                         inputMethodHints: Qt.ImhDigitsOnly
                         validator: DaysBeforeValidator {}
@@ -180,10 +183,11 @@ Page {
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     label: "Isi Kata Pengantar"
-                    padding: 4
+                    contentPadding: 4
 
                     ScrollView {
                         id: contentBox
+                        width: parent.width
 
                         readonly property real lineHeight: contentField.font.pixelSize * 1.4
 

@@ -9,6 +9,5 @@ list(APPEND APP_SOURCES
 list(APPEND APP_QML_FILES
     features/menu_bacaan/presentation/kata_pengantar/KataPengantarPage.qml
     features/menu_bacaan/presentation/kata_pengantar/KataPengantarCard.qml
-    features/menu_bacaan/presentation/kata_pengantar/LabeledBox.qml
     features/menu_bacaan/presentation/kata_pengantar/TambahKataPengantarPage.qml
 )

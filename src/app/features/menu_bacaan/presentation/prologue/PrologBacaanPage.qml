@@ -88,7 +88,7 @@ Page {
             ColumnLayout {
                 spacing: 16
 
-                BacaanLabeledBox {
+                LabeledBox {
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
@@ -112,7 +112,7 @@ Page {
                     controller: form.editor
                 }
 
-                BacaanLabeledBox {
+                LabeledBox {
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16

@@ -8,6 +8,7 @@ list(APPEND APP_QML_FILES
     features/menu_bacaan/presentation/widgets/FormattingToolbar.qml
     features/menu_bacaan/presentation/widgets/IconPickerCell.qml
     features/menu_bacaan/presentation/widgets/IconPickerSheet.qml
+    features/menu_bacaan/presentation/widgets/LabeledBox.qml
     features/menu_bacaan/presentation/widgets/PrologueText.qml
     features/menu_bacaan/presentation/widgets/RichTextField.qml
     features/menu_bacaan/presentation/widgets/TextColorPickerDialog.qml

@@ -7,7 +7,7 @@ import Orvelia
 // drawn on the surface colour so that it interrupts the line. The content
 // is laid out inside, full width.
 //
-//     BacaanLabeledBox { label: "Ikon"; Label { … } }
+//     LabeledBox { label: "Ikon"; Label { … } }
 Item {
     id: box
 
