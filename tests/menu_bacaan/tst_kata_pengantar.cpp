@@ -59,6 +59,7 @@ private Q_SLOTS:
     void saveOutcomes_data();
     void saveOutcomes();
     void deletionKeepsTheSaveBusy();
+    void recordWithoutIdSendsNothing();
     void standInKeepsWhatWasSent();
 
 private:
@@ -465,6 +466,26 @@ void TestKataPengantar::deletionKeepsTheSaveBusy()
                                             + QStringLiteral("\nError: server menjawab dengan status 500") },
                               kWaitMs);
     QVERIFY(editor.canDelete());
+}
+
+// A record whose id cannot stand in a path: saving and deleting send
+// nothing, say why, and leave the buttons usable.
+void TestKataPengantar::recordWithoutIdSendsNothing()
+{
+    const QString base = m_api->server->baseUrl().toString() + QStringLiteral("/api/v1");
+    const QString failure = QStringLiteral("error: Terjadi kesalahan ke API ") + base
+                            + QStringLiteral("\nError: kata pengantar tanpa id");
+    TambahKataPengantarPageState editor;
+    editor.setItem(record(R"({"id":"","title":"Salam","days_before":7,"content":"Isi"})"));
+    QVERIFY(editor.isEditMode());
+    editor.save();
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages, QStringList { failure }, kWaitMs);
+    QVERIFY(!editor.saving());
+    editor.deleteConfirmed();
+    QTRY_COMPARE_WITH_TIMEOUT(m_messages, QStringList({ failure, failure }), kWaitMs);
+    QVERIFY(!editor.saving());
+    QVERIFY(editor.canDelete());
+    QVERIFY(m_api->server->requests().isEmpty());
 }
 
 void TestKataPengantar::standInKeepsWhatWasSent()

@@ -28,6 +28,7 @@ private Q_SLOTS:
     void cancelAndBackAnswerNothing_data();
     void cancelAndBackAnswerNothing();
     void memberSeesTheRefusal();
+    void readingWithoutIdSendsNothing();
 
 private:
     QVariantMap passage(int id, int day, const QString &startBook, int startChapter, int startVerse,
@@ -390,6 +391,20 @@ void TestUbahMenuBacaan::memberSeesTheRefusal()
     QCOMPARE(m_root->root->currentName(), QStringLiteral("ubahMenuBacaanPage"));
     // Saving can be tried again.
     QVERIFY(m_root->item(QStringLiteral("ubahMenuSave"))->isEnabled());
+}
+
+void TestUbahMenuBacaan::readingWithoutIdSendsNothing()
+{
+    QVERIFY(m_root->signIn(3));
+    QVariantMap reading = passage(1, 1, QStringLiteral("Genesis"), 1, 1, QStringLiteral("Genesis"), 1, 5);
+    reading.remove(QStringLiteral("id"));
+    QVERIFY(openPage(reading));
+    QTRY_VERIFY(!form()->loading());
+    QVERIFY(m_root->click(QStringLiteral("ubahMenuSave")));
+    QTRY_COMPARE(m_root->snackText(), QStringLiteral("Gagal menyimpan ikon: bacaan tanpa id"));
+    QVERIFY(!form()->saving());
+    QVERIFY(!m_root->answered());
+    QVERIFY(m_root->seenStartingWith(QStringLiteral("PUT")).isEmpty());
 }
 
 QTEST_MAIN(TestUbahMenuBacaan)

@@ -352,10 +352,16 @@ QCoro::Task<> UbahMenuBacaanPageState::runSave()
 {
     QPointer<UbahMenuBacaanPageState> self(this);
     const QString id = jsonTextOr(field(m_reading, "id"), QString());
-    const QString path = QStringLiteral("/admin/menu-readings/") + PathSegment::encode(id) + QStringLiteral("/icon");
-    const JsonBody body { { QStringLiteral("icon"), m_icon ? QJsonValue(*m_icon) : QJsonValue(QJsonValue::Null) } };
-    QCoro::Task<HttpResult> sending = menu_admin::send("PUT", path, body);
-    const HttpResult result = co_await sending;
+    HttpResult result;
+    try {
+        const QString path = QStringLiteral("/admin/menu-readings/") + PathSegment::encode(id) + QStringLiteral("/icon");
+        const JsonBody body { { QStringLiteral("icon"), m_icon ? QJsonValue(*m_icon) : QJsonValue(QJsonValue::Null) } };
+        QCoro::Task<HttpResult> sending = menu_admin::send("PUT", path, body);
+        result = co_await sending;
+    } catch (const InvalidPathSegment &) {
+        // A reading without an id cannot be stored.
+        result = HttpResult(HttpError(HttpError::Kind::Other, QStringLiteral("bacaan tanpa id")));
+    }
     if (!self)
         co_return;
     if (result.isError()) {

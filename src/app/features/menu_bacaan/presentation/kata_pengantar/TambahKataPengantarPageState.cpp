@@ -26,6 +26,12 @@ QString failureMessage(const QString &base, const HttpResult &result)
            + menu_admin::errorText(result);
 }
 
+/// The failure of a change to a text whose id cannot stand in a path.
+HttpResult withoutId()
+{
+    return HttpResult(HttpError(HttpError::Kind::Other, QStringLiteral("kata pengantar tanpa id")));
+}
+
 } // namespace
 
 TambahKataPengantarPageState::TambahKataPengantarPageState(QObject *parent)
@@ -170,9 +176,14 @@ QCoro::Task<> TambahKataPengantarPageState::saveData()
     body.set(QStringLiteral("content"), content);
     body.set(QStringLiteral("icon"), icon);
     const QByteArray method = editing ? QByteArrayLiteral("PUT") : QByteArrayLiteral("POST");
-    const QString path = editing ? recordPath() : QStringLiteral("/admin/kata-pengantars");
-    auto sending = menu_admin::send(method, path, body);
-    const HttpResult result = co_await sending;
+    HttpResult result;
+    try {
+        const QString path = editing ? recordPath() : QStringLiteral("/admin/kata-pengantars");
+        auto sending = menu_admin::send(method, path, body);
+        result = co_await sending;
+    } catch (const InvalidPathSegment &) {
+        result = withoutId();
+    }
     if (!self || !shown())
         co_return;
     setSaving(false);
@@ -195,9 +206,14 @@ QCoro::Task<> TambahKataPengantarPageState::deleteData()
     QPointer<TambahKataPengantarPageState> self(this);
     setSaving(true);
     const QString base = AppEnv::apiBaseUrl();
-    const QString path = recordPath();
-    auto sending = menu_admin::send("DELETE", path);
-    const HttpResult result = co_await sending;
+    HttpResult result;
+    try {
+        const QString path = recordPath();
+        auto sending = menu_admin::send("DELETE", path);
+        result = co_await sending;
+    } catch (const InvalidPathSegment &) {
+        result = withoutId();
+    }
     if (!self || !shown())
         co_return;
     setSaving(false);
