@@ -222,8 +222,11 @@ Page {
                     onVerseChosen: index => form.chooseEndVerse(index)
                 }
 
-                BacaanOutlineButton {
+                OutlinedButton {
                     objectName: "ubahMenuOpen"
+                    implicitHeight: 48
+                    font: AppTheme.bodyFont(15, Font.Bold)
+                    labelColor: AppTheme.colors.onSurface
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
@@ -231,18 +234,24 @@ Page {
                     text: "Buka Bacaan"
                     onClicked: form.openReading()
                 }
-                BacaanOutlineButton {
+                FilledButton {
                     objectName: "ubahMenuSave"
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     text: "Simpan"
-                    fill: AppTheme.brand.navy
+                    implicitHeight: 48
+                    cornerRadius: 12
+                    font: AppTheme.bodyFont(15, Font.Bold)
+                    containerColor: AppTheme.brand.navy
                     labelColor: AppTheme.brand.onNavy
                     onClicked: form.save()
                 }
-                BacaanOutlineButton {
+                OutlinedButton {
                     objectName: "ubahMenuCancel"
+                    implicitHeight: 48
+                    font: AppTheme.bodyFont(15, Font.Bold)
+                    labelColor: AppTheme.colors.onSurface
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16

@@ -4,7 +4,6 @@ list(APPEND APP_SOURCES
 )
 list(APPEND APP_QML_FILES
     features/menu_bacaan/presentation/edit/UbahMenuBacaanPage.qml
-    features/menu_bacaan/presentation/edit/BacaanOutlineButton.qml
     features/menu_bacaan/presentation/edit/BacaanRangeDropdown.qml
     features/menu_bacaan/presentation/edit/BacaanRangeSelectors.qml
 )

@@ -143,19 +143,25 @@ Page {
                     }
                 }
 
-                BacaanOutlineButton {
+                FilledButton {
                     objectName: "prologSave"
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
                     Layout.topMargin: 8
                     text: "Simpan"
-                    fill: AppTheme.brand.navy
+                    implicitHeight: 48
+                    cornerRadius: 12
+                    font: AppTheme.bodyFont(15, Font.Bold)
+                    containerColor: AppTheme.brand.navy
                     labelColor: AppTheme.brand.onNavy
                     onClicked: form.save()
                 }
-                BacaanOutlineButton {
+                OutlinedButton {
                     objectName: "prologCancel"
+                    implicitHeight: 48
+                    font: AppTheme.bodyFont(15, Font.Bold)
+                    labelColor: AppTheme.colors.onSurface
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
