@@ -108,12 +108,13 @@ void TestJoinEndToEnd::runProgram(const QString &runDir)
     QVERIFY(install(installed, QStringLiteral(HOST_PROGRAM), QStringLiteral(APP_LIBRARY), configuration));
     const QString program = installed + QStringLiteral("/orvelia");
 
+    // The welcome dialog opens a moment after the dashboard, once the stored
+    // phone is read: marked as offered, it cannot cover the preview later.
     const QString folder = runDir + QStringLiteral("/ruth");
+    QVERIFY(skipWelcome(folder, QStringLiteral("6281200000003")));
     AppInstance ruth;
     QVERIFY2(ruth.start(program, folder, {}), ruth.child().output().constData());
     QVERIFY2(signIn(ruth, QStringLiteral("6281200000003"), QStringLiteral("admin123")), ruth.child().output().constData());
-    QVERIFY(ruth.waitUntilStill());
-    QVERIFY(pressKeys(ruth, { QStringLiteral("Escape") })); // the first-time onboarding, when shown
     QVERIFY(ruth.waitUntilStill());
 
     QVERIFY2(openLinkFromSecondStart(program, folder, kLink), ruth.child().output().constData());
