@@ -4,6 +4,8 @@
 // one line "key=value ..." on standard output.
 #include <QElapsedTimer>
 #include <QFile>
+#include <cstdio>
+#include <cstdlib>
 #include <QStringList>
 #include <QTextStream>
 
@@ -79,6 +81,10 @@ public:
             QTextStream(stderr) << "TRACE " << m_values.last() << " cpu=" << (cpu.tv_sec * 1000 + cpu.tv_nsec / 1000000)
                                 << Qt::endl;
         }
+        if (qEnvironmentVariable("ORVELIA_BENCH_STOP_AT") == key) {
+            fflush(stdout);
+            std::_Exit(0);
+        }
     }
 
     void memory(const QString &where)
@@ -95,6 +101,10 @@ public:
         }
         m_values.append(QStringLiteral("rss_%1_kb=%2").arg(where).arg(memory.rssKb));
         m_values.append(QStringLiteral("private_%1_kb=%2").arg(where).arg(memory.privateKb));
+        if (qEnvironmentVariable("ORVELIA_BENCH_STOP_AT") == QStringLiteral("memory_") + where) {
+            fflush(stdout);
+            std::_Exit(0);
+        }
     }
 
     void print() const

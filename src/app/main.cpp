@@ -9,6 +9,7 @@
 #include "core/services/ForegroundWatcher.h"
 #include "core/services/NotificationService.h"
 #include "core/services/TutorialService.h"
+#include "core/theme/AppTheme.h"
 #include "core/theme/ThemeModeNotifier.h"
 #include "core/utils/AppScope.h"
 #include "features/auth/data/AuthTokenStorage.h"
@@ -131,6 +132,13 @@ int startApplication(Engine *engine)
         qCritical().noquote() << "Start-up stopped:" << error.what();
         return 1;
     }
+
+    // The families of the first pages are registered before the window
+    // exists: a family registered once the window is there makes it lay out
+    // every text again (with new font engines) before its next frame.
+    AppTheme::bodyFontFamily();
+    AppTheme::titleFontFamily();
+    AppTheme::iconFontFamily();
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQuickWindow *window = buildRoot(engine);

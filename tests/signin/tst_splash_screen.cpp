@@ -1,6 +1,11 @@
 #include "SignInRoot.h"
 
+#include <QBuffer>
 #include <QCoroSignal>
+#include <QDir>
+#include <QImage>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 #include <QTcpServer>
 
@@ -52,6 +57,8 @@ private Q_SLOTS:
     void routesByTheStoredSession_data();
     void routesByTheStoredSession();
     void closedBeforeTheWaitEndsDoesNothing();
+    void logoOrItsIcon_data();
+    void logoOrItsIcon();
 
 private:
     std::unique_ptr<SignInRoot> m_root;
@@ -195,6 +202,66 @@ void TestSplashScreen::closedBeforeTheWaitEndsDoesNothing()
     QCOMPARE(m_root->currentName(), QStringLiteral("forgotPasswordScreen"));
     QCOMPARE(m_root->store->log(), QStringList());
     QCOMPARE(m_root->server->requests().size(), 0);
+}
+
+void TestSplashScreen::logoOrItsIcon_data()
+{
+    QTest::addColumn<QByteArray>("logoFile"); // null: no file
+    QTest::addColumn<bool>("logoShown");
+
+    QByteArray picture;
+    QBuffer buffer(&picture);
+    buffer.open(QIODevice::WriteOnly);
+    QImage drawn(60, 60, QImage::Format_ARGB32);
+    drawn.fill(Qt::darkBlue);
+    QVERIFY(drawn.save(&buffer, "PNG"));
+
+    QTest::newRow("logo in the assets") << picture << true;
+    QTest::newRow("no logo in the assets") << QByteArray() << false;
+    QTest::newRow("a logo that does not read") << QByteArray("not a picture") << false;
+}
+
+/// The logo is read beside the first frame; the book icon stands in, and is
+/// only built, when there is no logo to show.
+void TestSplashScreen::logoOrItsIcon()
+{
+    QFETCH(QByteArray, logoFile);
+    QFETCH(bool, logoShown);
+
+    // The root's data folder ("data") is looked up from the working folder.
+    QTemporaryDir folder;
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(folder.path()));
+    const auto back = qScopeGuard([&before] { QDir::setCurrent(before); });
+    if (!logoFile.isNull()) {
+        QVERIFY(QDir().mkpath(QStringLiteral("data/assets/images")));
+        QFile logo(QStringLiteral("data/assets/images/logo.png"));
+        QVERIFY(logo.open(QIODevice::WriteOnly));
+        logo.write(logoFile);
+    }
+
+    if (!logoFile.isNull() && !logoShown)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Failed to get image from provider")));
+
+    Gate gate;
+    SplashScreenState::setDisplayWaitForTesting([&gate] { return waitUntilOpened(&gate); });
+    QVERIFY(m_root->build());
+    QCOMPARE(m_root->currentName(), QStringLiteral("splashScreen"));
+    QQuickItem *logo = m_root->item(QStringLiteral("splashLogo"));
+    QQuickItem *iconLoader = m_root->item(QStringLiteral("splashIconLoader"));
+    QVERIFY(logo && iconLoader);
+
+    if (logoShown) {
+        QTRY_COMPARE(logo->property("status").toInt(), 1); // Image.Ready
+        QVERIFY(logo->isVisible());
+        QCOMPARE(logo->property("implicitWidth").toReal(), 60.0);
+        QVERIFY(!iconLoader->property("item").value<QQuickItem *>());
+    } else {
+        QTRY_VERIFY(iconLoader->property("item").value<QQuickItem *>());
+        QVERIFY(!logo->isVisible());
+        QCOMPARE(iconLoader->property("item").value<QQuickItem *>()->property("text").toString(), QStringLiteral("menu_book"));
+    }
+    gate.open();
 }
 
 QTEST_MAIN(TestSplashScreen)

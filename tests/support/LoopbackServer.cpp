@@ -200,7 +200,11 @@ void LoopbackServer::handle(const QHttpServerRequest &request, QHttpServerRespon
     emit requestReceived(recorded);
 
     if (reply.delayMs <= 0) {
-        send(responder, reply);
+        // A client that already hung up gets nothing: writing to its closed
+        // socket only makes Qt warn.
+        const QTcpSocket *socket = responder.socket();
+        if (socket && socket->state() == QAbstractSocket::ConnectedState)
+            send(responder, reply);
         return;
     }
 

@@ -49,9 +49,11 @@ Page {
 
                         anchors.horizontalCenter: parent.horizontalCenter
                         height: 100
-                        width: status === Image.Ready && sourceSize.height > 0
-                               ? 100 * sourceSize.width / sourceSize.height : 100
+                        width: status === Image.Ready && implicitHeight > 0 ? 100 * implicitWidth / implicitHeight : 100
                         source: AppAssets.picture("images/logo.png")
+                        // The splash's request: the picture it decoded is drawn again.
+                        sourceSize.width: 300
+                        sourceSize.height: 300
                         fillMode: Image.PreserveAspectFit
                         visible: status === Image.Ready
                         Accessible.ignored: true

@@ -40,24 +40,34 @@ Page {
             width: 150
             height: 150
 
+            // Decoded beside the first frame, which shows the page still
+            // transparent.
             Image {
                 id: logo
 
+                objectName: "splashLogo"
                 anchors.fill: parent
                 source: AppAssets.picture("images/logo.png")
                 sourceSize.width: 300
                 sourceSize.height: 300
+                asynchronous: true
                 fillMode: Image.PreserveAspectFit
                 visible: status === Image.Ready
                 Accessible.ignored: true
             }
 
-            AppIcon {
+            // Built only for a logo that cannot be shown: none in the
+            // assets (no address) or one that does not read.
+            Loader {
+                objectName: "splashIconLoader"
                 anchors.fill: parent
-                visible: logo.status !== Image.Ready
-                name: "menu_book"
-                size: 150
-                color: AppTheme.colors.primary
+                active: logo.source.toString() === "" || logo.status === Image.Error
+
+                sourceComponent: AppIcon {
+                    name: "menu_book"
+                    size: 150
+                    color: AppTheme.colors.primary
+                }
             }
         }
 
