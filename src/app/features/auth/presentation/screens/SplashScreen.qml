@@ -61,7 +61,7 @@ Page {
             Loader {
                 objectName: "splashIconLoader"
                 anchors.fill: parent
-                active: logo.source.toString() === "" || logo.status === Image.Error
+                active: String(logo.source) === "" || logo.status === Image.Error
 
                 sourceComponent: AppIcon {
                     name: "menu_book"
