@@ -9,7 +9,9 @@
 //
 // N is at least 7 (7 by default). DIR is the folder of the app library to
 // measure (the build's own by default), so that two builds of the library
-// can be compared under the same conditions.
+// can be compared under the same conditions. ORVELIA_BENCH_RAW=1 also prints
+// each run's figures (with ORVELIA_BENCH_TRACE=1, each start's marks and the
+// processor time it had used at each), to see how the runs spread.
 //
 // It runs itself again under its own Xvfb display and a throw-away keyring
 // on a private session bus, starts the stand-in service, and signs in
@@ -203,6 +205,14 @@ Values runSide(const QString &program, const QStringList &arguments, bool softwa
                             << child.readAllStandardError().right(3000) << Qt::endl;
         return values;
     }
+    // With ORVELIA_BENCH_TRACE=1 as well, each start's marks as they happened.
+    if (qEnvironmentVariableIsSet("ORVELIA_BENCH_RAW") && qEnvironmentVariableIsSet("ORVELIA_BENCH_TRACE")) {
+        const QString errors = QString::fromUtf8(child.readAllStandardError());
+        for (const QString &trace : errors.split(QLatin1Char('\n'))) {
+            if (trace.startsWith(QLatin1String("TRACE ")))
+                QTextStream(stdout) << QFileInfo(program).fileName() << (software ? " sw " : " gl ") << trace << Qt::endl;
+        }
+    }
     const QString line = out.mid(at + 7).section(QLatin1Char('\n'), 0, 0);
     for (const QString &pair : line.split(QLatin1Char(' '), Qt::SkipEmptyParts))
         values.insert(pair.section(QLatin1Char('='), 0, 0), pair.section(QLatin1Char('='), 1).toDouble());
@@ -308,6 +318,18 @@ int drive(int runs, const QString &built)
     out << "(the bare window's figures are those of its one page: its first frame stands for"
            " \"login page\", its memory for both pages)"
         << Qt::endl;
+    // ORVELIA_BENCH_RAW=1 also prints every run's value, in run order.
+    if (qEnvironmentVariableIsSet("ORVELIA_BENCH_RAW")) {
+        for (const auto *side : { &bareValues, &appValues }) {
+            for (auto it = side->cbegin(); it != side->cend(); ++it) {
+                QStringList values;
+                for (const double value : it.value())
+                    values << QString::number(value);
+                out << (side == &bareValues ? "bare " : "app  ") << it.key() << ": " << values.join(QLatin1Char(' '))
+                    << Qt::endl;
+            }
+        }
+    }
     service.terminate();
     service.waitForFinished(5000);
     return 0;
