@@ -11,6 +11,7 @@
 #include "core/services/TutorialService.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/ThemeModeNotifier.h"
+#include "core/utils/AppLibrary.h"
 #include "core/utils/AppScope.h"
 #include "features/auth/data/AuthTokenStorage.h"
 
@@ -59,7 +60,7 @@ QQuickWindow *buildRoot(Engine *engine)
     // factory outlives the engine, which does not own it.
     static PinnedNetworkAccessFactory networkAccess;
     qml->setNetworkAccessManagerFactory(&networkAccess);
-    qml->addImportPath(QStringLiteral("qrc:/"));
+    AppLibrary::addImportPaths(qml);
     QQmlComponent component(qml, QUrl(QStringLiteral("qrc:/Orvelia/MyApp.qml")));
     QObject *root = component.create();
     auto *window = qobject_cast<QQuickWindow *>(root);

@@ -2,6 +2,7 @@
 
 #include "core/config/AppEnv.h"
 #include "core/layout/MasterDetailScope.h"
+#include "core/utils/AppLibrary.h"
 #include "core/utils/AppScope.h"
 #include "features/auth/data/WaVerifyInfo.h"
 #include "features/daily_reading/presentation/DashboardScreenState.h"
@@ -307,8 +308,6 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                             { QStringLiteral("description"), QStringLiteral("<i>Nomor</i> WhatsApp") },
                             { QStringLiteral("changeLine"), QStringLiteral("Diubah 5 Jan 2026 08:00 oleh <u>Daniel</u>") } } },
             { QStringLiteral("index"), 0 } } },
-        { QStringLiteral("qrc:/Orvelia/features/tutorial/presentation/TutorialPdfPage.qml"),
-          { { QStringLiteral("index"), 0 } } },
         { group + QStringLiteral("chat/MentionSuggestionRow.qml"),
           { { QStringLiteral("modelData"),
               QVariantMap { { QStringLiteral("name"), QStringLiteral("<b>Ana</b> dengan nama yang sangat panjang sekali") },
@@ -438,7 +437,7 @@ void TestQmlFiles::init()
     AppEnv::loadFromText(QStringLiteral("API_BASE_URL=http://127.0.0.1:9/api/v1"));
     m_engine = std::make_unique<Engine>(EngineProject(QStringLiteral("data")));
     m_scope = std::make_unique<AppScope>(m_engine.get());
-    m_engine->qmlEngine()->addImportPath(QStringLiteral("qrc:/"));
+    AppLibrary::addImportPaths(m_engine->qmlEngine());
     connect(m_engine->qmlEngine(), &QQmlEngine::warnings, this, [](const QList<QQmlError> &warnings) {
         for (const QQmlError &warning : warnings)
             QFAIL(qPrintable(warning.toString()));

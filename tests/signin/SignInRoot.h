@@ -7,6 +7,7 @@
 #include "core/services/AppNavigator.h"
 #include "core/services/AppVersionService.h"
 #include "core/theme/ThemeModeNotifier.h"
+#include "core/utils/AppLibrary.h"
 #include "core/utils/AppScope.h"
 #include "core/utils/Clock.h"
 #include "core/widgets/SnackBarHost.h"
@@ -120,7 +121,7 @@ public:
     bool build(const QSize &size = QSize(900, 700))
     {
         QQmlEngine *qml = engine->qmlEngine();
-        qml->addImportPath(QStringLiteral("qrc:/"));
+        AppLibrary::addImportPaths(qml);
         QQmlComponent component(qml, QUrl(QStringLiteral("qrc:/Orvelia/MyApp.qml")));
         auto *root = qobject_cast<QQuickWindow *>(component.create());
         if (!root) {

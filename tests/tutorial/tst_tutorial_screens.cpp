@@ -4,7 +4,6 @@
 #include "core/services/TutorialService.h"
 #include "core/theme/ThemeModeNotifier.h"
 #include "features/tutorial/presentation/OnboardingState.h"
-#include "features/tutorial/presentation/TutorialPdfScreenState.h"
 
 #include <DevServer.h>
 
@@ -289,7 +288,7 @@ void TestTutorialScreens::unreadablePdf()
     QVERIFY(m_root->waitForPage(QStringLiteral("tutorialPdfScreen")));
     QTRY_VERIFY(m_root->item(QStringLiteral("tutorialPdfError"))->isVisible());
     QCOMPARE(m_root->item(QStringLiteral("tutorialPdfError"))->property("text").toString(),
-             QString::fromUtf8(TutorialPdfScreenState::cannotOpenText));
+             QStringLiteral("PDF tidak bisa dibuka."));
     QCOMPARE(m_root->item(QStringLiteral("tutorialPdfCounter"))->property("text").toString(), QString());
     QVERIFY(!m_root->item(QStringLiteral("tutorialPdfPrevious"))->isEnabled());
     QVERIFY(!m_root->item(QStringLiteral("tutorialPdfNext"))->isEnabled());

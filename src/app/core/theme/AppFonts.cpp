@@ -1,18 +1,15 @@
 #include "AppFonts.h"
 
+#include "core/utils/AppLibrary.h"
+
 #include <QCoreApplication>
 #include <QDebug>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QSet>
 
 #include <vector>
-
-#if defined(Q_OS_UNIX)
-#include <dlfcn.h>
-#endif
 
 namespace AppFonts {
 
@@ -88,21 +85,11 @@ namespace {
         return true;
     }
 
-    QString libraryFolder()
-    {
-#if defined(Q_OS_UNIX)
-        Dl_info info;
-        if (dladdr(reinterpret_cast<void *>(&libraryFolder), &info) && info.dli_fname)
-            return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-#endif
-        return QCoreApplication::applicationDirPath() + QStringLiteral("/data");
-    }
-
 } // namespace
 
 QString folder()
 {
-    static const QString path = libraryFolder() + QStringLiteral("/fonts");
+    static const QString path = AppLibrary::folder() + QStringLiteral("/fonts");
     return path;
 }
 

@@ -1,5 +1,6 @@
 list(APPEND APP_SOURCES
     core/utils/AppAssets.h core/utils/AppAssets.cpp
+    core/utils/AppLibrary.h core/utils/AppLibrary.cpp
     core/utils/AppScope.h core/utils/AppScope.cpp
     core/utils/Clock.h core/utils/Clock.cpp
     core/utils/JsonText.h core/utils/JsonText.cpp

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Orvelia
+import Orvelia.Pdf
 
 // The tutorial PDF, full screen, one page at a time: swiped sideways or
 // moved with the previous and next buttons around the page counter; the
@@ -21,7 +22,7 @@ Rectangle {
     Keys.onRightPressed: next.clicked()
 
     TutorialPdfScreenState {
-        id: viewer
+        id: pdf
 
         file: screen.file
     }
@@ -52,25 +53,42 @@ Rectangle {
                 objectName: "tutorialPdfPages"
                 anchors.fill: parent
                 clip: true
-                opacity: viewer.pages > 0 ? 1 : 0
-                onCurrentIndexChanged: viewer.pageShown(currentIndex + 1)
+                opacity: pdf.pages > 0 ? 1 : 0
+                onCurrentIndexChanged: pdf.pageShown(currentIndex + 1)
 
                 Behavior on opacity {
                     NumberAnimation { duration: 1000 }
                 }
 
                 Repeater {
-                    model: viewer.pages
-                    onItemAdded: (index, item) => item.viewer = viewer
+                    model: pdf.pages
+                    onItemAdded: (index, item) => item.viewer = pdf
 
-                    delegate: TutorialPdfPage {}
+                    // One page of the PDF, as large as fits.
+                    delegate: Item {
+                        id: pageItem
+
+                        required property int index
+                        // The viewer whose document the page belongs to.
+                        property TutorialPdfScreenState viewer: null
+
+                        TutorialPdfPageItem {
+                            objectName: "tutorialPdfPage"
+                            anchors.fill: parent
+                            anchors.margins: 12
+                            viewer: pageItem.viewer
+                            page: pageItem.index
+                            Accessible.role: Accessible.Graphic
+                            Accessible.name: "Halaman " + (pageItem.index + 1)
+                        }
+                    }
                 }
             }
 
             BusyIndicator {
                 objectName: "tutorialPdfLoading"
                 anchors.centerIn: parent
-                visible: viewer.pages === 0 && !viewer.failed
+                visible: pdf.pages === 0 && !pdf.failed
                 running: visible
                 Material.accent: AppTheme.colors.primary
             }
@@ -78,7 +96,7 @@ Rectangle {
             Label {
                 objectName: "tutorialPdfError"
                 anchors.centerIn: parent
-                visible: viewer.failed
+                visible: pdf.failed
                 text: "PDF tidak bisa dibuka."
                 textFormat: Text.PlainText
                 font: AppTheme.bodyFont(16)
@@ -98,9 +116,9 @@ Rectangle {
                 iconName: "chevron_left"
                 label: "Halaman sebelumnya"
                 filled: false
-                enabled: viewer.canGoPrevious
+                enabled: pdf.canGoPrevious
                 onClicked: {
-                    if (viewer.canGoPrevious)
+                    if (pdf.canGoPrevious)
                         pageList.decrementCurrentIndex()
                 }
             }
@@ -109,7 +127,7 @@ Rectangle {
                 objectName: "tutorialPdfCounter"
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: viewer.counterText
+                text: pdf.counterText
                 textFormat: Text.PlainText
                 font: AppTheme.bodyFont(16, Font.DemiBold)
                 color: AppTheme.colors.primary
@@ -122,9 +140,9 @@ Rectangle {
                 iconName: "chevron_right"
                 label: "Halaman berikutnya"
                 filled: true
-                enabled: viewer.canGoNext
+                enabled: pdf.canGoNext
                 onClicked: {
-                    if (viewer.canGoNext)
+                    if (pdf.canGoNext)
                         pageList.incrementCurrentIndex()
                 }
             }
