@@ -40,6 +40,15 @@ bool libraryLoaded(const char *name)
     return search.found;
 }
 
+/// A data folder whose configuration names the service at `baseUrl`.
+bool writeDataFolder(const QTemporaryDir &data, const QByteArray &baseUrl)
+{
+    if (!data.isValid() || !QDir().mkpath(data.filePath(QStringLiteral("assets"))))
+        return false;
+    QFile env(data.filePath(QStringLiteral("assets/.env")));
+    return env.open(QIODevice::WriteOnly) && env.write("API_BASE_URL=" + baseUrl + "\n") > 0;
+}
+
 } // namespace
 
 class TestAppStartup : public QObject
@@ -58,12 +67,7 @@ void TestAppStartup::backgroundServicesWaitForTheFirstFrame()
     server.on("POST", QStringLiteral("/devices/heartbeat"), 200, QJsonObject { { "data", QJsonObject() } });
 
     QTemporaryDir data;
-    QVERIFY(data.isValid());
-    QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("assets"))));
-    QFile env(data.filePath(QStringLiteral("assets/.env")));
-    QVERIFY(env.open(QIODevice::WriteOnly));
-    env.write("API_BASE_URL=" + server.baseUrl().toString().toUtf8() + "\n");
-    env.close();
+    QVERIFY(writeDataFolder(data, server.baseUrl().toString().toUtf8()));
 
     Engine engine { EngineProject(data.path()) };
     InMemorySecureStorage storage(&engine);
@@ -92,12 +96,7 @@ void TestAppStartup::backgroundServicesWaitForTheFirstFrame()
 void TestAppStartup::pdfLibraryLoadsWithTheTutorialViewer()
 {
     QTemporaryDir data;
-    QVERIFY(data.isValid());
-    QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("assets"))));
-    QFile env(data.filePath(QStringLiteral("assets/.env")));
-    QVERIFY(env.open(QIODevice::WriteOnly));
-    env.write("API_BASE_URL=http://127.0.0.1:9/api/v1\n");
-    env.close();
+    QVERIFY(writeDataFolder(data, "http://127.0.0.1:9/api/v1"));
 
     SplashScreenState::setMinimumDisplayForTesting(0);
     Engine engine { EngineProject(data.path()) };
