@@ -26,8 +26,6 @@ class TutorialPdfScreenState : public QObject
     Q_PROPERTY(bool canGoNext READ canGoNext NOTIFY pagesChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY pagesChanged)
 public:
-    static constexpr auto cannotOpenText = "PDF tidak bisa dibuka.";
-
     explicit TutorialPdfScreenState(QObject *parent = nullptr);
 
     QString file() const { return m_file; }
