@@ -137,9 +137,7 @@ int startApplication(Engine *engine)
     // The families of the first pages are registered before the window
     // exists: a family registered once the window is there makes it lay out
     // every text again (with new font engines) before its next frame.
-    AppTheme::bodyFontFamily();
-    AppTheme::titleFontFamily();
-    AppTheme::iconFontFamily();
+    AppTheme::useFirstPagesFonts();
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQuickWindow *window = buildRoot(engine);

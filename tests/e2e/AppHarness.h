@@ -223,10 +223,17 @@ inline bool install(const QString &folder, const QString &hostProgram, const QSt
     if (!QFile::copy(hostProgram, folder + QStringLiteral("/orvelia"))
         || !QFile::copy(appLibrary, folder + QStringLiteral("/data/app.so")))
         return false;
+    // The fonts folder holds a folder for each family.
     const QDir fonts(QFileInfo(appLibrary).absolutePath() + QStringLiteral("/fonts"));
-    for (const QString &file : fonts.entryList(QDir::Files)) {
-        if (!QFile::copy(fonts.filePath(file), folder + QStringLiteral("/data/fonts/") + file))
+    for (const QString &family : fonts.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QDir from(fonts.filePath(family));
+        const QString to = folder + QStringLiteral("/data/fonts/") + family;
+        if (!QDir().mkpath(to))
             return false;
+        for (const QString &file : from.entryList(QDir::Files)) {
+            if (!QFile::copy(from.filePath(file), to + QLatin1Char('/') + file))
+                return false;
+        }
     }
     QFile env(folder + QStringLiteral("/data/assets/.env"));
     if (!env.open(QIODevice::WriteOnly))

@@ -19,6 +19,8 @@
 #include <QTest>
 #include <QuickItems.h>
 
+#include <fontconfig/fontconfig.h>
+
 namespace {
 
 /// Items made by QML (delegates included) are found through the item tree.
@@ -38,8 +40,12 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    // First: it needs a font database nothing has read yet.
+    void firstPagesFamiliesComeFromTheirFolders();
     void fontsAreReadFromDiskOnFirstUse();
     void systemLatoIsTheOnlyCopy();
+    void fixedWordsKeepFallbacksOnlyBeyondLatin_data();
+    void fixedWordsKeepFallbacksOnlyBeyondLatin();
     void iconsAreDrawnFromTheFontByName();
     void selectorShowsAndSetsTheMode();
     void cycleButtonCyclesWithItsToolTips();
@@ -112,13 +118,47 @@ void TestThemeUi::click(QQuickItem* item)
     QTest::mouseClick(item->window(), Qt::LeftButton, {}, centre.toPoint());
 }
 
+void TestThemeUi::firstPagesFamiliesComeFromTheirFolders()
+{
+    // As the start does before its first page, when no text has been laid
+    // out yet.
+    AppTheme::useFirstPagesFonts();
+
+    // The families the system lacks are in the database from its first
+    // reading, from their folders: none was registered file by file.
+    const QStringList families = QFontDatabase::families();
+    QVERIFY(families.contains(QStringLiteral("Playfair Display")));
+    QVERIFY(families.contains(QStringLiteral("Material Icons")));
+    QVERIFY(QFontDatabase::applicationFontFamilies(0).isEmpty());
+    const QFont bold = AppTheme::titleFont(24);
+    QCOMPARE(QFontInfo(bold).family(), QStringLiteral("Playfair Display"));
+    QCOMPARE(QFontInfo(bold).weight(), int(QFont::Bold));
+    const QString playfair = AppFonts::folder() + QStringLiteral("/PlayfairDisplay");
+    QVERIFY(AppFonts::registeredFiles().contains(playfair + QStringLiteral("/PlayfairDisplay-Bold.ttf")));
+    // The system's Lato stays the only copy.
+    for (const QString& file : AppFonts::registeredFiles())
+        QVERIFY2(!QFileInfo(file).fileName().startsWith(QLatin1String("Lato")), qPrintable(file));
+    // fontconfig keeps what it read of the folder for the next start.
+    QVERIFY(FcDirCacheValid(reinterpret_cast<const FcChar8*>(QFile::encodeName(playfair).constData())));
+
+    // Once the database has been read, a folder no longer reaches it: the
+    // family is registered file by file, and is there all the same.
+    AppFonts::useFirst({ QStringLiteral("Open Sans") });
+    QCOMPARE(QFontDatabase::applicationFontFamilies(0), QStringList { QStringLiteral("Open Sans") });
+    QFont italic(QStringLiteral("Open Sans"), 16);
+    italic.setItalic(true);
+    QCOMPARE(QFontInfo(italic).family(), QStringLiteral("Open Sans"));
+    QVERIFY(QFontInfo(italic).italic());
+}
+
 void TestThemeUi::fontsAreReadFromDiskOnFirstUse()
 {
     // The reader's families stay unloaded until a screen asks for one.
     const QStringList reader { QStringLiteral("Merriweather"), QStringLiteral("Lora") };
     for (const QString& family : reader)
         QVERIFY2(!QFontDatabase::families().contains(family), qPrintable(family));
-    QVERIFY(AppFonts::registeredFiles().isEmpty());
+    for (const QString& file : AppFonts::registeredFiles())
+        QVERIFY2(!file.contains(QLatin1String("/Merriweather/")) && !file.contains(QLatin1String("/Lora/")), qPrintable(file));
 
     // The screens' families, read as the screens read them.
     QCOMPARE(AppTheme::titleFontFamily(), QStringLiteral("Playfair Display"));
@@ -137,9 +177,9 @@ void TestThemeUi::fontsAreReadFromDiskOnFirstUse()
     QVERIFY(!files.isEmpty());
     for (const QString& file : files) {
         QVERIFY2(QFileInfo(file).isAbsolute() && QFileInfo::exists(file), qPrintable(file));
-        QCOMPARE(QFileInfo(file).absolutePath(), AppFonts::folder());
+        QCOMPARE(QFileInfo(QFileInfo(file).absolutePath()).absolutePath(), AppFonts::folder());
     }
-    QVERIFY(QFileInfo::exists(AppFonts::folder() + QStringLiteral("/Lora-OFL.txt")));
+    QVERIFY(QFileInfo::exists(AppFonts::folder() + QStringLiteral("/Lora/Lora-OFL.txt")));
 
     // The reader draws its verses in its choices, upright and italic.
     for (const QString& family : reader) {
@@ -174,6 +214,31 @@ void TestThemeUi::systemLatoIsTheOnlyCopy()
     QFont italic = AppTheme::bodyFont(14);
     italic.setItalic(true);
     QVERIFY(QFontInfo(italic).italic());
+}
+
+void TestThemeUi::fixedWordsKeepFallbacksOnlyBeyondLatin_data()
+{
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<bool>("ownFaceOnly");
+    QTest::newRow("ascii") << QStringLiteral("OVL") << true;
+    QTest::newRow("latin extended") << QStringLiteral("Łukasz Šťastný") << true;
+    QTest::newRow("greek") << QStringLiteral("Yohanes Ω") << false;
+    QTest::newRow("emoji") << QString::fromUtf8("Tim \xF0\x9F\x99\x8F") << false;
+    QTest::newRow("empty") << QString() << true;
+}
+
+void TestThemeUi::fixedWordsKeepFallbacksOnlyBeyondLatin()
+{
+    QFETCH(QString, words);
+    QFETCH(bool, ownFaceOnly);
+    const QFont font = AppTheme::fixedWordsFont(words, AppTheme::titleFontFamily(), 48, QFont::Bold, true, 4);
+    QCOMPARE(font.family(), QStringLiteral("Playfair Display"));
+    QCOMPARE(font.pixelSize(), 48);
+    QCOMPARE(font.weight(), QFont::Bold);
+    QVERIFY(font.italic());
+    QCOMPARE(font.letterSpacingType(), QFont::AbsoluteSpacing);
+    QCOMPARE(font.letterSpacing(), 4.0);
+    QCOMPARE((font.styleStrategy() & QFont::NoFontMerging) != 0, ownFaceOnly);
 }
 
 void TestThemeUi::iconsAreDrawnFromTheFontByName()

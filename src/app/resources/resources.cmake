@@ -1,7 +1,8 @@
 # Fonts and icon fonts, installed as files in the "fonts" folder beside the
-# app library (bin/data/fonts); AppFonts registers each family from there the
-# first time a screen uses it, so the font engine maps the files from disk.
-# Licences travel beside them.
+# app library, a folder for each family named by the files' prefix
+# (bin/data/fonts/Lato/Lato-Regular.ttf); AppFonts registers each family from
+# its folder the first time a screen uses it, so the font engine maps the
+# files from disk. Licences travel beside them.
 set(APP_FONT_FILES
     fonts/Lato-Regular.ttf
     fonts/Lato-Italic.ttf
@@ -42,12 +43,20 @@ set(APP_FONT_FILES
 set(app_font_outputs "")
 foreach(font IN LISTS APP_FONT_FILES)
     get_filename_component(font_name ${font} NAME)
-    set(output ${ORVELIA_DATA_DIR}/fonts/${font_name})
-    add_custom_command(OUTPUT ${output}
-        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/resources/${font} ${output}
-        DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/resources/${font}
-        VERBATIM)
-    list(APPEND app_font_outputs ${output})
+    string(REGEX REPLACE "-.*$" "" family_folder ${font_name})
+    set(family_folders ${family_folder})
+    # One licence covers both icon fonts.
+    if(font_name STREQUAL "MaterialIcons-LICENSE.txt")
+        list(APPEND family_folders MaterialIconsOutlined)
+    endif()
+    foreach(folder IN LISTS family_folders)
+        set(output ${ORVELIA_DATA_DIR}/fonts/${folder}/${font_name})
+        add_custom_command(OUTPUT ${output}
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_CURRENT_SOURCE_DIR}/resources/${font} ${output}
+            DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/resources/${font}
+            VERBATIM)
+        list(APPEND app_font_outputs ${output})
+    endforeach()
 endforeach()
 add_custom_target(app_fonts ALL DEPENDS ${app_font_outputs})
 add_dependencies(app app_fonts)

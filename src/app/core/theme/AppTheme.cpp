@@ -7,6 +7,8 @@
 #include <QEvent>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 ThemeData ThemeData::lerp(const ThemeData& a, const ThemeData& b, double t)
 {
     ThemeData result;
@@ -131,6 +133,11 @@ void AppTheme::resolve()
     m_animation.start();
 }
 
+void AppTheme::useFirstPagesFonts()
+{
+    AppFonts::useFirst({ QStringLiteral("Lato"), QStringLiteral("Playfair Display"), QStringLiteral("Material Icons") });
+}
+
 QFont AppTheme::titleFont(int pixelSize, int weight)
 {
     QFont font(titleFontFamily());
@@ -144,6 +151,21 @@ QFont AppTheme::bodyFont(int pixelSize, int weight)
     QFont font(bodyFontFamily());
     font.setPixelSize(pixelSize);
     font.setWeight(static_cast<QFont::Weight>(weight));
+    return font;
+}
+
+QFont AppTheme::fixedWordsFont(const QString& words, const QString& family, int pixelSize, int weight, bool italic,
+                               double letterSpacing)
+{
+    QFont font(family);
+    font.setPixelSize(pixelSize);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    font.setItalic(italic);
+    if (letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    const bool latin = std::all_of(words.cbegin(), words.cend(), [](QChar c) { return c.unicode() <= 0x017F; });
+    if (latin)
+        font.setStyleStrategy(QFont::NoFontMerging);
     return font;
 }
 

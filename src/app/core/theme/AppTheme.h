@@ -98,6 +98,9 @@ public:
     static QString bodyFontFamily() { return AppFonts::use(QStringLiteral("Lato")); }
     static QString iconFontFamily() { return AppFonts::use(QStringLiteral("Material Icons")); }
     static QString outlinedIconFontFamily() { return AppFonts::use(QStringLiteral("Material Icons Outlined")); }
+    /// Makes the body, title and icon families ready; called before any
+    /// text is laid out (see `AppFonts::useFirst`).
+    static void useFirstPagesFonts();
 
     /// The theme being shown (mid-animation a blend of the two).
     const ThemeData& shown() const { return m_shown; }
@@ -111,6 +114,14 @@ public:
     Q_INVOKABLE static QFont titleFont(int pixelSize, int weight = QFont::Bold);
     /// A font of the body family (Lato).
     Q_INVOKABLE static QFont bodyFont(int pixelSize, int weight = QFont::Normal);
+    /// The font for `words`, the app's own fixed words (never text a person
+    /// typed). When they are all letters of the Latin alphabets every shipped
+    /// family has (up to U+017F), they are drawn from `family`'s own face and
+    /// no other face is looked up for letters it might lack; other words keep
+    /// the fallback faces. `letterSpacing` is in pixels.
+    Q_INVOKABLE static QFont fixedWordsFont(const QString& words, const QString& family, int pixelSize,
+                                            int weight = QFont::Normal, bool italic = false,
+                                            double letterSpacing = 0);
 
     Q_INVOKABLE static double contrastRatio(const QColor& a, const QColor& b);
     Q_INVOKABLE static QColor onFill(const QColor& fill);

@@ -80,10 +80,7 @@ Page {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "OVL"
             textFormat: Text.PlainText
-            font.family: AppTheme.titleFontFamily
-            font.pixelSize: 48
-            font.weight: Font.Bold
-            font.letterSpacing: 4
+            font: AppTheme.fixedWordsFont(text, AppTheme.titleFontFamily, 48, Font.Bold, false, 4)
             color: AppTheme.colors.primary
         }
 
@@ -91,8 +88,7 @@ Page {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Orvelia"
             textFormat: Text.PlainText
-            font.family: AppTheme.titleFontFamily
-            font.pixelSize: 24
+            font: AppTheme.fixedWordsFont(text, AppTheme.titleFontFamily, 24)
             color: Qt.rgba(AppTheme.colors.primary.r, AppTheme.colors.primary.g, AppTheme.colors.primary.b, 0.75)
         }
 
@@ -105,9 +101,7 @@ Page {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "dipelopori oleh"
             textFormat: Text.PlainText
-            font.family: AppTheme.bodyFontFamily
-            font.pixelSize: 14
-            font.italic: true
+            font: AppTheme.fixedWordsFont(text, AppTheme.bodyFontFamily, 14, Font.Normal, true)
             color: Qt.rgba(AppTheme.colors.primary.r, AppTheme.colors.primary.g, AppTheme.colors.primary.b, 0.7)
         }
 
@@ -120,9 +114,7 @@ Page {
             anchors.horizontalCenter: parent.horizontalCenter
             text: splash.initiatorName
             textFormat: Text.PlainText
-            font.family: AppTheme.titleFontFamily
-            font.pixelSize: 18
-            font.weight: Font.Medium
+            font: AppTheme.fixedWordsFont(text, AppTheme.titleFontFamily, 18, Font.Medium)
             color: splash.nameColor(AppTheme.brand.gold, AppTheme.isDark)
         }
     }
