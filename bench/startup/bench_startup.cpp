@@ -365,8 +365,12 @@ int runInsideDisplayAndKeyring(const QStringList &arguments)
     wrapper.setProcessChannelMode(QProcess::ForwardedChannels);
     // Its own process group, so that whatever it leaves behind can be ended.
     wrapper.setChildProcessModifier([] { ::setsid(); });
+    // The display server is kept from resetting when its last client leaves:
+    // a reset server compiles its keyboard map again when the next client
+    // connects, and that start would wait for it (about 20 ms), whichever
+    // side it is. A desktop's server never resets between two starts.
     wrapper.start(QStringLiteral("xvfb-run"),
-                  QStringList { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24"),
+                  QStringList { QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1600x1000x24 -noreset"),
                                 QStringLiteral("dbus-run-session"), QStringLiteral("--"), QStringLiteral("sh"),
                                 QStringLiteral("-c"), script, QStringLiteral("sh"),
                                 QCoreApplication::applicationFilePath() }

@@ -1,8 +1,14 @@
 #include "Engine.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTimer>
+
+#include <fontconfig/fontconfig.h>
+
+#include <thread>
 
 Engine::Engine(const EngineProject &project, QObject *parent)
     : QObject(parent)
@@ -30,8 +36,20 @@ bool Engine::fail(const QString &message)
 
 bool Engine::run()
 {
+    // Reading the system's font configuration is the longest step before a
+    // window can lay out its first text, and it needs nothing of the
+    // application: it runs on a worker while the application library and its
+    // libraries load, and is done before the entry point runs, so the
+    // application finds it read and never reads it a second time.
+    std::jthread fontConfiguration;
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        fontConfiguration = std::jthread([] { FcInit(); });
+
     m_library.setFileName(m_project.applicationLibraryPath());
-    if (!m_library.load())
+    const bool loaded = m_library.load();
+    if (fontConfiguration.joinable())
+        fontConfiguration.join();
+    if (!loaded)
         return fail(QStringLiteral("Cannot load the application library %1: %2")
                         .arg(m_project.applicationLibraryPath(), m_library.errorString()));
 

@@ -41,7 +41,9 @@ public:
 
     /// Loads the application library and runs its entry point. False when the
     /// library or its entry point cannot be loaded, the entry point reports a
-    /// failure, or no view was made; `errorString` then says why.
+    /// failure, or no view was made; `errorString` then says why. In a program
+    /// that draws, the system's font configuration is read on a worker while
+    /// the library loads, and is read when the entry point runs.
     bool run();
     /// Runs an entry point that is already linked in (tests, embedders).
     bool run(EntryPoint entryPoint);
