@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTest>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -105,6 +107,8 @@ private Q_SLOTS:
     void pingsAfterQuietSpellAndAnswersServerPings();
     void silentServerIsDroppedAndReconnected();
     void retryNowSkipsTheScheduledWait();
+    void closingBeforeTheHandshakeSendsNothing_data();
+    void closingBeforeTheHandshakeSendsNothing();
 };
 
 void TestPusherClient::init()
@@ -217,6 +221,47 @@ void TestPusherClient::retryNowSkipsTheScheduledWait()
     QCOMPARE(client.state(), PusherClient::State::Connecting);
     QTRY_COMPARE_WITH_TIMEOUT(client.state(), PusherClient::State::Connected, kWaitMs);
     QCOMPARE(peer.connections(), 2);
+}
+
+void TestPusherClient::closingBeforeTheHandshakeSendsNothing_data()
+{
+    QTest::addColumn<bool>("waitForTheRequest");
+    QTest::newRow("while the connection is made") << false;
+    QTest::newRow("while the handshake waits for its answer") << true;
+}
+
+void TestPusherClient::closingBeforeTheHandshakeSendsNothing()
+{
+    QFETCH(bool, waitForTheRequest);
+    // A peer that takes the connection and never answers the handshake.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+    QPointer<QTcpSocket> peer;
+    QByteArray received;
+    connect(&server, &QTcpServer::newConnection, &server, [&] {
+        peer = server.nextPendingConnection();
+        connect(peer, &QTcpSocket::readyRead, &server, [&] { received += peer->readAll(); });
+    });
+
+    PusherClient::Options options;
+    options.url = QUrl(QStringLiteral("ws://127.0.0.1:%1/app/key?protocol=7").arg(server.serverPort()));
+    PusherClient client(options);
+    auto opening = openCapturing(&client);
+    QCOMPARE(client.state(), PusherClient::State::Connecting);
+    if (waitForTheRequest)
+        QTRY_VERIFY_WITH_TIMEOUT(received.endsWith("\r\n\r\n"), kWaitMs);
+    const QByteArray request = received;
+
+    // Nothing may be written to a connection whose handshake has not been
+    // answered (a close frame there is not part of the protocol, and a
+    // socket still connecting cannot take it).
+    client.close();
+    QCOMPARE(client.state(), PusherClient::State::Disconnected);
+    QCOMPARE(QCoro::waitFor(std::move(opening)), QStringLiteral("connection closed"));
+    if (waitForTheRequest) {
+        QTRY_VERIFY_WITH_TIMEOUT(!peer || peer->state() == QAbstractSocket::UnconnectedState, kWaitMs);
+        QCOMPARE(received, request);
+    }
 }
 
 QTEST_MAIN(TestPusherClient)

@@ -240,7 +240,13 @@ void PusherClient::close()
         m_activityTimer.stop();
         m_pongTimer.stop();
         m_handshakeTimer.stop();
-        socket->close();
+        // Only an open connection is closed with a close frame: one still
+        // being made, or whose handshake has not been answered, takes no
+        // frame and is dropped.
+        if (socket->state() == QAbstractSocket::ConnectedState)
+            socket->close();
+        else
+            socket->abort();
         socket->deleteLater();
     }
     m_socketId.clear();
