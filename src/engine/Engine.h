@@ -43,7 +43,7 @@ public:
     /// library or its entry point cannot be loaded, the entry point reports a
     /// failure, or no view was made; `errorString` then says why. In a program
     /// that draws, the system's font configuration is read on a worker while
-    /// the library loads, and is read when the entry point runs.
+    /// the library loads; the entry point runs once both are done.
     bool run();
     /// Runs an entry point that is already linked in (tests, embedders).
     bool run(EntryPoint entryPoint);

@@ -105,7 +105,8 @@ public:
     /// attempt fails; the client then goes on reconnecting as it would after
     /// any dropped connection.
     QCoro::Task<> open();
-    /// Ends the connection and every scheduled reconnection.
+    /// Ends the connection and every scheduled reconnection. An open
+    /// connection is closed with a close frame; one not yet open is dropped.
     void close();
     /// Asks for a reconnection after a connection error: schedules one unless
     /// one is under way or scheduled, or the server refused the connection
