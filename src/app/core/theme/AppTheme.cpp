@@ -135,7 +135,8 @@ void AppTheme::resolve()
 
 void AppTheme::useFirstPagesFonts()
 {
-    AppFonts::useFirst({ QStringLiteral("Lato"), QStringLiteral("Playfair Display"), QStringLiteral("Material Icons") });
+    AppFonts::useFirst(
+            { QLatin1String(bodyFamilyName), QLatin1String(titleFamilyName), QLatin1String(iconFamilyName) });
 }
 
 QFont AppTheme::titleFont(int pixelSize, int weight)

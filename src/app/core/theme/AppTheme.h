@@ -94,9 +94,9 @@ public:
     double dialogMinWidth() const { return m_shown.dialogMinWidth; }
     double dialogMaxWidth() const { return m_shown.dialogMaxWidth; }
     // Each family is made ready the first time a screen reads it.
-    static QString titleFontFamily() { return AppFonts::use(QStringLiteral("Playfair Display")); }
-    static QString bodyFontFamily() { return AppFonts::use(QStringLiteral("Lato")); }
-    static QString iconFontFamily() { return AppFonts::use(QStringLiteral("Material Icons")); }
+    static QString titleFontFamily() { return AppFonts::use(QLatin1String(titleFamilyName)); }
+    static QString bodyFontFamily() { return AppFonts::use(QLatin1String(bodyFamilyName)); }
+    static QString iconFontFamily() { return AppFonts::use(QLatin1String(iconFamilyName)); }
     static QString outlinedIconFontFamily() { return AppFonts::use(QStringLiteral("Material Icons Outlined")); }
     /// Makes the body, title and icon families ready; called before any
     /// text is laid out (see `AppFonts::useFirst`).
@@ -139,6 +139,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The first pages' families, named once for their getters and for
+    // `useFirstPagesFonts`.
+    static constexpr const char *titleFamilyName = "Playfair Display";
+    static constexpr const char *bodyFamilyName = "Lato";
+    static constexpr const char *iconFamilyName = "Material Icons";
+
     Brightness brightness() const { return m_isDark ? Brightness::Dark : Brightness::Light; }
     void resolve();
 
