@@ -1,7 +1,14 @@
 # Test registration: every QtTest function becomes its own CTest entry.
 #
 # orvelia_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [ENVIRONMENT <VAR=value...>]
-#                  [TIMEOUT <seconds>] [REALTIME] [ROWS])
+#                  [TIMEOUT <seconds>] [REALTIME] [ROWS] [SHIPPED])
+#
+# SHIPPED: the suite checks the program as it is shipped (the optimised
+# library's exports and start-up, the installed program end to end, every
+# page's compiled QML loaded with warnings fatal). A build configured with
+# -DORVELIA_TEST_SET=shipped builds and registers only these; the default,
+# "all", every suite. The test command runs every suite in the sanitizer build
+# and the shipped ones in the optimised build beside it.
 #
 # ROWS: each row of a data-driven function becomes a CTest entry of its own
 # ("<name>.<function>:<row>"), so that CTest spreads a long table over the
@@ -14,6 +21,12 @@
 #
 # The test executable is asked for its functions (`-functions`) after each build;
 # CTest reads that list when it runs, so adding a test function needs no CMake edit.
+
+set(ORVELIA_TEST_SET "all" CACHE STRING "The suites a build registers: all, or shipped (those marked SHIPPED)")
+set_property(CACHE ORVELIA_TEST_SET PROPERTY STRINGS all shipped)
+if(NOT ORVELIA_TEST_SET MATCHES "^(all|shipped)$")
+    message(FATAL_ERROR "ORVELIA_TEST_SET is all or shipped, not '${ORVELIA_TEST_SET}'")
+endif()
 
 set(ORVELIA_TEST_RUNTIME_DIR ${CMAKE_BINARY_DIR}/test-runtime)
 set(ORVELIA_SOKETI_STATE_DIR ${CMAKE_BINARY_DIR}/soketi-fixture)
@@ -31,8 +44,18 @@ if(ORVELIA_SANITIZE)
         "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${CMAKE_SOURCE_DIR}/cmake/sanitizer/ubsan.supp")
 endif()
 
+# The test programs that link the app library share one precompiled header,
+# compiled once in a program of its own built like them (an executable with the
+# same libraries, so the same definitions and flags).
+if(ORVELIA_PRECOMPILE_HEADERS AND ORVELIA_TEST_SET STREQUAL "all")
+    add_executable(orvelia_test_headers ${CMAKE_CURRENT_LIST_DIR}/precompiled/test_headers.cpp)
+    set_target_properties(orvelia_test_headers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
+    target_link_libraries(orvelia_test_headers PRIVATE app Qt6::Test Qt6::Quick)
+    target_precompile_headers(orvelia_test_headers PRIVATE ${ORVELIA_TEST_HEADERS})
+endif()
+
 function(orvelia_add_test name)
-    cmake_parse_arguments(ARG "REALTIME;ROWS" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "REALTIME;ROWS;SHIPPED" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
     if(NOT ARG_TIMEOUT)
         set(ARG_TIMEOUT 120)
     endif()
@@ -49,6 +72,15 @@ function(orvelia_add_test name)
     # it includes or a static library it links change.
     set_target_properties(${name} PROPERTIES LINK_DEPENDS_NO_SHARED ON)
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES})
+    if(ORVELIA_TEST_SET STREQUAL "shipped" AND NOT ARG_SHIPPED)
+        # Defined, so that the folder's further settings for it still apply,
+        # but neither built with the rest nor registered.
+        set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+        return()
+    endif()
+    if(TARGET orvelia_test_headers AND "app" IN_LIST ARG_LIBRARIES)
+        target_precompile_headers(${name} REUSE_FROM orvelia_test_headers)
+    endif()
 
     set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}.functions)
     # With ROWS the list has a line "<suite> <function> [<row>]" per entry.
