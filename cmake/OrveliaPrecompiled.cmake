@@ -25,12 +25,14 @@ set(ORVELIA_APP_HEADERS
     ${ORVELIA_CORE_HEADERS}
     <QColor> <QGuiApplication> <QImage>
     <QQmlEngine> <QQuickItem> <QQuickWindow> <QtQml/qqmlregistration.h>
-    <QCoroTask>)
+    <QCoroTask>
+    # What the code compiled from the QML files includes.
+    <QJSEngine> <QJSValue> <QQmlComponent> <QQmlContext> <QtQml/qqmlprivate.h>)
 
 # The test programs add the test library and what their windows need.
 set(ORVELIA_TEST_HEADERS
     ${ORVELIA_APP_HEADERS}
-    <QTest> <QSignalSpy> <QTemporaryDir> <QQmlComponent> <QQuickStyle>)
+    <QTest> <QSignalSpy> <QTemporaryDir> <QQuickStyle>)
 
 # A precompiled header that does not fit a source is otherwise passed over in
 # silence, and the source parses the headers again.

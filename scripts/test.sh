@@ -18,7 +18,8 @@ bash scripts/install-deps.sh
 bash scripts/install-soketi.sh
 test_set=shipped
 [ "${ORVELIA_SKIP_SANITIZERS:-0}" = 1 ] && test_set=all
-ORVELIA_CMAKE_ARGS="-DORVELIA_TEST_SET=$test_set ${ORVELIA_CMAKE_ARGS:-}" bash scripts/build.sh
+ORVELIA_CMAKE_ARGS="-DORVELIA_TEST_SET=$test_set -DORVELIA_DEBUG_INFO=none ${ORVELIA_CMAKE_ARGS:-}" \
+    bash scripts/build.sh
 build_dir=${ORVELIA_BUILD_DIR:-build}
 cmake --build "$build_dir" --target all_qmllint
 bash scripts/build-windows.sh
@@ -33,6 +34,6 @@ bash scripts/test-windows.sh
 # The benchmarks are built in the optimised build only.
 asan_dir=${ORVELIA_SANITIZE_BUILD_DIR:-build-asan}
 ORVELIA_BUILD_DIR=$asan_dir CMAKE_BUILD_TYPE=Debug \
-    ORVELIA_CMAKE_ARGS="-DORVELIA_SANITIZE=ON -DORVELIA_TEST_SET=all -DORVELIA_BUILD_BENCH=OFF" \
+    ORVELIA_CMAKE_ARGS="-DORVELIA_SANITIZE=ON -DORVELIA_TEST_SET=all -DORVELIA_DEBUG_INFO=lines -DORVELIA_BUILD_BENCH=OFF" \
     bash scripts/build.sh
 (cd "$asan_dir" && ctest --output-on-failure --parallel "$jobs")
