@@ -74,21 +74,42 @@ DemoFeedback::Thread &DemoFeedback::add(int userId, const QString &title, const 
     return m_threads.last();
 }
 
+namespace {
+
+QString newImageName(const QString &extension)
+{
+    return QStringLiteral("fb-%1.%2")
+            .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
+            .arg(extension);
+}
+
+} // namespace
+
 QString DemoFeedback::storeImage(const QByteArray &bytes, const QString &extension)
 {
-    const QString name = QStringLiteral("fb-%1.%2")
-                                 .arg(QRandomGenerator::global()->generate64(), 16, 16, QLatin1Char('0'))
-                                 .arg(extension);
+    const QString name = newImageName(extension);
     m_images.insert(name, bytes);
+    return name;
+}
+
+QString DemoFeedback::storeDemoPicture(const QColor &accent)
+{
+    const QString name = newImageName(QStringLiteral("png"));
+    m_demoPictures.insert(name, accent);
     return name;
 }
 
 std::optional<QByteArray> DemoFeedback::image(const QString &name) const
 {
     const auto it = m_images.constFind(name);
-    if (it == m_images.cend())
+    if (it != m_images.cend())
+        return *it;
+    const auto demo = m_demoPictures.constFind(name);
+    if (demo == m_demoPictures.cend())
         return std::nullopt;
-    return *it;
+    // Drawing and compressing a picture takes a quarter of a second: the
+    // stand-in starts in every test, most of which never show one.
+    return demoPicture(*demo, 720, 1280);
 }
 
 bool DemoFeedback::hasAdminReply(const Thread &thread, const UserLookup &users)
@@ -160,8 +181,8 @@ void DemoFeedback::seed(const QDateTime &now)
                           QStringLiteral("Saat saya menekan tombol Absen pada bacaan hari ini, tidak terjadi apa-apa. "
                                          "Sudah saya coba keluar dan masuk lagi, hasilnya sama."),
                           at(1, 3));
-    waiting.imageNames << storeImage(demoPicture(QColor(0x1A, 0x2B, 0x4C), 720, 1280), QStringLiteral("png"))
-                       << storeImage(demoPicture(QColor(0xD4, 0xAF, 0x37), 720, 1280), QStringLiteral("png"));
+    waiting.imageNames << storeDemoPicture(QColor(0x1A, 0x2B, 0x4C))
+                       << storeDemoPicture(QColor(0xD4, 0xAF, 0x37));
 
     Thread &replied = add(maria, QStringLiteral("Usul: mode gelap untuk bacaan"),
                           QStringLiteral("Bacaan malam hari terlalu terang. Mohon tambahkan pilihan mode gelap."),
@@ -177,7 +198,7 @@ void DemoFeedback::seed(const QDateTime &now)
     closed.messages << Message { daniel, QStringLiteral("Bisa kirim tangkapan layar pengaturan notifikasinya?"), {},
                                  at(19, 1) }
                     << Message { lukas, QString(),
-                                 storeImage(demoPicture(QColor(0x2E, 0x7D, 0x32), 720, 1280), QStringLiteral("png")),
+                                 storeDemoPicture(QColor(0x2E, 0x7D, 0x32)),
                                  at(18, 22) }
                     << Message { daniel, QStringLiteral("Sudah diperbaiki di versi terbaru. Kami tutup ya."), {},
                                  at(15, 3) };

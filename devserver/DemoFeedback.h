@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QColor>
 #include <QHash>
 #include <QJsonObject>
 #include <QList>
@@ -56,6 +57,9 @@ public:
     /// Keeps a picture and returns the name it is served under.
     QString storeImage(const QByteArray &bytes, const QString &extension);
     std::optional<QByteArray> image(const QString &name) const;
+    /// Keeps a made-up screenshot in `accent` (drawn when it is first asked
+    /// for, not at every start) and returns the name it is served under.
+    QString storeDemoPicture(const QColor &accent);
 
     /// Whether an administrator (admin or developer) posted in the thread.
     static bool hasAdminReply(const Thread &thread, const UserLookup &users);
@@ -68,5 +72,7 @@ public:
 private:
     QList<Thread> m_threads;
     QHash<QString, QByteArray> m_images;
+    /// Names of the made-up screenshots not yet drawn, with their accents.
+    QHash<QString, QColor> m_demoPictures;
     int m_nextId = 1;
 };
