@@ -484,6 +484,18 @@ QUrl HttpClient::urlFor(const QString &path, const QUrlQuery &query) const
 
 namespace {
 
+// A name inside a form part's quoted header parameter, in UTF-8: a quote and
+// line breaks are written as "%22", "%0D" and "%0A", as browsers send them,
+// so that a name can neither end the parameter nor start a header of its own.
+QByteArray formParameter(const QString &name)
+{
+    QByteArray bytes = name.toUtf8();
+    bytes.replace('"', "%22");
+    bytes.replace('\r', "%0D");
+    bytes.replace('\n', "%0A");
+    return bytes;
+}
+
 QCoro::Task<HttpResult> perform(HttpClientOptions options, QList<std::shared_ptr<HttpInterceptor>> interceptors,
                                 HttpTlsPolicy tls, HttpRequest request, QList<HttpFormField> form, bool multipart,
                                 QString downloadPath, HttpProgress onSent, HttpProgress onReceived)
@@ -544,9 +556,9 @@ QCoro::Task<HttpResult> perform(HttpClientOptions options, QList<std::shared_ptr
         QString unreadable;
         for (const HttpFormField &field : std::as_const(form)) {
             QHttpPart part;
-            QString disposition = QString::fromLatin1("form-data; name=\"%1\"").arg(field.name);
+            QByteArray disposition = "form-data; name=\"" + formParameter(field.name) + '"';
             if (field.filePath.isEmpty()) {
-                part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+                part.setRawHeader("Content-Disposition", disposition);
                 part.setBody(field.value.toUtf8());
             } else {
                 auto *file = new QFile(field.filePath, parts);
@@ -556,8 +568,8 @@ QCoro::Task<HttpResult> perform(HttpClientOptions options, QList<std::shared_ptr
                 }
                 const QString fileName = field.fileName.isEmpty() ? QFileInfo(field.filePath).fileName()
                                                                   : field.fileName;
-                disposition += QString::fromLatin1("; filename=\"%1\"").arg(fileName);
-                part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+                disposition += "; filename=\"" + formParameter(fileName) + '"';
+                part.setRawHeader("Content-Disposition", disposition);
                 part.setHeader(QNetworkRequest::ContentTypeHeader,
                                field.contentType.isEmpty() ? QByteArrayLiteral("application/octet-stream")
                                                            : field.contentType);
