@@ -2,6 +2,7 @@
 
 #include "NetworkAccess.h"
 #include "SecureHttpClient.h"
+#include "core/utils/DiskSync.h"
 
 #include <QCoroSignal>
 #include <QFile>
@@ -408,7 +409,9 @@ void HttpExchange::finished()
     result.url = reply->url();
     const bool streamed = streamsToFile();
     if (streamed) {
-        if (!writeToFile(QByteArray()) || !m_file->flush()) {
+        // Down to the disk before the caller puts the file in place and
+        // records it: a power cut must not leave a cut-short file behind.
+        if (!writeToFile(QByteArray()) || !m_file->flush() || !DiskSync::file(*m_file)) {
             const QString why = m_file ? m_file->errorString() : QString::fromLatin1("cannot write the file");
             dropFile();
             finish(error(HttpError::Kind::Other, QString::fromLatin1("download not saved: ") + why));
