@@ -251,10 +251,28 @@ DemoStore::OtpChallenge DemoStore::issueOtp(const QString &phone)
                 ? QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(10000), 4, 10, QLatin1Char('0'))
                 : m_fixedOtpCode;
         challenge.expiresAt = now.addSecs(5 * 60);
+        challenge.wrongAttempts = 0;
     }
     challenge.sentAt = now;
     ++challenge.sends;
     return challenge;
+}
+
+DemoStore::OtpCheck DemoStore::useOtp(const QString &phone, const QString &code)
+{
+    const QString key = normalisePhone(phone);
+    const auto it = m_otps.find(key);
+    if (it == m_otps.end() || it->expiresAt <= QDateTime::currentDateTimeUtc())
+        return OtpCheck::Expired;
+    if (it->code == code) {
+        m_otps.erase(it);
+        return OtpCheck::Accepted;
+    }
+    if (++it->wrongAttempts >= maxOtpAttempts) {
+        m_otps.erase(it);
+        return OtpCheck::TooManyAttempts;
+    }
+    return OtpCheck::Wrong;
 }
 
 std::optional<DemoStore::OtpChallenge> DemoStore::otpFor(const QString &phone) const

@@ -80,7 +80,15 @@ public:
         QDateTime sentAt;
         QDateTime expiresAt;
         int sends = 0;
+        int wrongAttempts = 0;
     };
+    // Wrong codes a challenge takes before it is dropped.
+    static constexpr int maxOtpAttempts = 5;
+    enum class OtpCheck { Accepted, Expired, Wrong, TooManyAttempts };
+    // Checks `code` against the code sent to `phone` and uses it up when it
+    // holds. Each wrong code counts; the last one allowed drops the code, so
+    // a new one has to be requested.
+    OtpCheck useOtp(const QString &phone, const QString &code);
     // The code for `phone`; the same code is re-sent while it is valid.
     // A fixed code (setFixedOtpCode) makes demos and tests predictable.
     OtpChallenge issueOtp(const QString &phone);

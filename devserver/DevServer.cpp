@@ -18,24 +18,71 @@ using StatusCode = QHttpServerResponder::StatusCode;
 
 struct PrefixRule
 {
-    QLatin1String prefix;
+    QLatin1String segment;
     QStringList roles;
 };
 
 // Held here rather than on each route so a route added later under these
-// prefixes cannot forget the guard.
+// prefixes cannot forget the guard. Read from the route that matched, never
+// from the path as written.
 const QList<PrefixRule> &prefixRules()
 {
     static const QList<PrefixRule> rules {
-        { QLatin1String("/admin/"), { QStringLiteral("admin"), QStringLiteral("developer") } },
-        { QLatin1String("/developer/"), { QStringLiteral("developer") } },
+        { QLatin1String("admin"), { QStringLiteral("admin"), QStringLiteral("developer") } },
+        { QLatin1String("developer"), { QStringLiteral("developer") } },
     };
     return rules;
 }
 
-QStringList splitPath(const QString &path)
+const PrefixRule *prefixRuleOf(const QStringList &routeSegments)
 {
-    return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    if (routeSegments.isEmpty())
+        return nullptr;
+    for (const PrefixRule &rule : prefixRules()) {
+        if (routeSegments.first() == rule.segment)
+            return &rule;
+    }
+    return nullptr;
+}
+
+QStringList splitPattern(const QString &pattern)
+{
+    return pattern.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+}
+
+bool isUnreserved(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
+            || c == '_' || c == '~';
+}
+
+// The segments of a request path below the API prefix, as sent (percent
+// escapes still in place), each decoded; none for a path written in an
+// unusual form: an empty segment (doubled or trailing slash), a "." or ".."
+// segment, or an escape of a letter, digit or "-._~". Such paths are
+// refused, never read as the path they might stand for. An escaped "/"
+// stays inside its segment (an id may hold one).
+std::optional<QStringList> requestSegments(const QByteArray &encodedPath)
+{
+    if (encodedPath.isEmpty())
+        return QStringList();
+    if (!encodedPath.startsWith('/'))
+        return std::nullopt;
+    QStringList segments;
+    const QList<QByteArray> parts = encodedPath.mid(1).split('/');
+    for (const QByteArray &part : parts) {
+        for (qsizetype i = part.indexOf('%'); i >= 0; i = part.indexOf('%', i + 1)) {
+            bool ok = false;
+            const int value = part.mid(i + 1, 2).toInt(&ok, 16);
+            if (!ok || part.mid(i + 1, 2).size() != 2 || isUnreserved(char(value)))
+                return std::nullopt;
+        }
+        const QString segment = QUrl::fromPercentEncoding(part);
+        if (segment.isEmpty() || segment == QLatin1String(".") || segment == QLatin1String(".."))
+            return std::nullopt;
+        segments.append(segment);
+    }
+    return segments;
 }
 
 QByteArray methodName(QHttpServerRequest::Method method)
@@ -153,13 +200,13 @@ void DevServer::route(const QByteArray &method, const QString &pattern, Handler 
 
 void DevServer::route(const QByteArray &method, const QString &pattern, Access access, Handler handler)
 {
-    m_routes.append(Route { method.toUpper(), splitPath(pattern), access, {}, std::move(handler) });
+    m_routes.append(Route { method.toUpper(), splitPattern(pattern), access, {}, std::move(handler) });
 }
 
 void DevServer::route(const QByteArray &method, const QString &pattern, const QStringList &roles,
                       Handler handler)
 {
-    m_routes.append(Route { method.toUpper(), splitPath(pattern), Access::SignedIn, roles, std::move(handler) });
+    m_routes.append(Route { method.toUpper(), splitPattern(pattern), Access::SignedIn, roles, std::move(handler) });
 }
 
 bool DevServer::matches(const Route &route, const QStringList &segments, QHash<QString, QString> *params)
@@ -180,9 +227,8 @@ bool DevServer::matches(const Route &route, const QStringList &segments, QHash<Q
 
 std::optional<ApiReply> DevServer::checkAccess(const Route &route, ApiRequest &request) const
 {
-    const bool guardedPrefix = std::any_of(prefixRules().cbegin(), prefixRules().cend(),
-                                           [&](const PrefixRule &rule) { return request.path.startsWith(rule.prefix); });
-    if (route.access == Access::Public && !guardedPrefix)
+    const PrefixRule *prefixRule = prefixRuleOf(route.segments);
+    if (route.access == Access::Public && !prefixRule)
         return std::nullopt;
 
     request.token = request.bearerToken();
@@ -192,16 +238,13 @@ std::optional<ApiReply> DevServer::checkAccess(const Route &route, ApiRequest &r
 
     if (!route.roles.isEmpty() && !route.roles.contains(request.user->role))
         return ApiReply::forbidden();
-    for (const PrefixRule &rule : prefixRules()) {
-        if (request.path.startsWith(rule.prefix) && !rule.roles.contains(request.user->role))
-            return ApiReply::forbidden();
-    }
+    if (prefixRule && !prefixRule->roles.contains(request.user->role))
+        return ApiReply::forbidden();
     return std::nullopt;
 }
 
-ApiReply DevServer::dispatch(ApiRequest &request)
+ApiReply DevServer::dispatch(ApiRequest &request, const QStringList &segments)
 {
-    const QStringList segments = splitPath(request.path);
     bool pathKnown = false;
     for (const Route &route : std::as_const(m_routes)) {
         QHash<QString, QString> params;
@@ -223,6 +266,8 @@ ApiReply DevServer::dispatch(ApiRequest &request)
 void DevServer::handle(const QHttpServerRequest &httpRequest, QHttpServerResponder &&responder)
 {
     const QString fullPath = httpRequest.url().path();
+    const QByteArray encodedPath = httpRequest.url().path(QUrl::FullyEncoded).toLatin1();
+    const QByteArray encodedPrefix = QByteArray(apiPrefix.data(), apiPrefix.size());
 
     ApiRequest request;
     request.method = methodName(httpRequest.method());
@@ -232,10 +277,16 @@ void DevServer::handle(const QHttpServerRequest &httpRequest, QHttpServerRespond
     request.body = httpRequest.body();
 
     ApiReply reply;
-    if (fullPath == apiPrefix || fullPath.startsWith(apiPrefix + QLatin1Char('/'))) {
+    if (encodedPath == encodedPrefix || encodedPath.startsWith(encodedPrefix + '/')) {
         request.path = fullPath.mid(apiPrefix.size());
+        const std::optional<QStringList> segments = requestSegments(encodedPath.mid(encodedPrefix.size()));
         std::optional<ApiReply> replaced = m_override ? m_override(request) : std::nullopt;
-        reply = replaced ? *replaced : dispatch(request);
+        if (replaced)
+            reply = *replaced;
+        else if (!segments)
+            reply = ApiReply::error(400, QStringLiteral("Alamat permintaan tidak valid."), QStringLiteral("bad_path"));
+        else
+            reply = dispatch(request, *segments);
         if (m_observer)
             m_observer(request, reply);
     } else {

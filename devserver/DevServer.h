@@ -28,8 +28,10 @@ class QHttpServerResponder;
 /// Access rules: routes need a bearer-token session unless registered as
 /// Public (no or unknown token: 401 {"message":"Unauthenticated."}); a route
 /// may name the roles allowed (others: 403 {"message":"Forbidden"}); and
-/// whatever a route says, paths under /admin/ are for admins and
-/// developers, paths under /developer/ for developers only.
+/// whatever a route says, routes under /admin/ are for admins and
+/// developers, routes under /developer/ for developers only, whatever form
+/// the path was written in. A path in an unusual form (doubled or trailing
+/// slash, "." or "..") is refused with 400 rather than read as another path.
 ///
 /// Routes of each area live in their own file under routes/ and register
 /// themselves in the constructor.
@@ -101,7 +103,7 @@ private:
     };
 
     void handle(const QHttpServerRequest &request, QHttpServerResponder &&responder);
-    ApiReply dispatch(ApiRequest &request);
+    ApiReply dispatch(ApiRequest &request, const QStringList &segments);
     std::optional<ApiReply> checkAccess(const Route &route, ApiRequest &request) const;
     static bool matches(const Route &route, const QStringList &segments,
                         QHash<QString, QString> *params);

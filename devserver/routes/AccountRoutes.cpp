@@ -138,13 +138,18 @@ void registerAccountRoutes(DevServer &server)
         const auto user = store.userByPhone(phone);
         if (!user)
             return notRegistered();
-        const auto challenge = store.otpFor(phone);
-        if (!challenge || challenge->expiresAt <= QDateTime::currentDateTimeUtc())
+        switch (store.useOtp(phone, code)) {
+        case DemoStore::OtpCheck::Accepted:
+            break;
+        case DemoStore::OtpCheck::Expired:
             return ApiReply::error(422, QStringLiteral("Kode OTP sudah kedaluwarsa. Silakan minta kode baru."),
                                    QStringLiteral("OTP_EXPIRED"));
-        if (challenge->code != code)
+        case DemoStore::OtpCheck::Wrong:
             return ApiReply::error(422, QStringLiteral("Kode OTP salah."), QStringLiteral("OTP_INVALID"));
-        store.consumeOtp(phone);
+        case DemoStore::OtpCheck::TooManyAttempts:
+            return ApiReply::error(429, QStringLiteral("Terlalu banyak percobaan. Silakan minta kode OTP baru."),
+                                   QStringLiteral("OTP_TOO_MANY_ATTEMPTS"));
+        }
         DemoUser *account = store.editableUser(user->id);
         account->verified = true;
         return signedIn(store, *account, QStringLiteral("Verifikasi berhasil."));

@@ -17,17 +17,22 @@ ApiReply invalid(const QString &field, const QString &message, const QString &co
 }
 
 // Checks a one-time code sent to `phone` and uses it up; the refusal when it
-// does not hold.
+// does not hold. Wrong codes count as for the sign-in code.
 std::optional<ApiReply> consumeCode(DemoStore &store, const QString &phone, const QString &code)
 {
-    const auto challenge = store.otpFor(phone);
-    if (!challenge || challenge->expiresAt <= QDateTime::currentDateTimeUtc())
+    switch (store.useOtp(phone, code)) {
+    case DemoStore::OtpCheck::Accepted:
+        return std::nullopt;
+    case DemoStore::OtpCheck::Expired:
         return invalid(QStringLiteral("otp_code"), QStringLiteral("Kode OTP sudah kedaluwarsa. Silakan minta kode baru."),
                        QStringLiteral("OTP_EXPIRED"));
-    if (challenge->code != code)
+    case DemoStore::OtpCheck::Wrong:
         return invalid(QStringLiteral("otp_code"), QStringLiteral("Kode OTP salah."), QStringLiteral("OTP_INVALID"));
-    store.consumeOtp(phone);
-    return std::nullopt;
+    case DemoStore::OtpCheck::TooManyAttempts:
+        break;
+    }
+    return ApiReply::error(429, QStringLiteral("Terlalu banyak percobaan. Silakan minta kode OTP baru."),
+                           QStringLiteral("OTP_TOO_MANY_ATTEMPTS"));
 }
 
 // A user's notification settings: the system's defaults until the user

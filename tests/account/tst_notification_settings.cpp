@@ -45,6 +45,7 @@ private Q_SLOTS:
     void sameQuietTimesAreRefused();
     void resetOnlyAfterTheDialog();
     void failedLoadShowsTheBuiltInValues();
+    void lateRefusalOfAnEarlierSessionEndsNothing();
     void pickerIsUsableByKeyboard();
 
 private:
@@ -252,6 +253,32 @@ void TestNotificationSettings::failedLoadShowsTheBuiltInValues()
     QCOMPARE(card()->quietStart(), QStringLiteral("09:00"));
     QCOMPARE(card()->quietEnd(), QStringLiteral("17:00"));
     QVERIFY(!m_root->item(QStringLiteral("resetNotificationButton"))->isVisible());
+}
+
+// A 401 that comes back after another session was stored (the user signed
+// in anew meanwhile) ends nothing, and the card does not stay busy: the load
+// stops as a failed one does, the save's ring stops.
+void TestNotificationSettings::lateRefusalOfAnEarlierSessionEndsNothing()
+{
+    openCard(QJsonObject());
+    const QString tokenKey = QLatin1String(AuthTokenStorage::keyToken);
+    const auto refuseAfterNewSession = [this, tokenKey](const RecordedRequest &) {
+        m_root->store->setEntry(tokenKey, QStringLiteral("newer-session"));
+        return LoopbackReply::json(401, QJsonObject { { "message", "Unauthenticated." } });
+    };
+    m_root->server->on("GET", kPath, refuseAfterNewSession);
+    QVERIFY(m_root->open(QStringLiteral("ProfileScreen.qml"), QStringLiteral("profileScreen")));
+    QTRY_VERIFY_WITH_TIMEOUT(card() && !card()->loading(), AccountRoot::waitMs);
+    QCOMPARE(m_root->store->entry(tokenKey), QStringLiteral("newer-session"));
+    QCOMPARE(m_root->currentName(), QStringLiteral("profileScreen"));
+
+    m_root->store->setEntry(tokenKey, QStringLiteral("scripted-token"));
+    m_root->server->on("PUT", kPath, refuseAfterNewSession);
+    card()->setChatEnabled(false);
+    QVERIFY(card()->saving());
+    QTRY_VERIFY_WITH_TIMEOUT(!card()->saving(), AccountRoot::waitMs);
+    QCOMPARE(m_root->store->entry(tokenKey), QStringLiteral("newer-session"));
+    QCOMPARE(m_root->currentName(), QStringLiteral("profileScreen"));
 }
 
 void TestNotificationSettings::pickerIsUsableByKeyboard()

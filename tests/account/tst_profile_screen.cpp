@@ -3,8 +3,13 @@
 #include "features/auth/presentation/providers/AuthNotifier.h"
 #include "features/auth/presentation/screens/ProfileScreenState.h"
 #include "features/auth/presentation/screens/VerificationOtpFlowScreenState.h"
+#include "core/widgets/ImagePicker.h"
 
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 /// The profile page: what counts as a change, the name save and the road of
 /// a new number through the verification page, against the stand-in service.
@@ -24,6 +29,8 @@ private Q_SLOTS:
     void missingNumberAsksForOne();
     void newNumberIsSavedOnlyThroughTheCode();
     void leavingTheCodePageKeepsTheEdits();
+    void pictureCheckedBeforeSending_data();
+    void pictureCheckedBeforeSending();
 
 private:
     void openProfile();
@@ -211,6 +218,72 @@ void TestProfileScreen::leavingTheCodePageKeepsTheEdits()
     QVERIFY(profile()->hasChanges());
     QVERIFY(m_root->item(QStringLiteral("profileSaveRow"))->isVisible());
     QCOMPARE(m_root->standIn->store().userById(1)->phone, QStringLiteral("6281200000001"));
+}
+
+void TestProfileScreen::pictureCheckedBeforeSending_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("sent");
+
+    QImage big(3000, 2000, QImage::Format_RGB32);
+    big.fill(Qt::darkCyan);
+    QByteArray oversized;
+    QBuffer buffer(&oversized);
+    buffer.open(QIODevice::WriteOnly);
+    big.save(&buffer, "PNG");
+    // Bytes after the picture's end keep it a picture, above the service's 5 MB.
+    oversized.append(QByteArray(6 * 1024 * 1024, 'x'));
+
+    QTest::newRow("0 bytes") << QByteArray() << false;
+    QTest::newRow("not an image") << QByteArray("ini teks biasa, bukan gambar") << false;
+    QTest::newRow("oversized") << oversized << true;
+}
+
+// The picked file is read here first: what is no picture is refused with a
+// message and nothing is sent; a picture goes out as a JPEG copy at most
+// 1000 pixels on its longer side.
+void TestProfileScreen::pictureCheckedBeforeSending()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, sent);
+
+    openProfile();
+    QByteArray uploaded;
+    int uploads = 0;
+    m_root->standIn->setRequestObserver([&](const ApiRequest &request, const ApiReply &) {
+        if (request.path == QLatin1String("/user/profile-picture") && request.method == "POST") {
+            ++uploads;
+            uploaded = request.body;
+        }
+    });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("foto.png"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    profile()->uploadPicture(QUrl::fromLocalFile(path));
+    if (!sent) {
+        QTRY_COMPARE(m_root->snackBars()->text(), QString::fromUtf8(ImagePicker::notPictureText));
+        QVERIFY(!profile()->busy());
+        QCOMPARE(uploads, 0);
+        QVERIFY(m_root->standIn->store().userById(1)->profilePicture.isEmpty());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_root->snackBars()->text(), QStringLiteral("Foto profil berhasil diperbarui."),
+                              AccountRoot::waitMs);
+    QCOMPARE(uploads, 1);
+    QVERIFY(uploaded.size() < 1024 * 1024);
+    // The part's bytes: a JPEG of 1000 by 666.
+    const qsizetype start = uploaded.indexOf("\r\n\r\n") + 4;
+    const qsizetype end = uploaded.lastIndexOf("\r\n--");
+    QByteArray picture = uploaded.mid(start, end - start);
+    QBuffer reading(&picture);
+    QImageReader reader(&reading);
+    QCOMPARE(reader.format(), QByteArray("jpeg"));
+    QCOMPARE(reader.size(), QSize(1000, 666));
+    QVERIFY(!m_root->standIn->store().userById(1)->profilePicture.isEmpty());
 }
 
 QTEST_MAIN(TestProfileScreen)

@@ -1,6 +1,7 @@
 #include "InMemorySecureStorage.h"
 
 #include "core/config/AppEnv.h"
+#include "core/services/SessionManager.h"
 #include "core/utils/AppScope.h"
 #include "core/widgets/SnackBarHost.h"
 #include "features/auth/data/AuthTokenStorage.h"
@@ -119,6 +120,8 @@ private Q_SLOTS:
     void searchFilterAndCounts_data();
     void searchFilterAndCounts();
     void ownAccountLeftOutAfterARestart();
+    void refusedListEndsOnlyTheSessionItWasAskedFor_data();
+    void refusedListEndsOnlyTheSessionItWasAskedFor();
     void editorPermissions_data();
     void editorPermissions();
     void saveRefusesWhatCannotBeSent_data();
@@ -266,6 +269,46 @@ void TestUserManagement::ownAccountLeftOutAfterARestart()
     list.chooseStatus("inactive");
     QCOMPARE(list.selectedStatus(), QString());
     QCOMPARE(list.users().size(), 1);
+}
+
+void TestUserManagement::refusedListEndsOnlyTheSessionItWasAskedFor_data()
+{
+    QTest::addColumn<bool>("signedInAgainMeanwhile");
+    QTest::newRow("late answer for an earlier session") << true;
+    QTest::newRow("answer for the current session") << false;
+}
+
+// The list is refused with 401. When another session was stored while the
+// request was out (the user signed in again), the late answer ends nothing;
+// otherwise the session ends with its notice.
+void TestUserManagement::refusedListEndsOnlyTheSessionItWasAskedFor()
+{
+    QFETCH(bool, signedInAgainMeanwhile);
+    signInAs(3); // Ruth, admin
+    const QString tokenKey = QString::fromLatin1(AuthTokenStorage::keyToken);
+    const QString laterToken = m_server->store().createSession(3);
+    m_server->setReplyOverride([&](const ApiRequest &request) -> std::optional<ApiReply> {
+        if (request.path != QLatin1String("/admin/users"))
+            return std::nullopt;
+        if (signedInAgainMeanwhile)
+            m_storage->setEntry(tokenKey, laterToken);
+        return ApiReply::unauthenticated();
+    });
+
+    const MessageLog log;
+    AdminUserManagementScreenState list;
+    list.componentComplete();
+    QTRY_VERIFY(std::any_of(m_requests.cbegin(), m_requests.cend(),
+                            [](const auto &request) { return request.first == QLatin1String("GET /admin/users"); }));
+    if (signedInAgainMeanwhile) {
+        QTRY_VERIFY(log.all().contains(QStringLiteral("401 for a request of an earlier session ignored")));
+        QCOMPARE(m_storage->entry(tokenKey), laterToken);
+        QVERIFY(!m_snackBars->seen.contains(QString::fromUtf8(SessionManager::expiredNotice)));
+        QVERIFY(!SessionManager::instance()->isBusy());
+    } else {
+        QTRY_VERIFY(!m_storage->contains(tokenKey));
+        QTRY_VERIFY(m_snackBars->seen.contains(QString::fromUtf8(SessionManager::expiredNotice)));
+    }
 }
 
 void TestUserManagement::editorPermissions_data()

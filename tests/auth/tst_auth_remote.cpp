@@ -296,6 +296,15 @@ void TestAuthRemote::uploadSendsTheFileUnderItsOwnName()
     QVERIFY(!request.body.contains(dir.path().toUtf8()));
     QVERIFY(request.body.contains("PNGDATA"));
 
+    // A name with a quote and a line break stays one parameter of the part.
+    m_server->clearRequests();
+    const QString odd = dir.filePath(QStringLiteral("foto \"1\"\nX-Sisipan: ya.png"));
+    QVERIFY(QFile::copy(path, odd));
+    QCoro::waitFor(remote.uploadProfilePicture(odd, QStringLiteral("T")));
+    const QByteArray oddBody = m_server->requests().value(0).body;
+    QVERIFY(oddBody.contains("name=\"profile_picture\"; filename=\"foto %221%22%0AX-Sisipan: ya.png\"\r\n"));
+    QVERIFY(!oddBody.contains("\nX-Sisipan"));
+
     // A file that cannot be read fails with the generic text and sends nothing.
     m_server->clearRequests();
     const AuthOutcome missing = outcomeOf(remote.uploadProfilePicture(dir.filePath(QStringLiteral("none.png")), QStringLiteral("T")));

@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -95,6 +96,9 @@ private slots:
     void roleRules();
     void unknownRoutes_data();
     void unknownRoutes();
+    void privilegedRoutesWhateverThePathsForm_data();
+    void privilegedRoutesWhateverThePathsForm();
+    void escapedSlashStaysInItsSegment();
     void demoDataHoldsNoPlainPasswords();
     void registrationVerificationAndDeletion();
     void sessionValidation_data();
@@ -105,6 +109,10 @@ private:
     Answer call(const QByteArray &method, const QString &path, const QJsonObject &body = {},
                 const QByteArray &authorization = {});
     QString signIn(const QString &role);
+    // The request line's target exactly as given (no client tidies it);
+    // the reply's status, 0 when none came.
+    int sendRaw(const QByteArray &method, const QByteArray &target, const QByteArray &authorization,
+                const QByteArray &body = {});
 
     RouteTestClient m_routes;
     QStringList m_log;
@@ -359,6 +367,109 @@ void TestDevServer::unknownRoutes()
     const QJsonObject meta = QJsonDocument::fromJson(reply->readAll()).object().value("meta").toObject();
     QCOMPARE(meta.value("status").toInt(), status);
     QCOMPARE(m_log, QStringList { logLine });
+}
+
+int TestDevServer::sendRaw(const QByteArray &method, const QByteArray &target, const QByteArray &authorization,
+                           const QByteArray &body)
+{
+    QTcpSocket socket;
+    socket.connectToHost(QHostAddress::LocalHost, m_routes.server().port());
+    if (!socket.waitForConnected(kWaitMs))
+        return 0;
+    QByteArray request = method + ' ' + target + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n";
+    if (!authorization.isEmpty())
+        request += "Authorization: " + authorization + "\r\n";
+    if (!body.isEmpty())
+        request += "Content-Type: application/json\r\n";
+    request += "Content-Length: " + QByteArray::number(body.size()) + "\r\n\r\n" + body;
+    socket.write(request);
+    QByteArray answer;
+    const bool answered = QTest::qWaitFor([&] {
+        answer += socket.readAll();
+        return answer.contains("\r\n") || socket.state() == QAbstractSocket::UnconnectedState;
+    }, kWaitMs);
+    if (!answered)
+        return 0;
+    // "HTTP/1.1 403 Forbidden"
+    const QList<QByteArray> statusLine = answer.left(answer.indexOf("\r\n")).split(' ');
+    return statusLine.size() >= 2 ? statusLine.at(1).toInt() : 0;
+}
+
+void TestDevServer::privilegedRoutesWhateverThePathsForm_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("body");
+    // Whether the path reaches the service as written; an escaped letter may
+    // be read as the letter on the way in (it is the same path), and then
+    // the route's own rights answer.
+    QTest::addColumn<bool>("unusual");
+
+    const QByteArray none;
+    QTest::newRow("doubled slash before") << QByteArray("GET") << QByteArray("/api/v1//admin/users") << none << true;
+    QTest::newRow("doubled slash inside") << QByteArray("GET") << QByteArray("/api/v1/admin//users") << none << true;
+    QTest::newRow("trailing slash") << QByteArray("GET") << QByteArray("/api/v1/admin/users/") << none << true;
+    QTest::newRow("dot segment") << QByteArray("GET") << QByteArray("/api/v1/./admin/users") << none << true;
+    QTest::newRow("dot-dot segment") << QByteArray("GET") << QByteArray("/api/v1/user/../admin/users") << none << true;
+    QTest::newRow("escaped dots") << QByteArray("GET") << QByteArray("/api/v1/user/%2e%2E/admin/users") << none << true;
+    QTest::newRow("escaped letter") << QByteArray("GET") << QByteArray("/api/v1/%61dmin/users") << none << false;
+    QTest::newRow("escaped letter inside") << QByteArray("GET") << QByteArray("/api/v1/adm%69n/users") << none << false;
+    QTest::newRow("block, doubled slash") << QByteArray("PUT") << QByteArray("/api/v1//admin/users/2")
+                                          << QByteArray(R"({"is_blocked":true,"block_reason":"x"})") << true;
+    QTest::newRow("reset, dot segment") << QByteArray("POST") << QByteArray("/api/v1/./admin/users/2/reset-password")
+                                        << QByteArray("{}") << true;
+    QTest::newRow("parameters, doubled slash")
+            << QByteArray("PUT") << QByteArray("/api/v1//developer/system-parameters/group_start_min_days")
+            << QByteArray(R"({"value":9})") << true;
+    QTest::newRow("never signed in, escaped letter")
+            << QByteArray("GET") << QByteArray("/api/v1/%64eveloper/never-logged-in") << none << false;
+}
+
+// A member's token reaches no administrators' or developers' route, however
+// the path is written: rights follow the route that matched, and an unusual
+// path matches none.
+void TestDevServer::privilegedRoutesWhateverThePathsForm()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, body);
+    QFETCH(bool, unusual);
+
+    const QByteArray member = "Bearer " + signIn("member").toLatin1();
+    const QByteArray developer = "Bearer " + signIn("developer").toLatin1();
+    const QJsonObject parametersBefore = call("GET", QStringLiteral("/developer/system-parameters"), {}, developer).body;
+    QVERIFY(!parametersBefore.isEmpty());
+    const DemoUser before = *m_routes.server().store().userById(2);
+
+    const int status = sendRaw(method, target, member, body);
+    if (unusual)
+        QCOMPARE(status, 400);
+    else
+        QVERIFY2(status == 400 || status == 403, qPrintable(QString::number(status)));
+    // Nor is an unusual path read as the route it might stand for by anyone.
+    if (unusual)
+        QCOMPARE(sendRaw(method, target, developer, body), 400);
+
+    const DemoUser after = *m_routes.server().store().userById(2);
+    QCOMPARE(after.blocked, before.blocked);
+    QVERIFY(m_routes.server().store().checkPassword(after, QStringLiteral("moderator123")));
+    QCOMPARE(call("GET", QStringLiteral("/developer/system-parameters"), {}, developer).body, parametersBefore);
+}
+
+// An id holding "/" travels as one escaped segment and reaches its route,
+// with the rights of that route.
+void TestDevServer::escapedSlashStaysInItsSegment()
+{
+    m_routes.server().route("GET", QStringLiteral("/developer/echo/{id}"), [](ApiRequest &request) {
+        return ApiReply::ok(request.param(QStringLiteral("id")));
+    });
+    const QByteArray member = "Bearer " + signIn("member").toLatin1();
+    const QByteArray developer = "Bearer " + signIn("developer").toLatin1();
+
+    QCOMPARE(sendRaw("GET", "/api/v1/developer/echo/a%2F..%2Fb", member), 403);
+    QCOMPARE(sendRaw("GET", "/api/v1/developer/echo/a%2F..%2Fb", developer), 200);
+    const Answer echoed = call("GET", QStringLiteral("/developer/echo/a%2F..%2Fb"), {}, developer);
+    QCOMPARE(echoed.body.value("data").toString(), QStringLiteral("a/../b"));
 }
 
 void TestDevServer::demoDataHoldsNoPlainPasswords()

@@ -28,6 +28,8 @@ private slots:
     void rules_data();
     void rules();
     void codeForANewNumberNeedsASession();
+    void wrongCodesAreLimited_data();
+    void wrongCodesAreLimited();
     void notificationSettingsFollowDefaultsUntilChanged();
 
 private:
@@ -165,6 +167,55 @@ void TestProfileRoutes::codeForANewNumberNeedsASession()
 {
     QCOMPARE(call("POST", QStringLiteral("/auth/otp/request"), { { "phone", kNewPhone } }).status, 404);
     QCOMPARE(call("POST", QStringLiteral("/auth/otp/request"), { { "phone", kNewPhone } }, m_token).status, 200);
+}
+
+void TestProfileRoutes::wrongCodesAreLimited_data()
+{
+    QTest::addColumn<QString>("flow");
+    QTest::newRow("new number on the profile") << "profile";
+    QTest::newRow("password change by code") << "password";
+    QTest::newRow("sign-in code") << "sign-in";
+}
+
+// Guessing a code: after the last wrong code allowed the code is gone, so
+// even the right one is refused until a new one is requested.
+void TestProfileRoutes::wrongCodesAreLimited()
+{
+    QFETCH(QString, flow);
+
+    const QString phone = flow == QLatin1String("profile") ? kNewPhone : kOwnPhone;
+    const auto attempt = [&](const QString &code) {
+        if (flow == QLatin1String("profile"))
+            return call("PUT", QStringLiteral("/user/profile"),
+                        { { "name", "Maria" }, { "phone_number", phone }, { "otp_code", code } }, m_token);
+        if (flow == QLatin1String("password"))
+            return call("POST", QStringLiteral("/user/password/change"),
+                        { { "password", "rahasia1" }, { "password_confirmation", "rahasia1" }, { "otp_code", code } },
+                        m_token);
+        return call("POST", QStringLiteral("/auth/otp/verify"), { { "phone", phone }, { "code", code } });
+    };
+    const auto requestCode = [&] {
+        return call("POST", QStringLiteral("/auth/otp/request"), { { "phone", phone } }, m_token).status;
+    };
+
+    QCOMPARE(requestCode(), 200);
+    for (int i = 1; i < DemoStore::maxOtpAttempts; ++i)
+        QCOMPARE(attempt(QStringLiteral("%1").arg(i, 4, 10, QLatin1Char('0'))).status, 422);
+    const Answer last = attempt(QStringLiteral("9999"));
+    QCOMPARE(last.status, 429);
+    QCOMPARE(last.message(), QStringLiteral("Terlalu banyak percobaan. Silakan minta kode OTP baru."));
+    const Answer afterwards = attempt(kCode);
+    QCOMPARE(afterwards.status, 422);
+    QCOMPARE(afterwards.body.value("meta").toObject().value("error_code").toString(), QStringLiteral("OTP_EXPIRED"));
+    QCOMPARE(m_routes.server().store().userById(1)->phone, kOwnPhone);
+
+    // A new code (once the wait between codes is over) starts afresh.
+    m_routes.server().store().consumeOtp(phone);
+    QCOMPARE(requestCode(), 200);
+    QCOMPARE(attempt(QStringLiteral("0000")).status, 422);
+    QCOMPARE(attempt(kCode).status, 200);
+    if (flow == QLatin1String("profile"))
+        QCOMPARE(m_routes.server().store().userById(1)->phone, kNewPhone);
 }
 
 void TestProfileRoutes::notificationSettingsFollowDefaultsUntilChanged()

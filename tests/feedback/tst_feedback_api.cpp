@@ -89,6 +89,7 @@ private Q_SLOTS:
     void messageFormHoldsOnlyWhatIsGiven_data();
     void messageFormHoldsOnlyWhatIsGiven();
     void unreadablePictureFailsBeforeSending();
+    void pictureNameStaysInItsParameter();
     void closeAndReopenPaths();
     void uploadNameAndType_data();
     void uploadNameAndType();
@@ -295,6 +296,21 @@ void TestFeedbackApi::unreadablePictureFailsBeforeSending()
     auto sending = FeedbackApi::instance()->sendMessage(7, QStringLiteral("Halo"), dir.filePath(QStringLiteral("x.png")));
     QCOMPARE(QCoro::waitFor(failureOf(std::move(sending))), QStringLiteral("Gambar tidak bisa dibaca."));
     QVERIFY(m_api->server->requests().isEmpty());
+}
+
+// A picture named with a quote and a line break adds no header to its part.
+void TestFeedbackApi::pictureNameStaysInItsParameter()
+{
+    QTemporaryDir dir;
+    const QString picture = writeFile(dir, QStringLiteral("bukti \"1\"\nX-Sisipan: ya.jpg"), "JPEGDATA");
+    m_api->server->on("POST", QStringLiteral("/api/v1/feedbacks/7/messages"), 201,
+                      QByteArray(R"({"data":{"content":"x"}})"), kJson);
+    auto sending = FeedbackApi::instance()->sendMessage(7, QString(), picture);
+    QCoro::waitFor(std::move(sending));
+
+    const QByteArray body = m_api->server->requests().value(0).body;
+    QVERIFY(body.contains("name=\"image\"; filename=\"bukti %221%22%0AX-Sisipan: ya.jpg\"\r\n"));
+    QVERIFY(!body.contains("\nX-Sisipan"));
 }
 
 void TestFeedbackApi::closeAndReopenPaths()

@@ -1,4 +1,4 @@
-#include "InMemorySecureStorage.h"
+#include "../signin/SignInRoot.h"
 
 #include "DevServer.h"
 #include "core/config/AppEnv.h"
@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 #include <memory>
 
@@ -95,6 +96,19 @@ QStringList chipLabels(const QVariantList &chips)
     return labels;
 }
 
+// Every visible item of the tree under `item` named `objectName` (view
+// delegates hang in the item tree only).
+void collectItems(QQuickItem *item, const QString &objectName, QList<QQuickItem *> *found)
+{
+    if (!item->isVisible())
+        return;
+    if (item->objectName() == objectName)
+        found->append(item);
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        collectItems(child, objectName, found);
+}
+
 QString writePicture(const QTemporaryDir &dir, const QString &name, qsizetype paddingBytes = 0)
 {
     QImage image(32, 24, QImage::Format_RGB32);
@@ -134,6 +148,7 @@ private Q_SLOTS:
     void scopePerRole();
     void memberAskingForEveryThreadIsRefused();
     void adminNarrowsToOwnThreads();
+    void filterAppliedReopenedAndRemovedOnThePage();
     void selectionOfAThreadNoLongerListedIsCleared();
 
     void composerOnlyWhenTheServiceAllowsPosting_data();
@@ -149,6 +164,8 @@ private Q_SLOTS:
     void formShowsTheRefusal();
 
 private:
+    // The stand-in alone, its list requests noted.
+    void startService();
     void startServer();
     void signIn(int userId, const QString &role);
     void startList(int userId, const QString &role);
@@ -272,7 +289,7 @@ void TestFeedbackScreens::summaryChipsAndCount()
     QCOMPARE(draft.filters().activeCount(), 0);
 }
 
-void TestFeedbackScreens::startServer()
+void TestFeedbackScreens::startService()
 {
     m_server = std::make_unique<DevServer>();
     m_server->setRequestLog([](const QString &) {});
@@ -284,6 +301,11 @@ void TestFeedbackScreens::startServer()
             m_scopesAsked.append(request.query.queryItemValue(QStringLiteral("scope")));
         m_answers.append({ QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path, reply.status });
     });
+}
+
+void TestFeedbackScreens::startServer()
+{
+    startService();
     AppEnv::loadFromText(QStringLiteral("API_BASE_URL=%1\n").arg(m_server->baseUrl().toString()));
     m_engine = std::make_unique<Engine>(EngineProject(QStringLiteral("data")));
     m_scope = std::make_unique<AppScope>(m_engine.get());
@@ -406,6 +428,113 @@ void TestFeedbackScreens::adminNarrowsToOwnThreads()
     QTRY_COMPARE_WITH_TIMEOUT(m_scopesAsked.size(), 3, kWaitMs);
     QTRY_VERIFY_WITH_TIMEOUT(!m_list->loading() && m_list->loadedCount() == 5, kWaitMs);
     QCOMPARE(m_list->emptyText(), QStringLiteral("Tidak ada yang cocok dengan pencarian/filter."));
+}
+
+// As a user drives it: the filter sheet opened from its button, "Ditutup"
+// applied, the sheet opened again after each way of closing it, a search
+// that leaves nothing, and the chip's close button.
+void TestFeedbackScreens::filterAppliedReopenedAndRemovedOnThePage()
+{
+    startService();
+    const auto listRequests = [this] { return m_scopesAsked.size(); };
+    SignInRoot root;
+    AppEnv::loadFromText(QStringLiteral("API_BASE_URL=") + m_server->baseUrl().toString());
+    const DemoUser ruth = *m_server->store().userById(kRuth);
+    QVERIFY(root.openDashboard(m_server->store().createSession(kRuth), ruth.name, ruth.phone, ruth.role,
+                               QSize(500, 860), false));
+    root.scope->get<AppNavigator>()->replaceAll(
+            AppNavigator::pageUrl(QStringLiteral("features/feedback/presentation/FeedbackListScreen.qml")));
+    QVERIFY(root.waitForPage(QStringLiteral("feedbackListScreen")));
+    QQuickWindow *window = root.window.data();
+
+    const auto items = [&](const QString &name) {
+        QList<QQuickItem *> found;
+        collectItems(window->contentItem(), name, &found);
+        return found;
+    };
+    const auto first = [&](const QString &name) { return items(name).value(0); };
+    const auto click = [&](QQuickItem *item) {
+        if (!item || !item->isVisible() || !QQuickTest::qWaitForPolish(window))
+            return false;
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier,
+                          item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint());
+        return true;
+    };
+    const auto titles = [&] {
+        QStringList shown;
+        for (QQuickItem *title : items(QStringLiteral("feedbackCardTitle")))
+            shown.append(title->property("text").toString());
+        return shown;
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(titles().size(), 5, kWaitMs);
+    const int loadsAtStart = listRequests();
+
+    QQuickItem *pane = first(QStringLiteral("feedbackListPane"));
+    QVERIFY(pane);
+    QObject *sheet = pane->findChild<QObject *>(QStringLiteral("feedbackFilterSheet"));
+    QVERIFY(sheet);
+    const auto sheetRisen = [&] {
+        return sheet->property("opened").toBool()
+                && qAbs(sheet->property("y").toReal() + sheet->property("height").toReal() - window->height()) < 0.5;
+    };
+    const auto openSheet = [&] {
+        if (!click(first(QStringLiteral("feedbackFilterButton"))))
+            return false;
+        return QTest::qWaitFor(sheetRisen);
+    };
+    const auto sheetClosed = [&] { return QTest::qWaitFor([&] { return !sheet->property("visible").toBool(); }); };
+    QQuickItem *badge = first(QStringLiteral("feedbackFilterButton"))->findChild<QQuickItem *>(QStringLiteral("feedbackFilterBadge"));
+    QVERIFY(badge);
+    QVERIFY(!badge->isVisible());
+
+    // "Ditutup" applied: only the closed threads, the badge and the chip.
+    QVERIFY(openSheet());
+    QVERIFY(click(sheet->findChild<QQuickItem *>(QStringLiteral("feedbackFilterStatusClosed"))));
+    QVERIFY(click(sheet->findChild<QQuickItem *>(QStringLiteral("feedbackFilterApply"))));
+    QVERIFY(sheetClosed());
+    QTRY_COMPARE(titles(), QStringList({ "Notifikasi bacaan datang dua kali", "Salah ketik di pengantar" }));
+    QVERIFY(badge->isVisible());
+    QCOMPARE(badge->findChild<QQuickItem *>()->property("text").toString(), QStringLiteral("1"));
+    QTRY_COMPARE(items(QStringLiteral("groupSummaryChip:status")).size(), 1);
+    QCOMPARE(first(QStringLiteral("groupSummaryChip:status"))
+                     ->findChild<QQuickItem *>(QStringLiteral("groupSummaryChipLabel"))->property("text").toString(),
+             QStringLiteral("Ditutup"));
+    QCOMPARE(listRequests(), loadsAtStart);
+
+    // Opened again after Escape, a tap outside and "TERAPKAN": each time it
+    // rises with the filter in force chosen, and nothing changes unapplied.
+    QVERIFY(openSheet());
+    QVERIFY(sheet->findChild<QQuickItem *>(QStringLiteral("feedbackFilterStatusClosed"))->property("selected").toBool());
+    QVERIFY(click(sheet->findChild<QQuickItem *>(QStringLiteral("feedbackFilterStatusOpen"))));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(sheetClosed());
+    QVERIFY(openSheet());
+    QVERIFY(sheet->findChild<QQuickItem *>(QStringLiteral("feedbackFilterStatusClosed"))->property("selected").toBool());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(window->width() / 2, 20));
+    QVERIFY(sheetClosed());
+    QCOMPARE(titles(), QStringList({ "Notifikasi bacaan datang dua kali", "Salah ketik di pengantar" }));
+    QVERIFY(openSheet());
+    QVERIFY(click(sheet->findChild<QQuickItem *>(QStringLiteral("feedbackFilterApply"))));
+    QVERIFY(sheetClosed());
+    QVERIFY(openSheet());
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(sheetClosed());
+
+    // A search that leaves no closed thread.
+    QVERIFY(click(first(QStringLiteral("feedbackSearchField"))));
+    root.type(QStringLiteral("absen"));
+    QTRY_VERIFY(titles().isEmpty());
+    QQuickItem *empty = first(QStringLiteral("feedbackListEmptyText"));
+    QVERIFY(empty);
+    QCOMPARE(empty->property("text").toString(), QStringLiteral("Tidak ada yang cocok dengan pencarian/filter."));
+
+    // The chip's close button: the open thread that matches shows again.
+    QVERIFY(click(first(QStringLiteral("groupSummaryChip:status"))
+                          ->findChild<QQuickItem *>(QStringLiteral("groupSummaryChipRemove"))));
+    QTRY_COMPARE(titles(), QStringList({ "Tombol absen tidak berfungsi" }));
+    QTRY_VERIFY(items(QStringLiteral("groupSummaryChip:status")).isEmpty());
+    QVERIFY(!badge->isVisible());
+    QCOMPARE(listRequests(), loadsAtStart);
 }
 
 void TestFeedbackScreens::selectionOfAThreadNoLongerListedIsCleared()

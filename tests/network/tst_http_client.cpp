@@ -182,6 +182,8 @@ private Q_SLOTS:
     void failedDownloadLeavesNoFile_data();
     void failedDownloadLeavesNoFile();
     void multipartUpload();
+    void fileNamesStayInsideTheirParameter_data();
+    void fileNamesStayInsideTheirParameter();
     void requestOutlivesItsClient();
 
 private:
@@ -618,6 +620,53 @@ void TestHttpClient::multipartUpload()
                                                                          dir.filePath(QStringLiteral("hilang.jpg"))) }));
     QCOMPARE(missing.error().kind(), HttpError::Kind::Other);
     QCOMPARE(m_server->requests().size(), 1);
+}
+
+void TestHttpClient::fileNamesStayInsideTheirParameter_data()
+{
+    QTest::addColumn<QString>("fileName");
+    QTest::addColumn<QByteArray>("written");
+
+    QTest::newRow("quote") << QStringLiteral("foto \"saya\".jpg") << QByteArray("foto %22saya%22.jpg");
+    QTest::newRow("line break with a header")
+            << QStringLiteral("a.jpg\r\nX-Sisipan: 1") << QByteArray("a.jpg%0D%0AX-Sisipan: 1");
+    QTest::newRow("quote ending the parameter, then a part")
+            << QStringLiteral("x\"\r\n\r\n--b\nname=\"role\"") << QByteArray("x%22%0D%0A%0D%0A--b%0Aname=%22role%22");
+    QTest::newRow("letters beyond Latin-1") << QStringLiteral("doa \u2013 pagi.jpg") << QByteArray("doa \xE2\x80\x93 pagi.jpg");
+}
+
+// A file name is one quoted parameter of its part's headers, whatever it
+// holds: it ends no header and adds none.
+void TestHttpClient::fileNamesStayInsideTheirParameter()
+{
+    QFETCH(QString, fileName);
+    QFETCH(QByteArray, written);
+
+    QTemporaryDir dir;
+    const QString photo = dir.filePath(QStringLiteral("foto.jpg"));
+    {
+        QFile file(photo);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("JPEGDATA");
+    }
+    m_server->on("POST", QStringLiteral("/user/profile-picture"), 200, QJsonObject { { "ok", true } });
+    HttpFormField field = HttpFormField::file(QStringLiteral("profile_picture"), photo, "image/jpeg");
+    field.fileName = fileName;
+    const ScreenHttpClient client;
+    const HttpResult result = await(client.upload(QStringLiteral("/user/profile-picture"), { field }));
+    QVERIFY2(result.isReply(), qPrintable(result.isError() ? result.error().toString() : QString()));
+
+    const QByteArray body = m_server->requests().first().body;
+    const qsizetype headersStart = body.indexOf("\r\n") + 2;
+    const qsizetype headersEnd = body.indexOf("\r\n\r\n", headersStart);
+    QVERIFY(headersEnd > headersStart);
+    QList<QByteArray> headers = body.mid(headersStart, headersEnd - headersStart).split('\n');
+    for (QByteArray &header : headers)
+        header = header.trimmed();
+    std::sort(headers.begin(), headers.end());
+    QCOMPARE(headers, QList<QByteArray>({ "Content-Disposition: form-data; name=\"profile_picture\"; filename=\"" + written + '"',
+                                          "Content-Type: image/jpeg" }));
+    QVERIFY(body.mid(headersEnd + 4).startsWith("JPEGDATA\r\n--"));
 }
 
 void TestHttpClient::requestOutlivesItsClient()

@@ -1,12 +1,14 @@
 #include "InMemorySecureStorage.h"
 #include "LoopbackServer.h"
 
+#include "DevServer.h"
 #include "core/config/AppEnv.h"
 #include "core/services/DeviceActivityService.h"
 #include "core/services/ForegroundWatcher.h"
 #include "core/services/NotificationService.h"
 #include "core/utils/AppScope.h"
 #include "core/utils/Clock.h"
+#include "features/auth/data/AuthRepository.h"
 #include "features/auth/data/AuthTokenStorage.h"
 
 #include <Engine.h>
@@ -79,6 +81,7 @@ private Q_SLOTS:
     void unregisterLogsTheDeviceOutThenRevokesTheSession();
     void withoutASessionNothingIsSent();
     void failuresOnlyReachTheConsoleAndNeverTheToken();
+    void heartbeatAfterSigningInAgain();
     void foregroundReturns_data();
     void foregroundReturns();
 
@@ -268,6 +271,46 @@ void TestDeviceActivity::failuresOnlyReachTheConsoleAndNeverTheToken()
     for (const QString &line : log.lines())
         QVERIFY2(!line.contains(kToken) && !line.contains(QLatin1String("Bearer")), qPrintable(line));
     QVERIFY(!DeviceActivityService::instance()->lastHeartbeat());
+}
+
+// Against the stand-in: heartbeat, sign-out, sign-in again and the
+// heartbeats after it, all taken.
+void TestDeviceActivity::heartbeatAfterSigningInAgain()
+{
+    DevServer standIn;
+    standIn.setRequestLog([](const QString &) {});
+    QString error;
+    QVERIFY2(standIn.loadData(DevServer::defaultDataPath(), &error), qPrintable(error));
+    QVERIFY(standIn.listen() != 0);
+    QStringList answers;
+    QStringList bodies;
+    standIn.setRequestObserver([&](const ApiRequest &request, const ApiReply &reply) {
+        answers.append(QStringLiteral("%1 %2 -> %3").arg(QString::fromLatin1(request.method), request.path).arg(reply.status));
+        bodies.append(QString::fromUtf8(request.body));
+    });
+    AppEnv::loadFromText(QStringLiteral("API_BASE_URL=") + standIn.baseUrl().toString());
+    AuthRepositoryImpl repository;
+    const auto signIn = [&] {
+        QCoro::waitFor(repository.login(QStringLiteral("6281200000001"), QStringLiteral("member123")));
+    };
+    const auto heartbeatsTaken = [&] {
+        return answers.count(QStringLiteral("POST /devices/heartbeat -> 200"));
+    };
+
+    m_store->clearEntries();
+    signIn();
+    QTRY_COMPARE(heartbeatsTaken(), 1);
+    await(NotificationService::instance()->unregisterToken(m_scope->get<AuthTokenStorage>()));
+    QVERIFY(QCoro::waitFor(m_scope->get<AuthTokenStorage>()->clearToken()));
+    signIn();
+    QTRY_COMPARE(heartbeatsTaken(), 2);
+    m_now = m_now.addSecs(DeviceActivityService::throttleSeconds + 1);
+    await(DeviceActivityService::instance()->heartbeat());
+    QVERIFY2(heartbeatsTaken() == 3, qPrintable(answers.join(QLatin1Char('\n'))));
+    // Each carried the installation's record, the same each time.
+    QCOMPARE(bodies.count(bodies.at(1)), 3);
+    for (const QString &answer : std::as_const(answers))
+        QVERIFY2(answer.endsWith(QLatin1String("-> 200")), qPrintable(answers.join(QLatin1Char('\n'))));
 }
 
 void TestDeviceActivity::foregroundReturns_data()

@@ -8,6 +8,7 @@
 
 #include <QtQuickTest/quicktest.h>
 #include <QDir>
+#include <QJsonArray>
 #include <QRegularExpression>
 
 /// The developers' system-parameter page in the app's real root window
@@ -26,6 +27,7 @@ private Q_SLOTS:
     void editsEachKind_data();
     void editsEachKind();
     void memberIsRefused();
+    void listReloadedUnderAnOpenDialog();
 
 private:
     void openAs(int userId, const QSize &size, bool dark);
@@ -310,6 +312,61 @@ void TestSystemParameterScreen::memberIsRefused()
     QCOMPARE(message, QStringLiteral("Forbidden"));
     QCOMPARE(m_puts, QStringList({ R"(/developer/system-parameters/registration_open {"value":false} -> 403)" }));
     QCOMPARE(stored(QStringLiteral("registration_open")), QJsonValue(true));
+}
+
+// The list comes back in another order while the edit dialog, then the time
+// picker, is open: each value goes to the parameter it was asked for.
+void TestSystemParameterScreen::listReloadedUnderAnOpenDialog()
+{
+    m_tag = QStringLiteral("reloaded");
+    openAs(4, QSize(900, 700), false);
+    QTRY_COMPARE(cards().size(), 5);
+    auto *parameters = m_root->currentPage()->findChild<SystemParameterScreenState *>();
+    QVERIFY(parameters);
+    // From now on the service lists its parameters the other way round.
+    m_server->setReplyOverride([this](const ApiRequest &request) -> std::optional<ApiReply> {
+        if (request.method != "GET" || request.path != QLatin1String("/developer/system-parameters"))
+            return std::nullopt;
+        QJsonArray reversed;
+        for (const QJsonObject &parameter : m_server->store().systemParameters())
+            reversed.prepend(parameter);
+        return ApiReply::ok(reversed);
+    });
+    const auto firstLabel = [this] {
+        const QList<QQuickItem *> shown = cards();
+        return shown.isEmpty() ? QString() : shown.first()->property("modelData").toMap().value("label").toString();
+    };
+    const QString firstBefore = firstLabel();
+
+    QVERIFY(clickItem(card(QStringLiteral("Minimal hari sebelum grup mulai"))));
+    QObject *editor = m_root->currentPage()->findChild<QObject *>(QStringLiteral("systemParameterEditDialog"));
+    QTRY_VERIFY(editor->property("opened").toBool());
+    QQuickItem *field = editor->findChild<QQuickItem *>(QStringLiteral("systemParameterField"));
+    QTRY_VERIFY(field->hasActiveFocus());
+    parameters->reload();
+    QTRY_VERIFY(!parameters->loading() && firstLabel() != firstBefore);
+    QTRY_VERIFY(field->hasActiveFocus());
+    QTest::keyClick(m_root->window.data(), Qt::Key_A, Qt::ControlModifier);
+    m_root->type(QStringLiteral("3"));
+    QVERIFY(clickItem(editor->findChild<QQuickItem *>(QStringLiteral("systemParameterSave"))));
+    QTRY_COMPARE(stored(QStringLiteral("group_start_min_days")), QJsonValue(3));
+    QCOMPARE(m_puts, QStringList({ R"(/developer/system-parameters/group_start_min_days {"value":3} -> 200)" }));
+    QTRY_VERIFY(!editor->property("visible").toBool());
+
+    // The time picker: the saved answer listed them in the service's order;
+    // they turn round again while it is open.
+    const QString firstNow = firstLabel();
+    QVERIFY(clickItem(card(QStringLiteral("Jam pengingat harian"))));
+    QObject *picker = m_root->currentPage()->findChild<QObject *>(QStringLiteral("timePickerDialog"));
+    QTRY_VERIFY(picker->property("opened").toBool());
+    parameters->reload();
+    QTRY_VERIFY(!parameters->loading() && firstLabel() != firstNow);
+    QVERIFY(picker->property("opened").toBool());
+    QVERIFY(clickItem(picker->findChild<QQuickItem *>(QStringLiteral("timePickerSave"))));
+    QTRY_COMPARE(m_puts.size(), 2);
+    QCOMPARE(m_puts.last(), QStringLiteral(R"(/developer/system-parameters/daily_reminder_time {"value":"05:30"} -> 200)"));
+    QCOMPARE(stored(QStringLiteral("registration_open")), QJsonValue(true));
+    QCOMPARE(stored(QStringLiteral("min_app_version")), QJsonValue(QStringLiteral("1.0.0")));
 }
 
 QTEST_MAIN(TestSystemParameterScreen)

@@ -34,6 +34,7 @@ private Q_SLOTS:
     void videoGoesToTheSystemPlayer_data();
     void videoGoesToTheSystemPlayer();
     void unavailableTutorialKeepsTheDialog();
+    void reopenedDialogOpensNoEarlierDownload();
 
 private:
     void openDashboard(const QSize &size = QSize(1200, 800), bool dark = false);
@@ -350,6 +351,37 @@ void TestTutorialScreens::unavailableTutorialKeepsTheDialog()
     QTRY_VERIFY(!inDialog(QStringLiteral("onboardingOptionSpinner"))->isVisible());
     shoot(QStringLiteral("onboarding-unavailable-compact"));
     QCOMPARE(m_root->currentName(), QStringLiteral("dashboardScreen"));
+}
+
+// The dialog is closed while the video comes down and opened again before it
+// is there: the earlier choice opens nothing.
+void TestTutorialScreens::reopenedDialogOpensNoEarlierDownload()
+{
+    openDashboard();
+    QTRY_VERIFY(dialog() && dialog()->property("opened").toBool());
+    bool reopened = false;
+    m_server->setReplyOverride([&](const ApiRequest &request) -> std::optional<ApiReply> {
+        if (reopened || request.path != QLatin1String("/tutorials/video/file"))
+            return std::nullopt;
+        reopened = true;
+        QMetaObject::invokeMethod(dialog(), "close");
+        QTest::qWaitFor([&] { return !dialog()->property("visible").toBool(); });
+        QMetaObject::invokeMethod(dialog(), "open");
+        QTest::qWaitFor([&] { return dialog()->property("opened").toBool(); });
+        return std::nullopt;
+    });
+    QVERIFY(clickItem(inDialog(QStringLiteral("onboardingVideoOption"))));
+    QTRY_VERIFY(reopened);
+    QTRY_VERIFY(QFile::exists(TutorialService::localFile(TutorialType::Video)));
+    // A short turn for anything that would still open it.
+    QTest::qWait(100);
+    QVERIFY(m_launched.isEmpty());
+    QVERIFY(dialog()->property("opened").toBool());
+    QCOMPARE(m_root->currentName(), QStringLiteral("dashboardScreen"));
+
+    // Chosen in the dialog now shown, it opens.
+    QVERIFY(clickItem(inDialog(QStringLiteral("onboardingVideoOption"))));
+    QTRY_COMPARE(m_launched.size(), 1);
 }
 
 QTEST_MAIN(TestTutorialScreens)

@@ -8,9 +8,10 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
-/// Picked pictures are scaled down to the widest size allowed and written
-/// anew as JPEG; what is no picture goes on unchanged.
+/// Picked pictures are scaled down to the largest size allowed and written
+/// anew as JPEG; what is no picture is left out.
 class TestImagePicker : public QObject
 {
     Q_OBJECT
@@ -20,7 +21,10 @@ private Q_SLOTS:
     void scaledAndReencoded_data();
     void scaledAndReencoded();
     void orientationTagIsApplied();
-    void notAPicturePassesUnchanged();
+    void longerSideBounded_data();
+    void longerSideBounded();
+    void notAPictureIsLeftOut_data();
+    void notAPictureIsLeftOut();
     void prepareKeepsThePickersOrder();
 };
 
@@ -84,17 +88,63 @@ void TestImagePicker::orientationTagIsApplied()
     QCOMPARE(reader.read().size(), QSize(100, 200));
 }
 
-void TestImagePicker::notAPicturePassesUnchanged()
+void TestImagePicker::longerSideBounded_data()
 {
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QSize>("expected");
+
+    QTest::newRow("wide") << QSize(3000, 2000) << QSize(1000, 666);
+    QTest::newRow("tall") << QSize(1500, 4000) << QSize(375, 1000);
+    QTest::newRow("square at the bound") << QSize(1000, 1000) << QSize(1000, 1000);
+    QTest::newRow("small stays") << QSize(320, 240) << QSize(320, 240);
+}
+
+// The profile picture's bound: both sides at most 1000.
+void TestImagePicker::longerSideBounded()
+{
+    QFETCH(QSize, size);
+    QFETCH(QSize, expected);
+
+    QTemporaryDir dir;
+    QImage source(size, QImage::Format_RGB32);
+    source.fill(Qt::darkGreen);
+    const QString path = dir.filePath(QStringLiteral("foto.png"));
+    QVERIFY(source.save(path, "png"));
+    const QString prepared = ImagePicker::prepareFile(path, 1000, 85, dir.filePath(QStringLiteral("out")), 1000);
+    QVERIFY(prepared != path);
+    QCOMPARE(QImageReader(prepared).size(), expected);
+}
+
+void TestImagePicker::notAPictureIsLeftOut_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("empty file") << QByteArray();
+    QTest::newRow("text named .png") << QByteArray("bukan gambar");
+    QTest::newRow("broken picture") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+}
+
+void TestImagePicker::notAPictureIsLeftOut()
+{
+    QFETCH(QByteArray, bytes);
+
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("catatan.png"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("bukan gambar");
+    file.write(bytes);
     file.close();
-    QCOMPARE(ImagePicker::prepareFile(path, 1280, 75, dir.path()), path);
-    const QString missing = dir.filePath(QStringLiteral("hilang.jpg"));
-    QCOMPARE(ImagePicker::prepareFile(missing, 1280, 75, dir.path()), missing);
+    QCOMPARE(ImagePicker::prepareFile(path, 1280, 75, dir.path()), QString());
+    QCOMPARE(ImagePicker::prepareFile(dir.filePath(QStringLiteral("hilang.jpg")), 1280, 75, dir.path()), QString());
+
+    // Among pictures, it is left out of what is sent.
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::gray);
+    QVERIFY(image.save(dir.filePath(QStringLiteral("gambar.png"))));
+    ImagePicker picker;
+    const QStringList prepared
+            = picker.prepare({ QUrl::fromLocalFile(path), QUrl::fromLocalFile(dir.filePath(QStringLiteral("gambar.png"))) });
+    QCOMPARE(prepared.size(), 1);
+    QVERIFY(QFileInfo(prepared.first()).fileName().startsWith(QStringLiteral("gambar-")));
 }
 
 void TestImagePicker::prepareKeepsThePickersOrder()

@@ -2,6 +2,7 @@
 
 #include "NetworkAccess.h"
 #include "SecureHttpClient.h"
+#include "core/utils/DiskSync.h"
 
 #include <QCoroSignal>
 #include <QFile>
@@ -408,7 +409,9 @@ void HttpExchange::finished()
     result.url = reply->url();
     const bool streamed = streamsToFile();
     if (streamed) {
-        if (!writeToFile(QByteArray()) || !m_file->flush()) {
+        // Down to the disk before the caller puts the file in place and
+        // records it: a power cut must not leave a cut-short file behind.
+        if (!writeToFile(QByteArray()) || !m_file->flush() || !DiskSync::file(*m_file)) {
             const QString why = m_file ? m_file->errorString() : QString::fromLatin1("cannot write the file");
             dropFile();
             finish(error(HttpError::Kind::Other, QString::fromLatin1("download not saved: ") + why));
@@ -484,6 +487,18 @@ QUrl HttpClient::urlFor(const QString &path, const QUrlQuery &query) const
 
 namespace {
 
+// A name inside a form part's quoted header parameter, in UTF-8: a quote and
+// line breaks are written as "%22", "%0D" and "%0A", as browsers send them,
+// so that a name can neither end the parameter nor start a header of its own.
+QByteArray formParameter(const QString &name)
+{
+    QByteArray bytes = name.toUtf8();
+    bytes.replace('"', "%22");
+    bytes.replace('\r', "%0D");
+    bytes.replace('\n', "%0A");
+    return bytes;
+}
+
 QCoro::Task<HttpResult> perform(HttpClientOptions options, QList<std::shared_ptr<HttpInterceptor>> interceptors,
                                 HttpTlsPolicy tls, HttpRequest request, QList<HttpFormField> form, bool multipart,
                                 QString downloadPath, HttpProgress onSent, HttpProgress onReceived)
@@ -544,9 +559,9 @@ QCoro::Task<HttpResult> perform(HttpClientOptions options, QList<std::shared_ptr
         QString unreadable;
         for (const HttpFormField &field : std::as_const(form)) {
             QHttpPart part;
-            QString disposition = QString::fromLatin1("form-data; name=\"%1\"").arg(field.name);
+            QByteArray disposition = "form-data; name=\"" + formParameter(field.name) + '"';
             if (field.filePath.isEmpty()) {
-                part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+                part.setRawHeader("Content-Disposition", disposition);
                 part.setBody(field.value.toUtf8());
             } else {
                 auto *file = new QFile(field.filePath, parts);
@@ -556,8 +571,8 @@ QCoro::Task<HttpResult> perform(HttpClientOptions options, QList<std::shared_ptr
                 }
                 const QString fileName = field.fileName.isEmpty() ? QFileInfo(field.filePath).fileName()
                                                                   : field.fileName;
-                disposition += QString::fromLatin1("; filename=\"%1\"").arg(fileName);
-                part.setHeader(QNetworkRequest::ContentDispositionHeader, disposition);
+                disposition += "; filename=\"" + formParameter(fileName) + '"';
+                part.setRawHeader("Content-Disposition", disposition);
                 part.setHeader(QNetworkRequest::ContentTypeHeader,
                                field.contentType.isEmpty() ? QByteArrayLiteral("application/octet-stream")
                                                            : field.contentType);

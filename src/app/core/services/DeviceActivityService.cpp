@@ -75,8 +75,12 @@ QCoro::Task<QString> DeviceActivityService::installId()
 
 QCoro::Task<JsonBody> DeviceActivityService::deviceInfo()
 {
-    if (m_deviceInfo)
-        co_return *m_deviceInfo;
+    if (m_deviceInfo) {
+        // A copy of its own: GCC 12 moves the value of "co_return *m_deviceInfo"
+        // out of the member, and every later heartbeat then sent "{}".
+        JsonBody cached = *m_deviceInfo;
+        co_return cached;
+    }
     QPointer<DeviceActivityService> self(this);
 
     // Keys in the service's order: "install_id", "app_version", "app_build".

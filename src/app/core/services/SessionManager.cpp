@@ -116,18 +116,19 @@ QString SessionManager::bearerTokenOf(const QByteArray &authorization)
     return QString::fromUtf8(value.mid(scheme.size()).trimmed());
 }
 
-QCoro::Task<> SessionManager::handleUnauthorized(QString sentToken)
+QCoro::Task<bool> SessionManager::handleUnauthorized(QString sentToken)
 {
     QPointer<SessionManager> self(this);
     AuthTokenStorage storage;
     QCoro::Task<std::optional<QString>> reading = storage.getToken();
     const std::optional<QString> current = co_await reading;
     if (!self)
-        co_return;
+        co_return false;
     if (current && !current->isEmpty() && *current != sentToken) {
         qCDebug(lcSession).noquote() << "[Auth] 401 for a request of an earlier session ignored";
-        co_return;
+        co_return false;
     }
     QCoro::Task<> ending = self->handleSessionExpired();
     co_await ending;
+    co_return true;
 }

@@ -40,8 +40,10 @@ public:
     /// the sign-out above when that token is still the stored one or no
     /// session is stored; nothing when another session was stored since (a
     /// late answer to a request of an earlier session or from before a
-    /// sign-in must not end the session of the user now signed in).
-    QCoro::Task<> handleUnauthorized(QString sentToken);
+    /// sign-in must not end the session of the user now signed in). Every
+    /// 401 goes through here. True when it took the sign-out path, false
+    /// when the answer was ignored.
+    QCoro::Task<bool> handleUnauthorized(QString sentToken);
 
     /// The token of an "Authorization: Bearer …" value; empty for another scheme or none.
     static QString bearerTokenOf(const QByteArray &authorization);

@@ -1,6 +1,7 @@
 #include "TutorialService.h"
 
 #include "core/utils/AppScope.h"
+#include "core/utils/DiskSync.h"
 #include "core/utils/JsonText.h"
 
 #include <QCoroSignal>
@@ -316,6 +317,9 @@ QCoro::Task<std::optional<QString>> TutorialService::download(QJsonObject manife
         removePart(part);
         co_return existing(file);
     }
+    // The new name down to the disk before the version that trusts it.
+    if (!DiskSync::folder(QFileInfo(file).absolutePath()))
+        qCInfo(lcTutorial).noquote() << "[Tutorial]" << name << "folder not synced to disk";
     QSettings written;
     written.setValue(versionKey(type), version);
     written.sync();

@@ -3,6 +3,7 @@ list(APPEND APP_SOURCES
     core/utils/AppLibrary.h core/utils/AppLibrary.cpp
     core/utils/AppScope.h core/utils/AppScope.cpp
     core/utils/Clock.h core/utils/Clock.cpp
+    core/utils/DiskSync.h core/utils/DiskSync.cpp
     core/utils/JsonText.h core/utils/JsonText.cpp
     core/utils/IndonesianDates.h core/utils/IndonesianDates.cpp
     core/utils/MessageException.h

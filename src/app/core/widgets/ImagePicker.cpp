@@ -1,5 +1,7 @@
 #include "ImagePicker.h"
 
+#include "ScreenMessages.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
@@ -63,23 +65,32 @@ QStringList ImagePicker::prepare(const QList<QUrl> &picked) const
     if (QDir().mkpath(folder))
         removeStaleFiles(folder);
     QStringList paths;
+    bool refused = false;
     for (const QUrl &url : picked) {
         const QString path = url.isLocalFile() ? url.toLocalFile() : url.toString();
-        if (!path.isEmpty())
-            paths.append(prepareFile(path, m_maxWidth, m_quality, folder));
+        if (path.isEmpty())
+            continue;
+        const QString prepared = prepareFile(path, m_maxWidth, m_quality, folder);
+        if (prepared.isEmpty())
+            refused = true;
+        else
+            paths.append(prepared);
     }
+    if (refused)
+        ScreenMessages::error(QString::fromUtf8(notPictureText));
     return paths;
 }
 
-QString ImagePicker::prepareFile(const QString &path, int maxWidth, int quality, const QString &folder)
+QString ImagePicker::prepareFile(const QString &path, int maxWidth, int quality, const QString &folder, int maxHeight)
 {
     QImageReader reader(path);
     reader.setAutoTransform(true);
     QImage image = reader.read();
     if (image.isNull())
-        return path;
-    if (maxWidth > 0 && image.width() > maxWidth)
-        image = image.scaledToWidth(maxWidth, Qt::SmoothTransformation);
+        return QString();
+    const QSize bounds(maxWidth > 0 ? maxWidth : image.width(), maxHeight > 0 ? maxHeight : image.height());
+    if (image.width() > bounds.width() || image.height() > bounds.height())
+        image = image.scaled(bounds, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     if (image.hasAlphaChannel()) {
         // JPEG has no transparency: see-through parts become white.
         QImage flat(image.size(), QImage::Format_RGB32);

@@ -11,7 +11,8 @@
 /// (turned upright by its orientation tag), scaled down to `maxWidth` when
 /// wider, and written anew as JPEG at `quality` into the app's cache, under
 /// its own name with a ".jpg" ending and a random part. A file that is not a
-/// picture the app can read is passed on as it is, for the service to judge.
+/// picture the app can read (an empty file, a text named ".png") is left
+/// out, with `notPictureText` shown: nothing of it is sent.
 class ImagePicker : public QObject
 {
     Q_OBJECT
@@ -23,6 +24,7 @@ class ImagePicker : public QObject
 public:
     static constexpr int defaultMaxWidth = 1280;
     static constexpr int defaultQuality = 75;
+    static constexpr auto notPictureText = "File yang dipilih bukan gambar. Pilih file gambar seperti JPG atau PNG.";
 
     explicit ImagePicker(QObject *parent = nullptr);
 
@@ -32,13 +34,17 @@ public:
     void setQuality(int quality);
     QUrl picturesFolder() const;
 
-    /// The files to send for the picked ones, in the same order.
+    /// The files to send for the picked ones, in the same order; those that
+    /// are no picture are left out, and `notPictureText` is shown.
     Q_INVOKABLE QStringList prepare(const QList<QUrl> &picked) const;
 
-    /// One picture scaled and re-encoded into `folder`; the path of the new
-    /// file, or `path` itself when it cannot be read as a picture or the
-    /// new file cannot be written.
-    static QString prepareFile(const QString &path, int maxWidth, int quality, const QString &folder);
+    /// One picture scaled and re-encoded into `folder`: at most `maxWidth`
+    /// wide and, when `maxHeight` is above 0, at most that high, its sides
+    /// kept in proportion. The path of the new file; `path` itself when the
+    /// new file cannot be written; empty when `path` cannot be read as a
+    /// picture.
+    static QString prepareFile(const QString &path, int maxWidth, int quality, const QString &folder,
+                               int maxHeight = 0);
     /// The cache folder the prepared files go to; files older than a day
     /// are removed from it as new ones are made.
     static QString cacheFolder();

@@ -168,19 +168,11 @@ Item {
             orientation: ListView.Horizontal
             spacing: 8
             clip: true
-            currentIndex: -1
             model: pane.feedbackList.summaryChips
 
-            // A chip's close button picks it up through the current index.
-            onCurrentIndexChanged: {
-                if (currentIndex < 0)
-                    return
-                const key = pane.feedbackList.summaryChips[currentIndex].key
-                currentIndex = -1
-                pane.feedbackList.removeFilter(key)
+            delegate: GroupSummaryChip {
+                onRemoveRequested: (key) => pane.feedbackList.removeFilter(key)
             }
-
-            delegate: GroupSummaryChip {}
         }
 
         Item {

@@ -28,10 +28,30 @@ Item {
 
         x: bubble.mine ? bubble.width - width - 12 : 12
         y: 4
-        width: Math.min(maxWidth, Math.max(120, nameLabel.implicitWidth, contentLabel.visible ? contentLabel.implicitWidth : 0,
+        // Sized by the texts' natural widths, measured apart from the shown
+        // labels: those follow the frame's width, so reading their own
+        // widths here would size the frame by itself.
+        width: Math.min(maxWidth, Math.max(120, nameMeasure.implicitWidth, contentLabel.visible ? contentMeasure.implicitWidth : 0,
                                            imageButton.visible ? 220 : 0, timeLabel.implicitWidth) + 24)
         height: body.implicitHeight + 20
         radius: 14
+
+        Text {
+            id: nameMeasure
+
+            visible: false
+            text: nameLabel.text
+            textFormat: Text.PlainText
+            font: nameLabel.font
+        }
+        Text {
+            id: contentMeasure
+
+            visible: false
+            text: contentLabel.text
+            textFormat: Text.PlainText
+            font: contentLabel.font
+        }
         color: bubble.mine ? AppTheme.colors.primaryContainer : AppTheme.colors.surfaceContainerLow
 
         Column {

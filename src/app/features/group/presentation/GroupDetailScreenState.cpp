@@ -357,7 +357,8 @@ QCoro::Task<> GroupDetailScreenState::loadInitialData()
         co_return;
     }
     if (group.reply().status == 401) {
-        auto signingOut = handleSessionFailure();
+        const QString sentToken = token.value_or(QString());
+        auto signingOut = handleSessionFailure(sentToken);
         co_await signingOut;
         if (self)
             setLoading(false);
@@ -456,9 +457,9 @@ QCoro::Task<> GroupDetailScreenState::subscribeRealtime()
     }
 }
 
-QCoro::Task<> GroupDetailScreenState::handleSessionFailure()
+QCoro::Task<> GroupDetailScreenState::handleSessionFailure(QString sentToken)
 {
-    auto expiring = SessionManager::instance()->handleSessionExpired();
+    auto expiring = SessionManager::instance()->handleUnauthorized(sentToken);
     co_await expiring;
 }
 

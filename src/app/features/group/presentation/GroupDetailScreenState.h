@@ -164,7 +164,8 @@ private:
     QCoro::Task<> loadInitialData();
     QCoro::Task<> subscribeRealtime();
     QCoro::Task<> openReadingEntry(int entryIndex);
-    QCoro::Task<> handleSessionFailure();
+    // A 401 to a request sent with `sentToken`.
+    QCoro::Task<> handleSessionFailure(QString sentToken);
     void applyHistoryPage(const QVariantMap &reply);
 
     QString m_groupId;

@@ -186,19 +186,11 @@ Item {
             orientation: ListView.Horizontal
             spacing: 8
             clip: true
-            currentIndex: -1
             model: pane.groupList.summaryChips
 
-            // A chip's close button picks it up through the current index.
-            onCurrentIndexChanged: {
-                if (currentIndex < 0)
-                    return
-                const key = pane.groupList.summaryChips[currentIndex].key
-                currentIndex = -1
-                pane.groupList.removeFilter(key)
+            delegate: GroupSummaryChip {
+                onRemoveRequested: (key) => pane.groupList.removeFilter(key)
             }
-
-            delegate: GroupSummaryChip {}
         }
 
         Item {

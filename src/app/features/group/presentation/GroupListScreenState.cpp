@@ -197,7 +197,8 @@ QCoro::Task<> GroupListScreenState::loadGroups()
         co_return;
     case EntryListReply::Outcome::SessionExpired: {
         setLoading(false);
-        auto expiring = SessionManager::instance()->handleSessionExpired();
+        const QString sentToken = token.value_or(QString());
+        auto expiring = SessionManager::instance()->handleUnauthorized(sentToken);
         co_await expiring;
         co_return;
     }
@@ -381,7 +382,8 @@ QCoro::Task<> GroupListScreenState::createGroup(QString name, QString descriptio
         co_return;
     }
     if (reply.status == 401) {
-        auto expiring = SessionManager::instance()->handleSessionExpired();
+        const QString sentToken = token.value_or(QString());
+        auto expiring = SessionManager::instance()->handleUnauthorized(sentToken);
         co_await expiring;
         co_return;
     }

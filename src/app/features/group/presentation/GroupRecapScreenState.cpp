@@ -227,7 +227,8 @@ QCoro::Task<> GroupRecapScreenState::load()
         // replaces the screens.
         m_sessionEnded = true;
         Q_EMIT busyChanged();
-        auto expiring = SessionManager::instance()->handleSessionExpired();
+        const QString sentToken = token.value_or(QString());
+        auto expiring = SessionManager::instance()->handleUnauthorized(sentToken);
         co_await expiring;
         co_return;
     }

@@ -3,13 +3,16 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Orvelia
 
-// One chip of the filters in force, with a close button that removes that
-// filter. `modelData` carries "key" and "label".
+// One chip of the filters in force, with a close button that asks to remove
+// that filter (`removeRequested` with its key). `modelData` carries "key" and
+// "label".
 Rectangle {
     id: chip
 
     required property var modelData
     required property int index
+
+    signal removeRequested(string key)
 
     objectName: "groupSummaryChip:" + modelData.key
     implicitWidth: chipRow.implicitWidth + 12
@@ -42,7 +45,7 @@ Rectangle {
             iconName: "close"
             iconColor: AppTheme.colors.onSecondaryContainer
             label: "Hapus filter " + chip.modelData.label
-            onClicked: chip.ListView.view.currentIndex = chip.index
+            onClicked: chip.removeRequested(chip.modelData.key)
         }
     }
 }

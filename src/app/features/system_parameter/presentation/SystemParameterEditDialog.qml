@@ -11,14 +11,15 @@ import Orvelia
 AdminDialog {
     id: dialog
 
-    property int index: -1
+    // The parameter being edited, by key.
+    property string key: ""
     property var spec: ({})
     readonly property bool multiLine: spec.kind === "text"
 
-    signal submitted(int index, string text)
+    signal submitted(string key, string text)
 
-    function ask(at, dialogSpec) {
-        index = at
+    function ask(parameterKey, dialogSpec) {
+        key = parameterKey
         spec = dialogSpec
         title = dialogSpec.title
         singleLine.text = dialogSpec.text
@@ -28,7 +29,7 @@ AdminDialog {
 
     objectName: "systemParameterEditDialog"
     onOpened: (multiLine ? multiLineField : singleLine).forceActiveFocus()
-    onAccepted: submitted(index, (multiLine ? multiLineField.text : singleLine.text).trim())
+    onAccepted: submitted(key, (multiLine ? multiLineField.text : singleLine.text).trim())
 
     ColumnLayout {
         width: dialog.availableWidth

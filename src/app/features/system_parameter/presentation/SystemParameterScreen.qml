@@ -18,8 +18,8 @@ AdaptiveScaffold {
     SystemParameterScreenState {
         id: parameters
 
-        onTimePickerRequested: (index, title, hour, minute) => timePicker.ask(index, title, hour, minute)
-        onEditDialogRequested: (index, dialog) => editDialog.ask(index, dialog)
+        onTimePickerRequested: (key, title, hour, minute) => timePicker.ask(key, title, hour, minute)
+        onEditDialogRequested: (key, dialog) => editDialog.ask(key, dialog)
     }
 
     BusyIndicator {
@@ -95,21 +95,22 @@ AdaptiveScaffold {
     TimePickerDialog {
         id: timePicker
 
-        property int index: -1
+        // The parameter asked for, by key: the list may load anew meanwhile.
+        property string key: ""
 
-        function ask(at, title, hour, minute) {
-            index = at
+        function ask(parameterKey, title, hour, minute) {
+            key = parameterKey
             helpText = title
             openAt(hour, minute)
         }
 
         parent: Overlay.overlay
-        onPicked: (hour, minute) => parameters.pickTime(index, hour, minute)
+        onPicked: (hour, minute) => parameters.pickTime(key, hour, minute)
     }
 
     SystemParameterEditDialog {
         id: editDialog
 
-        onSubmitted: (index, text) => parameters.submitText(index, text)
+        onSubmitted: (key, text) => parameters.submitText(key, text)
     }
 }

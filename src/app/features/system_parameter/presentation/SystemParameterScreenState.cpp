@@ -173,6 +173,15 @@ std::optional<QJsonValue> SystemParameterScreenState::valueFromText(const System
     return QJsonValue(number);
 }
 
+std::optional<SystemParameterItem> SystemParameterScreenState::itemFor(const QString &key) const
+{
+    for (const SystemParameterItem &item : m_items) {
+        if (jsonTextOr(field(item, "key"), QString()) == key)
+            return item;
+    }
+    return std::nullopt;
+}
+
 void SystemParameterScreenState::edit(int index)
 {
     if (index < 0 || index >= m_items.size())
@@ -186,29 +195,28 @@ void SystemParameterScreenState::edit(int index)
     }
     if (type == QLatin1String("time")) {
         const auto [hour, minute] = timeStart(item.value(QStringLiteral("value")));
-        Q_EMIT timePickerRequested(index, labelOf(item), hour, minute);
+        Q_EMIT timePickerRequested(key, labelOf(item), hour, minute);
         return;
     }
-    Q_EMIT editDialogRequested(index, dialogFor(item));
+    Q_EMIT editDialogRequested(key, dialogFor(item));
 }
 
-void SystemParameterScreenState::pickTime(int index, int hour, int minute)
+void SystemParameterScreenState::pickTime(const QString &key, int hour, int minute)
 {
-    if (index < 0 || index >= m_items.size())
+    if (!itemFor(key))
         return;
-    const QString key = jsonTextOr(field(m_items.at(index), "key"), QString());
     save(key, QJsonValue(ClockTime { hour, minute }.clamped().text()));
 }
 
-void SystemParameterScreenState::submitText(int index, const QString &text)
+void SystemParameterScreenState::submitText(const QString &key, const QString &text)
 {
-    if (index < 0 || index >= m_items.size())
+    const std::optional<SystemParameterItem> item = itemFor(key);
+    if (!item)
         return;
-    const SystemParameterItem item = m_items.at(index);
-    const std::optional<QJsonValue> value = valueFromText(item, text);
+    const std::optional<QJsonValue> value = valueFromText(*item, text);
     if (!value)
         return;
-    save(jsonTextOr(field(item, "key"), QString()), *value);
+    save(key, *value);
 }
 
 QCoro::Task<> SystemParameterScreenState::save(QString key, QJsonValue value)

@@ -37,10 +37,12 @@ public:
     /// flipped at once; a time asks for `timePickerRequested`; the other
     /// types ask for `editDialogRequested`.
     Q_INVOKABLE void edit(int index);
-    /// The time picker confirmed `hour`:`minute` for the parameter at `index`.
-    Q_INVOKABLE void pickTime(int index, int hour, int minute);
-    /// The edit dialog's "Simpan" with the field's text for the parameter at `index`.
-    Q_INVOKABLE void submitText(int index, const QString &text);
+    /// The time picker confirmed `hour`:`minute` for the parameter `key`.
+    /// Dialogs go by key, never by place: the list may have loaded anew
+    /// while one was open. A key no longer listed saves nothing.
+    Q_INVOKABLE void pickTime(const QString &key, int hour, int minute);
+    /// The edit dialog's "Simpan" with the field's text for the parameter `key`.
+    Q_INVOKABLE void submitText(const QString &key, const QString &text);
 
     /// The short value of a card.
     static QString displayValue(const SystemParameterItem &item);
@@ -60,12 +62,14 @@ public:
 
 Q_SIGNALS:
     void itemsChanged();
-    void timePickerRequested(int index, const QString &title, int hour, int minute);
-    void editDialogRequested(int index, const QVariantMap &dialog);
+    void timePickerRequested(const QString &key, const QString &title, int hour, int minute);
+    void editDialogRequested(const QString &key, const QVariantMap &dialog);
 
 protected:
     QCoro::Task<> load() override;
 
 private:
+    std::optional<SystemParameterItem> itemFor(const QString &key) const;
+
     QList<SystemParameterItem> m_items;
 };

@@ -75,6 +75,8 @@ void OnboardingOptionState::setShown(bool shown)
     if (m_shown == shown)
         return;
     m_shown = shown;
+    if (!shown)
+        ++m_showing;
     Q_EMIT shownChanged();
 }
 
@@ -122,14 +124,16 @@ QCoro::Task<> OnboardingOptionState::runOpen()
     if (!type || !tutorials)
         co_return;
     QPointer<OnboardingOptionState> self(this);
+    const quint64 showing = m_showing;
     setBusy(true);
     auto ensuring = tutorials->ensure(*type);
     const std::optional<QString> file = co_await ensuring;
     if (!self)
         co_return;
     self->setBusy(false);
-    // The dialog was closed meanwhile: the file is not opened.
-    if (!self->m_shown)
+    // The dialog was closed meanwhile, and maybe opened again: the file is
+    // not opened, only a choice made while the dialog is shown opens one.
+    if (!self->m_shown || self->m_showing != showing)
         co_return;
     if (!file) {
         ScreenMessages::plain(QString::fromUtf8(unavailableText));

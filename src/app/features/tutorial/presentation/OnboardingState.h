@@ -93,4 +93,7 @@ private:
     QString m_type;
     bool m_busy = false;
     bool m_shown = true;
+    // Counts the times the option was hidden: a download started before
+    // the last one opens nothing.
+    quint64 m_showing = 0;
 };

@@ -129,7 +129,8 @@ QCoro::Task<> AdminUserManagementScreenState::load()
     if (result.isError()) {
         failure = transportFailureText(result.error());
     } else if (result.reply().status == 401) {
-        auto ending = SessionManager::instance()->handleSessionExpired();
+        const QString sentToken = token.value_or(QString());
+        auto ending = SessionManager::instance()->handleUnauthorized(sentToken);
         co_await ending;
         co_return;
     } else {
@@ -176,7 +177,8 @@ QCoro::Task<bool> AdminUserManagementScreenState::updateUser(QString id, JsonBod
         }
         co_return true;
     } else if (result.reply().status == 401) {
-        auto ending = SessionManager::instance()->handleSessionExpired();
+        const QString sentToken = token.value_or(QString());
+        auto ending = SessionManager::instance()->handleUnauthorized(sentToken);
         co_await ending;
         co_return true;
     } else {

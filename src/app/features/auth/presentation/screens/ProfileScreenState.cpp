@@ -5,6 +5,7 @@
 #include "core/utils/AppScope.h"
 #include "core/utils/PhoneFormatter.h"
 #include "core/widgets/AppSessionActions.h"
+#include "core/widgets/ImagePicker.h"
 #include "core/widgets/ScreenMessages.h"
 #include "core/widgets/SnackBarHost.h"
 #include "features/auth/data/AccountCall.h"
@@ -241,9 +242,17 @@ QCoro::Task<> ProfileScreenState::changePicture(QString filePath)
     AuthNotifier *auth = authNotifier();
     if (m_busy || !auth)
         co_return;
+    // What is sent is a scaled copy read from the picture; a file that is
+    // no picture is refused here, before anything is sent.
+    const QString prepared
+            = ImagePicker::prepareFile(filePath, pictureMaxSide, pictureQuality, ImagePicker::cacheFolder(), pictureMaxSide);
+    if (prepared.isEmpty()) {
+        ScreenMessages::error(QString::fromUtf8(ImagePicker::notPictureText));
+        co_return;
+    }
     QPointer<ProfileScreenState> self(this);
     setBusy(true);
-    auto uploading = auth->uploadProfilePicture(filePath);
+    auto uploading = auth->uploadProfilePicture(prepared);
     const bool uploaded = co_await uploading;
     if (!self)
         co_return;

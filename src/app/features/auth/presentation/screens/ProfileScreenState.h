@@ -32,6 +32,10 @@ public:
     static constexpr auto noPhone = "-";
     static constexpr auto confirmationWord = "HAPUS";
     static constexpr auto deletedNotice = "Akun Anda telah dihapus.";
+    /// The picture sent is a copy at most this many pixels on its longer
+    /// side, written as JPEG at this quality.
+    static constexpr int pictureMaxSide = 1000;
+    static constexpr int pictureQuality = 85;
 
     explicit ProfileScreenState(QObject *parent = nullptr);
 

@@ -127,11 +127,16 @@ QCoro::Task<> NotificationSettingsCardState::load()
     if (!self)
         co_return;
     if (result.status() == 401) {
-        // The session ends; the card keeps its spinner meanwhile.
+        // The session ends; the card keeps its spinner meanwhile. A late
+        // answer to an earlier session's request ends nothing: the card then
+        // stops loading as after any other failed load.
+        bool ended = false;
         if (SessionManager *sessions = SessionManager::instance()) {
             auto ending = sessions->handleUnauthorized(token);
-            co_await ending;
+            ended = co_await ending;
         }
+        if (self && !ended)
+            setLoading(false);
         co_return;
     }
     if (const std::optional<Settings> loaded = settingsOf(result))
@@ -158,11 +163,14 @@ QCoro::Task<> NotificationSettingsCardState::save(QJsonObject body)
     if (!self)
         co_return;
     if (result.status() == 401) {
-        setSaving(false);
+        // As for the load: the ring turns while the session ends.
+        bool ended = false;
         if (SessionManager *sessions = SessionManager::instance()) {
             auto ending = sessions->handleUnauthorized(token);
-            co_await ending;
+            ended = co_await ending;
         }
+        if (self && !ended)
+            setSaving(false);
         co_return;
     }
     const std::optional<Settings> saved = settingsOf(result);

@@ -216,7 +216,8 @@ QCoro::Task<> GroupMemberActions::send(QByteArray method, QString path, JsonBody
         co_return;
     const GroupActionReply answer = GroupActionReply::read(result, failureText);
     if (answer.unauthorized) {
-        auto expiring = SessionManager::instance()->handleSessionExpired();
+        const QString sentToken = token.value_or(QString());
+        auto expiring = SessionManager::instance()->handleUnauthorized(sentToken);
         co_await expiring;
         co_return;
     }

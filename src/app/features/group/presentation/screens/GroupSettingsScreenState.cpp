@@ -488,7 +488,8 @@ QCoro::Task<> GroupSettingsScreenState::fetchGroup()
     const HttpReply &reply = result.reply();
     if (reply.status == 401) {
         // The app leaves this page for the sign-in; the spinner stays.
-        auto expiring = SessionManager::instance()->handleSessionExpired();
+        const QString sentToken = token.value_or(QString());
+        auto expiring = SessionManager::instance()->handleUnauthorized(sentToken);
         co_await expiring;
         co_return;
     }
@@ -609,7 +610,8 @@ QCoro::Task<> GroupSettingsScreenState::sendSettings()
 
     const GroupActionReply reply = GroupActionReply::read(result, QString::fromUtf8(saveFailureText));
     if (reply.unauthorized) {
-        auto expiring = SessionManager::instance()->handleSessionExpired();
+        const QString sentToken = SessionManager::bearerTokenOf(headers.value("Authorization"));
+        auto expiring = SessionManager::instance()->handleUnauthorized(sentToken);
         co_await expiring;
         if (self)
             setSaving(false);
@@ -657,7 +659,8 @@ QCoro::Task<> GroupSettingsScreenState::sendInvitePolicy(QString policy)
 
     const GroupActionReply reply = GroupActionReply::read(result, QString::fromUtf8(policyFailureText));
     if (reply.unauthorized) {
-        auto expiring = SessionManager::instance()->handleSessionExpired();
+        const QString sentToken = SessionManager::bearerTokenOf(headers.value("Authorization"));
+        auto expiring = SessionManager::instance()->handleUnauthorized(sentToken);
         co_await expiring;
         if (self)
             setChangingPolicy(false);
@@ -703,7 +706,8 @@ QCoro::Task<> GroupSettingsScreenState::sendLeave()
 
     const GroupActionReply reply = GroupActionReply::read(result, QString::fromUtf8(leaveFailureText));
     if (reply.unauthorized) {
-        auto expiring = SessionManager::instance()->handleSessionExpired();
+        const QString sentToken = SessionManager::bearerTokenOf(headers.value("Authorization"));
+        auto expiring = SessionManager::instance()->handleUnauthorized(sentToken);
         co_await expiring;
         if (self)
             setLeaving(false);

@@ -393,7 +393,8 @@ QCoro::Task<> MemberStatisticsScreenState::loadStatistics()
     if (result.isError()) {
         failure = result.error().description();
     } else if (result.reply().status == 401) {
-        auto expiring = SessionManager::instance()->handleSessionExpired();
+        const QString sentToken = token.value_or(QString());
+        auto expiring = SessionManager::instance()->handleUnauthorized(sentToken);
         co_await expiring;
         co_return;
     } else {
