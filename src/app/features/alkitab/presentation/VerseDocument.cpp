@@ -39,13 +39,25 @@ public:
 
     QList<int> run()
     {
-        m_document->setUndoRedoEnabled(false);
-        m_document->clear();
-        m_document->setDocumentMargin(0);
-        m_cursor = QTextCursor(m_document);
+        // The old text is replaced in one edit: a view showing the document
+        // sees the finished text only, never an empty one in between (which
+        // would shrink it to one line and lose its scroll position).
+        if (m_document->isUndoRedoEnabled())
+            m_document->setUndoRedoEnabled(false);
+        if (!qFuzzyIsNull(m_document->documentMargin()))
+            m_document->setDocumentMargin(0);
         QFont base(m_input.style.fontFamily);
         base.setPixelSize(pixels(m_input.style.fontSize));
-        m_document->setDefaultFont(base);
+        if (m_document->defaultFont() != base)
+            m_document->setDefaultFont(base);
+        m_cursor = QTextCursor(m_document);
+        m_cursor.beginEditBlock();
+        m_cursor.select(QTextCursor::Document);
+        m_cursor.removeSelectedText();
+        m_cursor.setBlockFormat(QTextBlockFormat());
+        m_cursor.setBlockCharFormat(QTextCharFormat());
+        m_cursor.setCharFormat(QTextCharFormat());
+        m_cursor.block().setUserState(-1);
 
         QList<int> firstBlocks;
         if (m_input.listMode) {
@@ -89,6 +101,7 @@ public:
                 }
             }
         }
+        m_cursor.endEditBlock();
         return firstBlocks;
     }
 

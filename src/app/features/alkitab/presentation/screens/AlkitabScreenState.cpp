@@ -58,8 +58,12 @@ AlkitabScreenState::AlkitabScreenState(QObject *parent)
     connect(m_reader, &AlkitabNotifier::stateChanged, this, &AlkitabScreenState::onReaderChanged);
     connect(m_archive, &ArchiveNotifier::stateChanged, this, &AlkitabScreenState::rebuildDocument);
     connect(m_settings, &ReaderSettingsNotifier::settingsChanged, this, &AlkitabScreenState::onSettingsChanged);
-    connect(m_theme, &AppTheme::colorsChanged, this, &AlkitabScreenState::rebuildDocument);
+    // The text takes the colours of the theme being changed to at once: it is
+    // laid out again once per change of theme, not on every frame of the
+    // change's animation.
+    connect(m_theme, &AppTheme::isDarkChanged, this, &AlkitabScreenState::rebuildDocument);
     m_lastReadingMode = m_settings->readingMode();
+    m_lastFont = std::make_pair(m_settings->settings().fontFamily, m_settings->fontSize());
     onReaderChanged();
 }
 
@@ -255,6 +259,13 @@ void AlkitabScreenState::onSettingsChanged()
         m_restoring = true;
     }
     m_lastReadingMode = mode;
+    // Another size or family moves every item: the one on top is brought back.
+    const std::pair<QString, double> font(m_settings->settings().fontFamily, m_settings->fontSize());
+    const bool fontChangedNow = m_lastFont && *m_lastFont != font;
+    m_lastFont = font;
+    // Asked for before the new layout, which must not move the anchor first.
+    if (fontChangedNow && !modeChanged)
+        restoreAnchor();
     rebuildDocument();
     Q_EMIT fontChanged();
     if (modeChanged) {
@@ -274,7 +285,7 @@ void AlkitabScreenState::attachDocument(QQuickTextDocument *document)
 
 QColor AlkitabScreenState::fontColor() const
 {
-    return m_settings->settings().effectiveFontColor(m_theme->colors());
+    return m_settings->settings().effectiveFontColor(m_theme->target().colorScheme);
 }
 
 void AlkitabScreenState::rebuildDocument()
@@ -299,7 +310,7 @@ void AlkitabScreenState::rebuildDocument()
     input.style.numberFamily = m_theme->bodyFontFamily();
     input.style.iconFamily = m_theme->outlinedIconFontFamily();
     input.style.markerColor = m_theme->goldOnSurface();
-    QColor fill = m_theme->brand().gold;
+    QColor fill = m_theme->target().brand.gold;
     fill.setAlphaF(0.12f);
     input.style.markerFill = fill;
 
@@ -632,7 +643,8 @@ void AlkitabScreenState::windowSituationChanged()
     Q_EMIT windowChanged();
     Q_EMIT layoutChanged();
     const QSizeF size(m_windowWidth, m_windowHeight);
-    const bool hadSize = m_lastSize.has_value();
+    // The window's first whole size is where the text starts, not a change of it.
+    const bool hadSize = m_lastSize && !m_lastSize->isEmpty();
     const bool changed = hadSize && (*m_lastSize != size || m_lastPosture != m_fold.posture);
     m_lastSize = size;
     m_lastPosture = m_fold.posture;
@@ -644,9 +656,10 @@ void AlkitabScreenState::restoreAnchor()
 {
     if (m_restoring)
         return;
-    const int index = m_anchorIndex;
     m_restoring = true;
-    afterFrame([this, index] { jumpToAnchor(index, true); });
+    // The anchor of the moment of the jump: a scroll to a target verse asked
+    // for meanwhile has made its verse the anchor and is not undone.
+    afterFrame([this] { jumpToAnchor(m_anchorIndex, true); });
 }
 
 void AlkitabScreenState::setBodyOrigin(double x, double y)
@@ -717,12 +730,14 @@ void AlkitabScreenState::viewportMoved(double top, double height)
         return;
     // A new text width moved the items, not the reader: bring the kept item back.
     const double width = m_document->textWidth();
-    if (m_trackedWidth && !qFuzzyCompare(*m_trackedWidth, width)) {
+    if (width > 0 && m_trackedWidth && !qFuzzyCompare(*m_trackedWidth, width)) {
         m_trackedWidth = width;
         restoreAnchor();
         return;
     }
-    m_trackedWidth = width;
+    // The text's first width is its first layout, not a change of it.
+    if (width > 0)
+        m_trackedWidth = width;
     if (m_restoring)
         return;
     // The first item whose bottom lies below the top edge and whose top lies
@@ -753,7 +768,7 @@ void AlkitabScreenState::jumpToAnchor(int index, bool settle)
     Q_EMIT scrollRequested(clamped, false);
     if (settle) {
         // Once more after the new layout has settled.
-        afterFrame([this, index] { jumpToAnchor(index, false); });
+        afterFrame([this] { jumpToAnchor(m_anchorIndex, false); });
         return;
     }
     m_restoring = false;

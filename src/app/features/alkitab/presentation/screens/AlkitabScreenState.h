@@ -222,6 +222,7 @@ private:
     std::optional<int> m_lastBookId;
     std::optional<QString> m_lastChapter;
     std::optional<QString> m_lastReadingMode;
+    std::optional<std::pair<QString, double>> m_lastFont;
     QList<int> m_itemBlocks;
     double m_windowWidth = 0;
     double m_windowHeight = 0;

@@ -122,7 +122,10 @@ VerseViewState::VerseViewState(QObject *parent)
     connect(m_selectionActions, &VerseSelectionActions::done, this, &VerseViewState::clearSelection);
     connect(m_archive, &ArchiveNotifier::stateChanged, this, &VerseViewState::rebuildDocument);
     connect(m_settings, &ReaderSettingsNotifier::settingsChanged, this, &VerseViewState::rebuildDocument);
-    connect(m_theme, &AppTheme::colorsChanged, this, &VerseViewState::rebuildDocument);
+    // The text takes the colours of the theme being changed to at once: it is
+    // laid out again once per change of theme, not on every frame of the
+    // change's animation.
+    connect(m_theme, &AppTheme::isDarkChanged, this, &VerseViewState::rebuildDocument);
 }
 
 VerseViewState::~VerseViewState() = default;
@@ -243,7 +246,7 @@ bool VerseViewState::listMode() const
 
 QColor VerseViewState::fontColor() const
 {
-    return m_settings->settings().effectiveFontColor(m_theme->colors());
+    return m_settings->settings().effectiveFontColor(m_theme->target().colorScheme);
 }
 
 bool VerseViewState::isSelected(const ScriptureVerse &verse) const
@@ -275,13 +278,13 @@ void VerseViewState::rebuildDocument()
         input.chapterHeading = [names](const ScriptureVerse &v) { return chapterHeadingFor(v, names); };
         input.showReferences = false;
         const ReaderSettings &settings = m_settings->settings();
-        input.style.fontFamily = settings.fontFamily;
+        input.style.fontFamily = m_settings->fontFamily();
         input.style.fontSize = settings.fontSize;
         input.style.fontColor = fontColor();
         input.style.numberFamily = m_theme->bodyFontFamily();
         input.style.headingFamily = m_theme->titleFontFamily();
-        input.style.headingColor = m_theme->colors().primary;
-        input.style.selectionColor = m_theme->colors().onSurfaceVariant;
+        input.style.headingColor = m_theme->target().colorScheme.primary;
+        input.style.selectionColor = m_theme->target().colorScheme.onSurfaceVariant;
         VerseDocument::build(m_document, input);
     }
     Q_EMIT documentChanged();
