@@ -106,6 +106,8 @@ private Q_SLOTS:
     void anchorFollowsTheVerseAcrossModes_data();
     void anchorFollowsTheVerseAcrossModes();
     void documentCarriesLinksFormatsAndPlainText();
+    void wheelMovesTheTextAtOnce_data();
+    void wheelMovesTheTextAtOnce();
     void bookSplit_data();
     void bookSplit();
     void tabletopSplit();
@@ -293,6 +295,33 @@ void TestReaderText::documentCarriesLinksFormatsAndPlainText()
         QVERIFY(block.userState() >= 0 && block.userState() < 5);
     QCOMPARE(document.findBlockByNumber(listItems[3]).text(), QStringLiteral("B"));
     QCOMPARE(document.findBlockByNumber(listItems[3] + 1).userState(), 3);
+}
+
+void TestReaderText::wheelMovesTheTextAtOnce_data()
+{
+    QTest::addColumn<double>("contentY");
+    QTest::addColumn<double>("contentHeight");
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<double>("pixels");
+    QTest::addColumn<double>("expected");
+    // A view 500 high, lines 25 apart.
+    QTest::newRow("a notch down: three lines") << 100.0 << 3000.0 << -120.0 << 0.0 << 175.0;
+    QTest::newRow("a notch up") << 100.0 << 3000.0 << 120.0 << 0.0 << 25.0;
+    QTest::newRow("half a notch (a fine wheel), on a whole pixel") << 100.0 << 3000.0 << -60.0 << 0.0 << 138.0;
+    QTest::newRow("a touchpad's pixels win") << 100.0 << 3000.0 << -120.0 << -12.0 << 112.0;
+    QTest::newRow("not above the top") << 30.0 << 3000.0 << 240.0 << 0.0 << 0.0;
+    QTest::newRow("not below the end") << 2450.0 << 3000.0 << -240.0 << 0.0 << 2500.0;
+    QTest::newRow("a text shorter than the view") << 0.0 << 300.0 << -120.0 << 0.0 << 0.0;
+}
+
+void TestReaderText::wheelMovesTheTextAtOnce()
+{
+    QFETCH(double, contentY);
+    QFETCH(double, contentHeight);
+    QFETCH(double, angle);
+    QFETCH(double, pixels);
+    QFETCH(double, expected);
+    QCOMPARE(ReaderText::wheelScrolled(contentY, contentHeight, 500, 25, angle, pixels), expected);
 }
 
 void TestReaderText::bookSplit_data()

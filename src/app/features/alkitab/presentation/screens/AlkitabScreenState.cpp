@@ -714,6 +714,24 @@ void AlkitabScreenState::setAnchorIndex(int index)
     Q_EMIT anchorChanged();
 }
 
+double AlkitabScreenState::textSideSpace(double width, double fontSize)
+{
+    return ReaderText::textSideSpace(width, fontSize);
+}
+
+double AlkitabScreenState::wheelScrolled(double contentY, double contentHeight, double viewHeight, double angleDelta,
+                                         double pixelDelta) const
+{
+    // The verses' lines are 1.6 times the font size apart.
+    return ReaderText::wheelScrolled(contentY, contentHeight, viewHeight, 1.6 * m_settings->fontSize(), angleDelta,
+                                     pixelDelta);
+}
+
+double AlkitabScreenState::fontSize() const
+{
+    return m_settings->fontSize();
+}
+
 double AlkitabScreenState::itemTop(int index) const
 {
     if (!m_document || index < 0 || index >= m_itemBlocks.size())

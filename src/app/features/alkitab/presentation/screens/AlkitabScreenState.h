@@ -153,6 +153,19 @@ public:
     /// The band a verse's text covers, in text coordinates, across the
     /// text's width; empty when the verse is not shown.
     Q_INVOKABLE QRectF verseBounds(const QString &verse) const;
+    /// The dashed underlines of the selected verses, in text coordinates
+    /// ({x, y, width, color} each).
+    Q_INVOKABLE QVariantList selectionUnderlines() const;
+
+    /// The space left and right of the text in a view `width` wide at font
+    /// size `fontSize`: the lines keep to a comfortable column, centred in a
+    /// wide view.
+    Q_INVOKABLE static double textSideSpace(double width, double fontSize);
+    /// Where the wheel takes the text (see `ReaderText::wheelScrolled`):
+    /// the text moves at once, so nothing is still moving when the next
+    /// tap comes.
+    Q_INVOKABLE double wheelScrolled(double contentY, double contentHeight, double viewHeight, double angleDelta,
+                                     double pixelDelta) const;
 
     /// Top of an item in text coordinates; -1 when there is no such item.
     Q_INVOKABLE double itemTop(int index) const;

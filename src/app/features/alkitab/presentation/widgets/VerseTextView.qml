@@ -54,6 +54,22 @@ Flickable {
             reader.viewportMoved(contentY - verseText.topPadding, height)
     }
 
+    onBottomInsetChanged: focusRefresh.restart()
+
+    // The wheel moves the text itself, at once: a flick the wheel started
+    // would still hold the view when the next tap comes and swallow it.
+    WheelHandler {
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        onWheel: event => {
+            if (!view.reader)
+                return
+            scroller.stop()
+            view.contentY = view.reader.wheelScrolled(view.contentY, view.contentHeight, view.height,
+                                                      event.angleDelta.y, event.pixelDelta.y)
+            event.accepted = true
+        }
+    }
+
     ScrollBar.vertical: ScrollBar {}
 
     // A new layout of the text starts without a text selection.

@@ -85,6 +85,17 @@ Item {
 
         ScrollBar.vertical: ScrollBar {}
 
+        // The wheel moves the text itself, at once: a flick the wheel
+        // started would still hold the view when the next tap comes.
+        WheelHandler {
+            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+            onWheel: event => {
+                flow.contentY = viewState.wheelScrolled(flow.contentY, flow.contentHeight, flow.height,
+                                                        event.angleDelta.y, event.pixelDelta.y)
+                event.accepted = true
+            }
+        }
+
         TextEdit {
             id: verseText
 

@@ -293,6 +293,26 @@ void VerseViewState::rebuildDocument()
 
 // ---- taps and the keyboard ----------------------------------------------------
 
+QVariantList VerseViewState::selectionUnderlines() const
+{
+    QVariantList lines;
+    for (const VerseDocument::Underline &underline : VerseDocument::selectionUnderlines(m_document)) {
+        lines.append(QVariantMap { { QStringLiteral("x"), underline.x },
+                                   { QStringLiteral("y"), underline.y },
+                                   { QStringLiteral("width"), underline.width },
+                                   { QStringLiteral("color"), underline.color } });
+    }
+    return lines;
+}
+
+double VerseViewState::wheelScrolled(double contentY, double contentHeight, double viewHeight, double angleDelta,
+                                     double pixelDelta) const
+{
+    // The verses' lines are 1.6 times the font size apart.
+    return ReaderText::wheelScrolled(contentY, contentHeight, viewHeight, 1.6 * m_settings->fontSize(), angleDelta,
+                                     pixelDelta);
+}
+
 QString VerseViewState::linkAt(double x, double y) const
 {
     if (!m_document)
