@@ -22,8 +22,10 @@
 #include <QuickItems.h>
 #include <QtQuickTest/quicktest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QDir>
+#include <QFontInfo>
 #include <QFont>
 #include <QImage>
 #include <QGuiApplication>

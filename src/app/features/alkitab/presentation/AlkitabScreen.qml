@@ -78,6 +78,8 @@ AdaptiveScaffold {
     ReferenceDialog {
         id: referenceDialog
 
+        textFamily: readerState.referenceFontFamily
+
         function show(verse) {
             place = readerState.referencePlace(verse)
             referenceText = readerState.referenceText(verse)

@@ -2,6 +2,7 @@
 
 #include "core/services/AppNavigator.h"
 #include "core/services/ShareService.h"
+#include "core/theme/AppFonts.h"
 #include "core/theme/AppTheme.h"
 #include "core/utils/AppScope.h"
 #include "core/widgets/SnackBarHost.h"
@@ -304,7 +305,7 @@ void AlkitabScreenState::rebuildDocument()
         return ReaderText::highlightColor(highlights, bookId, chapter, verse);
     };
     const ReaderSettings &settings = m_settings->settings();
-    input.style.fontFamily = settings.fontFamily;
+    input.style.fontFamily = m_settings->fontFamily();
     input.style.fontSize = settings.fontSize;
     input.style.fontColor = fontColor();
     input.style.numberFamily = m_theme->bodyFontFamily();
@@ -477,6 +478,11 @@ QString AlkitabScreenState::referencePlace(const QString &verse) const
             return v.abbr + QLatin1Char(' ') + v.chapter + QLatin1Char(':') + v.verse;
     }
     return QString();
+}
+
+QString AlkitabScreenState::referenceFontFamily()
+{
+    return AppFonts::use(QStringLiteral("Merriweather"));
 }
 
 QString AlkitabScreenState::referenceText(const QString &verse) const

@@ -68,6 +68,8 @@ class AlkitabScreenState : public ScreenState
     // The verse the keyboard stands on and what a screen reader says of it.
     Q_PROPERTY(QString focusVerse READ focusVerse NOTIFY focusVerseChanged)
     Q_PROPERTY(QString focusVerseLabel READ focusVerseLabel NOTIFY focusVerseChanged)
+    // The family of the cross-reference text, made ready for use.
+    Q_PROPERTY(QString referenceFontFamily READ referenceFontFamily CONSTANT)
 public:
     static constexpr double minimumSliderSize = 12;
     static constexpr double maximumSliderSize = 32;
@@ -112,10 +114,12 @@ public:
     int anchorIndex() const { return m_anchorIndex; }
     int itemCount() const { return int(m_itemBlocks.size()); }
     double fontSliderValue() const;
+    double fontSize() const;
     QString fontSizeLabel() const;
     QColor fontColor() const;
     QString focusVerse() const { return m_focusVerse; }
     QString focusVerseLabel() const;
+    static QString referenceFontFamily();
 
     /// The text element's document: the chapter is laid out in it.
     Q_INVOKABLE void attachDocument(QQuickTextDocument *document);
