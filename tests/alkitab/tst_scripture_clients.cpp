@@ -377,6 +377,17 @@ void TestScriptureClients::noteIdIsOnePathSegment()
     ArchiveRemoteDataSource archive;
     QVERIFY(outcomeOfVoid(archive.deleteNote(QStringLiteral("a/b?c d"))).value);
     QCOMPARE(requestLine, QByteArray("DELETE /api/v1/user/notes/a%2Fb%3Fc%20d HTTP/1.1"));
+
+    // Ids that a URL would resolve into another path are never sent.
+    for (const QString &id : { QStringLiteral(".."), QStringLiteral("."), QString() }) {
+        requestLine.clear();
+        const ClientOutcome<bool> removal = outcomeOfVoid(archive.deleteNote(id));
+        QCOMPARE(removal.failure, std::optional<QString>(QStringLiteral("Terjadi kesalahan menghapus catatan.")));
+        QVERIFY2(requestLine.isEmpty(), requestLine.constData());
+    }
+    // Nothing was on its way either: the next request is the first one seen.
+    QVERIFY(outcomeOfVoid(archive.deleteNote(QStringLiteral("%2E%2E"))).value);
+    QTRY_COMPARE(requestLine, QByteArray("DELETE /api/v1/user/notes/%252E%252E HTTP/1.1"));
 }
 
 void TestScriptureClients::tokenDecidesTheHeader_data()
