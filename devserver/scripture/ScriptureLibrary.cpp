@@ -121,6 +121,26 @@ QString withoutNotes(const QString &raw)
     return result;
 }
 
+/// Where a quotation's end tag is followed straight by the next word
+/// ("new.”</q>He said"), a space keeps the two apart.
+QString withSpaceAfterQuotes(const QString &raw)
+{
+    static const QLatin1String quoteEnd("</q>");
+    if (!raw.contains(quoteEnd))
+        return raw;
+    QString result;
+    qsizetype last = 0;
+    for (qsizetype at = raw.indexOf(quoteEnd); at >= 0; at = raw.indexOf(quoteEnd, at + quoteEnd.size())) {
+        const qsizetype end = at + quoteEnd.size();
+        result += QStringView(raw).mid(last, end - last);
+        if (visibleNeighbour(raw, end, +1).isLetterOrNumber())
+            result += u' ';
+        last = end;
+    }
+    result += QStringView(raw).mid(last);
+    return result;
+}
+
 QString crossReferences(const QString &raw)
 {
     static const QRegularExpression note(QStringLiteral("<note\\b[^>]*type=\"crossReference\"[^>]*>(.*?)</note>"),
@@ -324,7 +344,8 @@ ScriptureLibrary::Verse ScriptureLibrary::readVerse(Module &module, const Book &
     QStringList titles;
     auto titleMatches = title.globalMatch(raw);
     while (titleMatches.hasNext()) {
-        const QString text = stripTags(titleMatches.next().captured(1));
+        // A heading's footnote is no part of the heading.
+        const QString text = stripTags(withoutNotes(titleMatches.next().captured(1)));
         if (!text.isEmpty())
             titles.append(text);
     }
@@ -334,7 +355,7 @@ ScriptureLibrary::Verse ScriptureLibrary::readVerse(Module &module, const Book &
     if (!references.isEmpty())
         result.reference = references;
 
-    QString markup = withoutNotes(raw);
+    QString markup = withSpaceAfterQuotes(withoutNotes(raw));
     markup.remove(title);
     const QByteArray utf8 = markup.toUtf8();
     QString text = QString::fromUtf8(module.sword->renderText(utf8.constData(), int(utf8.size())).c_str());
@@ -438,7 +459,7 @@ QList<ScriptureLibrary::Verse> ScriptureLibrary::search(int versionId, const QSt
                 for (int verse = 1; verse <= verseCount; ++verse) {
                     key->setVerse(verse);
                     entry->sword->setKey(*key);
-                    QString raw = withoutNotes(QString::fromUtf8(entry->sword->getRawEntry()));
+                    QString raw = withSpaceAfterQuotes(withoutNotes(QString::fromUtf8(entry->sword->getRawEntry())));
                     if (raw.contains(QLatin1String("<title")))
                         raw.remove(title);
                     const QString text = folded(stripTags(raw));

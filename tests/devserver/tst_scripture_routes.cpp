@@ -28,6 +28,7 @@ private Q_SLOTS:
 
     void versesComeFromTheModules_data();
     void versesComeFromTheModules();
+    void headingsCarryNoNotesAndWordsStayApart();
     void versionsBooksAndChapters();
     void rangeRunsAcrossChapters();
     void searchFindsTheText();
@@ -143,6 +144,20 @@ void TestScriptureRoutes::versesComeFromTheModules()
     QCOMPARE(found[QLatin1String("is_new_paragraph")].toBool(), newParagraph);
     QCOMPARE(found[QLatin1String("chapter")].toString(), QString::number(chapter));
     QCOMPARE(found[QLatin1String("scripture_book_id")].toInt(), bookId(version, book));
+}
+
+void TestScriptureRoutes::headingsCarryNoNotesAndWordsStayApart()
+{
+    // The module puts a footnote inside this heading.
+    const QJsonObject psalm = verse(1, QStringLiteral("Psalms"), 46, 1);
+    QCOMPARE(psalm[QLatin1String("title")].toString(),
+             QStringLiteral("For the Chief Musician. By the sons of Korah. According to Alamoth."));
+    // Here a quotation's end meets the next word with no space between them.
+    const QString text = verse(1, QStringLiteral("Revelation of John"), 21, 5)[QLatin1String("text")].toString();
+    QVERIFY2(text.contains(QStringLiteral("making all things new.\u201D He said, \u201CWrite")), qPrintable(text));
+    // A verse of the same chapter without a quotation keeps its text as it is.
+    QCOMPARE(verse(1, QStringLiteral("Revelation of John"), 21, 1)[QLatin1String("text")].toString().left(9),
+             QStringLiteral("I saw a n"));
 }
 
 void TestScriptureRoutes::versionsBooksAndChapters()
