@@ -89,6 +89,8 @@ private Q_SLOTS:
 private:
     bool openReader(QSize size = QSize(900, 700));
     bool goTo(const QString &chapter);
+    /// Moves the reader to chapter `chapter` of the book named `book`.
+    bool goTo(const QString &book, const QString &chapter);
     void signIn();
     /// The item of the page on top named `name`.
     QQuickItem *item(const QString &name) const;
@@ -255,6 +257,19 @@ bool TestReaderScreen::goTo(const QString &chapter)
                         && m_scope->get<AlkitabNotifier>()->selectedChapter() == chapter;
             },
             waitMs);
+}
+
+bool TestReaderScreen::goTo(const QString &book, const QString &chapter)
+{
+    m_reader->chooseBook(int(m_reader->bookNames().indexOf(book)));
+    const bool chosen = QTest::qWaitFor(
+            [&] {
+                const AlkitabState &state = m_scope->get<AlkitabNotifier>()->state();
+                return state.selectedBook && state.selectedBook->name == book && !state.isLoadingChapters
+                        && m_reader->contentState() == QLatin1String("text");
+            },
+            waitMs);
+    return chosen && goTo(chapter);
 }
 
 void TestReaderScreen::signIn()
@@ -641,9 +656,11 @@ void TestReaderScreen::keyboardWalksAndSelectsVerses()
     for (int i = 0; i < 20; ++i)
         QTest::keyClick(m_window, Qt::Key_Down);
     QCOMPARE(m_reader->focusVerse(), verses[21].verse);
-    const QPointF markTop = mark->mapToItem(flow, QPointF(0, 0));
-    QVERIFY(markTop.y() >= 0);
-    QVERIFY(markTop.y() + mark->height() <= flow->height());
+    // In view, and above the selection bar floating over the text's bottom.
+    QQuickItem *bar = item("selectionBar");
+    QVERIFY(bar->isVisible());
+    QTRY_VERIFY(mark->mapToItem(flow, QPointF(0, 0)).y() + mark->height() <= bar->mapToItem(flow, QPointF(0, 0)).y());
+    QVERIFY(mark->mapToItem(flow, QPointF(0, 0)).y() >= 0);
 
     // The ends hold; Escape ends the selection.
     for (int i = 0; i < verses.size(); ++i)
@@ -714,8 +731,13 @@ void TestReaderScreen::highlightSignedInSendsItAndClears()
     QVERIFY(tapVerse("3"));
     QTRY_COMPARE(m_reader->selectedVerses().size(), 2);
 
-    QVERIFY(click("paletteColor:0"));
+    // The colour chosen from the keyboard: once the bar has gone, the keyboard is on the text.
+    item("paletteColor:0")->forceActiveFocus();
+    QTRY_VERIFY(item("paletteColor:0")->hasActiveFocus());
+    QTest::keyClick(m_window, Qt::Key_Space);
     QTRY_VERIFY(m_reader->selectedVerses().isEmpty());
+    QTRY_VERIFY(!item("selectionBar")->isVisible());
+    QTRY_COMPARE(m_window->activeFocusItem(), item("verseText"));
     QCOMPARE(requestLines(QStringLiteral("POST /api/v1/user/highlights")).size(), 1);
     const QList<ArchiveStore::Highlight> stored = m_server->archives().highlights(1);
     QCOMPARE(stored.size(), 1);

@@ -71,4 +71,23 @@ QString referenceLink(const QString &verse);
 /// first block.
 QList<int> build(QTextDocument *document, const Input &input);
 
+/// One dashed underline under a run of selected text, in document
+/// coordinates: from `x` for `width` along the line at `y`.
+struct Underline
+{
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    QColor color;
+};
+
+/// The underlines of the selected verses' text, one per line of text they
+/// cover; lays the document out if it is not yet.
+QList<Underline> selectionUnderlines(const QTextDocument *document);
+
+/// The text from `start` to `end` as a reader copies it: cross-reference
+/// markers (drawn as an icon word) left out, line and paragraph breaks as
+/// "\n".
+QString copiedText(const QTextDocument *document, int start, int end);
+
 } // namespace VerseDocument

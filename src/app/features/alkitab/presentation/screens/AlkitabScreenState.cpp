@@ -462,8 +462,9 @@ void AlkitabScreenState::tapAt(double x, double y)
             toggleSelection(link.mid(6));
         return;
     }
-    // In the list every part of an item is its verse's tap target.
-    if (!m_document || position < 0)
+    // In the list every part of an item is its verse's tap target; below
+    // the last item (or above the first) there is none.
+    if (!m_document || position < 0 || y < 0 || y >= m_document->documentLayout()->documentSize().height())
         return;
     const int item = m_document->findBlock(position).userState();
     const QList<ScriptureVerse> &verses = m_reader->state().verses;
@@ -541,6 +542,15 @@ void AlkitabScreenState::copySelection()
     message.text = QStringLiteral("Ayat berhasil disalin!");
     message.durationMs = copiedMessageMs;
     AppScope::current()->get<SnackBarHost>()->show(message);
+}
+
+void AlkitabScreenState::copyText(int start, int end) const
+{
+    const QString text = VerseDocument::copiedText(m_document, start, end);
+    if (text.isEmpty())
+        return;
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
 }
 
 void AlkitabScreenState::shareSelection()

@@ -141,6 +141,9 @@ public:
     Q_INVOKABLE void toggleSelection(const QString &verse);
     Q_INVOKABLE void clearSelection();
     Q_INVOKABLE void copySelection();
+    /// Copies the text marked from `start` to `end` (a text selection, not
+    /// a verse selection) without its cross-reference markers.
+    Q_INVOKABLE void copyText(int start, int end) const;
     Q_INVOKABLE void shareSelection();
     Q_INVOKABLE void writeNote();
     Q_INVOKABLE void highlight(int paletteIndex);

@@ -9,9 +9,19 @@ Flickable {
     id: view
 
     property AlkitabScreenState reader: null
+    // The height at the bottom that something floats over (the selection
+    // bar): the keyboard's verse is kept above it.
+    property real bottomInset: 0
 
-    // Brings the keyboard's verse into view and marks it.
+    // Gives the keyboard to the text.
+    function focusText() {
+        verseText.forceActiveFocus()
+    }
+
+    // Brings the keyboard's verse into view and marks it; the selected
+    // verses' underlines follow the text's layout.
     function showFocusVerse() {
+        underlines.lines = reader ? reader.selectionUnderlines() : []
         if (!reader || reader.focusVerse.length === 0) {
             focusMark.height = 0
             return
@@ -26,8 +36,8 @@ Flickable {
         scroller.stop()
         if (top < contentY)
             contentY = Math.max(0, top)
-        else if (bottom > contentY + height)
-            contentY = Math.min(Math.max(0, contentHeight - height), bottom - height)
+        else if (bottom > contentY + height - bottomInset)
+            contentY = Math.min(Math.max(0, contentHeight - height), bottom - height + bottomInset)
     }
 
     function scrollToItem(index, animated) {
@@ -132,7 +142,10 @@ Flickable {
         Keys.onPressed: event => {
             if (!view.reader)
                 return
-            if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
+            if (event.matches(StandardKey.Copy)) {
+                view.reader.copyText(verseText.selectionStart, verseText.selectionEnd)
+                event.accepted = true
+            } else if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
                 view.reader.moveFocusVerse(event.key === Qt.Key_Down ? 1 : -1)
                 event.accepted = true
             } else if ((event.key === Qt.Key_Space || event.key === Qt.Key_Return

@@ -326,8 +326,9 @@ void VerseViewState::tapAt(double x, double y)
         return;
     QAbstractTextDocumentLayout *layout = m_document->documentLayout();
     if (listMode()) {
+        // Below the last item (or above the first) no verse is tapped.
         const int position = layout->hitTest(QPointF(x, y), Qt::FuzzyHit);
-        if (position < 0)
+        if (position < 0 || y < 0 || y >= layout->documentSize().height())
             return;
         toggleVerse(m_document->findBlock(position).userState());
         return;
