@@ -1037,6 +1037,13 @@ void TestReaderScreen::highlightsAndSelectionAreDrawn()
     QTRY_VERIFY(item("selectionBar")->isVisible());
     // A tap selects a verse, not text.
     QTRY_COMPARE(item("verseText")->property("selectedText").toString(), QString());
+    // The selected verse is underlined dashed, under its own text.
+    QQuickItem *underline = nullptr;
+    QTRY_VERIFY((underline = findQuickItem(item("verseText"), QStringLiteral("selectionUnderline"))));
+    const QRectF band = m_reader->verseBounds(QStringLiteral("4"));
+    // The overlay lies at the text's origin: its lines are in text coordinates.
+    const double underlineY = underline->y() + 1;
+    QVERIFY2(underlineY > band.top() && underlineY <= band.bottom() + 1, qPrintable(QString::number(underlineY)));
     item(QStringLiteral("verseFlow"))->setProperty("contentY", 0);
 
     // The highlight's blue is on screen: the text keeps its character formats.

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
@@ -277,8 +278,37 @@ void TestReaderText::documentCarriesLinksFormatsAndPlainText()
     QVERIFY(document.toPlainText().contains(QStringLiteral("mulanya 2\u2009<b>")));
 
     const QTextCharFormat selected = formatAt(document, linkPosition(document, VerseDocument::verseLink("2")));
-    QCOMPARE(selected.underlineStyle(), QTextCharFormat::SingleUnderline);
     QVERIFY(!selected.hasProperty(QTextFormat::BackgroundBrush));
+    // The selected verse is underlined dashed, drawn over the text: its text
+    // carries no solid underline; one line runs under each of its spans
+    // (the space before its number and its words), none under the number.
+    QCOMPARE(selected.underlineStyle(), QTextCharFormat::NoUnderline);
+    document.setTextWidth(4000);
+    const QList<VerseDocument::Underline> underlines = VerseDocument::selectionUnderlines(&document);
+    QList<std::pair<double, double>> spans;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().anchorHref() != VerseDocument::verseLink("2"))
+                continue;
+            const QTextLine line = block.layout()->lineForTextPosition(it.fragment().position() - block.position());
+            const double from = line.cursorToX(it.fragment().position() - block.position());
+            const double to = line.cursorToX(it.fragment().position() + it.fragment().length() - block.position());
+            spans.append({ from, to - from });
+            const double top = document.documentLayout()->blockBoundingRect(block).top() + line.y();
+            for (const VerseDocument::Underline &underline : underlines) {
+                if (qFuzzyCompare(underline.x, from))
+                    QVERIFY(underline.y > top + line.ascent() && underline.y < top + line.height());
+            }
+        }
+    }
+    QCOMPARE(spans.size(), 2);
+    QCOMPARE(underlines.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(underlines[i].x, spans[i].first);
+        QCOMPARE(underlines[i].width, spans[i].second);
+        // The text colour at 70 %.
+        QCOMPARE(underlines[i].color.rgba(), qRgba(0x1A, 0x1A, 0x1A, 179));
+    }
     for (const char *v : { "3", "4" }) {
         const QTextCharFormat painted = formatAt(document, linkPosition(document, VerseDocument::verseLink(v)));
         QCOMPARE(painted.background().color(), pink);

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 bool startsNewChapter(const ScriptureVerse &verse, const ScriptureVerse *previous)
 {

@@ -4,11 +4,15 @@
 
 #include "core/theme/StatusColors.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace VerseDocument {
 
@@ -197,10 +201,9 @@ private:
         if (fill)
             format.setBackground(*fill);
         if (selected(verse)) {
-            // The scene graph's text draws single underlines only.
-            format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
-            format.setUnderlineColor(m_input.style.selectionColor.isValid() ? m_input.style.selectionColor
-                                                                            : withAlpha(colour, 0.7));
+            // Drawn dashed over the text by the view (see `selectionUnderlines`).
+            format.setProperty(selectedProperty, m_input.style.selectionColor.isValid() ? m_input.style.selectionColor
+                                                                                        : withAlpha(colour, 0.7));
         }
         format.setAnchor(true);
         format.setAnchorHref(verseLink(verse.verse));

@@ -15,7 +15,8 @@ class QTextDocument;
 /// Lays a chapter out in a text document as one flow: paragraphs under
 /// their headings, or one block per verse in list mode. Verse numbers are
 /// raised, highlights paint the verse's background, a selected verse is
-/// underlined, and each tappable part carries a link
+/// marked for a dashed underline (`selectionUnderlines`; the scene graph's
+/// text draws solid underlines only), and each tappable part carries a link
 /// ("verse:<n>" for the text, "xref:<n>" for the cross-reference marker).
 /// Texts are inserted as plain text: nothing in a verse or heading is ever
 /// read as markup.

@@ -442,6 +442,18 @@ QRectF AlkitabScreenState::verseBounds(const QString &verse) const
     return QRectF(0, *top, m_document->textWidth(), *bottom - *top);
 }
 
+QVariantList AlkitabScreenState::selectionUnderlines() const
+{
+    QVariantList lines;
+    for (const VerseDocument::Underline &underline : VerseDocument::selectionUnderlines(m_document)) {
+        lines.append(QVariantMap { { QStringLiteral("x"), underline.x },
+                                   { QStringLiteral("y"), underline.y },
+                                   { QStringLiteral("width"), underline.width },
+                                   { QStringLiteral("color"), underline.color } });
+    }
+    return lines;
+}
+
 QString AlkitabScreenState::linkAt(double x, double y) const
 {
     if (!m_document)

@@ -158,6 +158,13 @@ Flickable {
             }
         }
 
+        DashedUnderlines {
+            id: underlines
+
+            x: verseText.leftPadding
+            y: verseText.topPadding
+        }
+
         // The keyboard's verse, while the text has focus.
         Rectangle {
             id: focusMark

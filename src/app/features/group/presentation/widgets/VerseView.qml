@@ -21,6 +21,7 @@ Item {
 
     // Brings the keyboard's verse into view and marks it.
     function showFocusVerse() {
+        underlines.lines = viewState.selectionUnderlines()
         const band = viewState.verseBounds(viewState.focusIndex)
         if (viewState.focusIndex < 0 || band.height <= 0) {
             focusMark.height = 0
@@ -135,6 +136,13 @@ Item {
             }
 
             Component.onCompleted: viewState.attachDocument(textDocument)
+
+            DashedUnderlines {
+                id: underlines
+
+                x: verseText.leftPadding
+                y: verseText.topPadding
+            }
 
             // The keyboard's verse, while the text has focus.
             Rectangle {
