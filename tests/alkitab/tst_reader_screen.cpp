@@ -12,6 +12,7 @@
 #include "features/alkitab/presentation/providers/ArchiveNotifier.h"
 #include "features/alkitab/presentation/providers/ReaderSettingsNotifier.h"
 #include "features/alkitab/presentation/screens/AlkitabScreenState.h"
+#include "features/alkitab/presentation/screens/NoteEditorScreenState.h"
 #include "features/auth/presentation/providers/AuthNotifier.h"
 #include "features/auth/presentation/screens/SplashScreenState.h"
 #include "features/tutorial/presentation/OnboardingState.h"
@@ -787,8 +788,10 @@ void TestReaderScreen::noteEditorGetsTheSelectionAndClearsItOnReturn()
     QCOMPARE(editor->property("reference").toString(), QStringLiteral("Genesis 3:1-2"));
     QCOMPARE(editor->property("quoteText").toString(),
              QStringLiteral("1. ") + verses[0].text.trimmed() + QStringLiteral("\n2. ") + verses[1].text.trimmed());
-    QVERIFY(editor->property("note").isNull() || !editor->property("note").isValid()
-            || editor->property("note").value<QObject *>() == nullptr);
+    // A new note: the editor holds no existing one.
+    auto *editorState = editor->findChild<NoteEditorScreenState *>();
+    QVERIFY(editorState);
+    QVERIFY(!editorState->isExisting());
     QCOMPARE(editor->property("embedded").toBool(), false);
 
     // Back without saving: the selection ends and the archive is read again.
