@@ -63,6 +63,7 @@ class AlkitabScreenState : public ScreenState
     Q_PROPERTY(int itemCount READ itemCount NOTIFY documentChanged)
     // Tabletop font slider.
     Q_PROPERTY(double fontSliderValue READ fontSliderValue NOTIFY fontChanged)
+    Q_PROPERTY(double fontSize READ fontSize NOTIFY fontChanged)
     Q_PROPERTY(QString fontSizeLabel READ fontSizeLabel NOTIFY fontChanged)
     Q_PROPERTY(QColor fontColor READ fontColor NOTIFY documentChanged)
     // The verse the keyboard stands on and what a screen reader says of it.

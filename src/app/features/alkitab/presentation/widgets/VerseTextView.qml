@@ -123,8 +123,9 @@ Flickable {
         persistentSelection: false
         textFormat: TextEdit.PlainText
         wrapMode: TextEdit.Wrap
-        leftPadding: 20
-        rightPadding: 20
+        // A comfortable column of text, centred in a wide view.
+        leftPadding: view.reader ? view.reader.textSideSpace(width, view.reader.fontSize) : 20
+        rightPadding: leftPadding
         topPadding: 8
         bottomPadding: 120
         color: view.reader ? view.reader.fontColor : AppTheme.colors.onSurface
