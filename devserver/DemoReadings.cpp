@@ -40,8 +40,8 @@ std::pair<int, int> verseRange(ScriptureLibrary &scripture, const Passage &passa
 {
     for (const ScriptureLibrary::Book &book : scripture.books(1)) {
         if (book.osisName == passage.osis) {
-            return { ScriptureLibrary::verseId(1, book.place, passage.chapter, passage.firstVerse),
-                     ScriptureLibrary::verseId(1, book.place, passage.chapter, passage.lastVerse) };
+            return { ScriptureLibrary::verseId(1, book.id, passage.chapter, passage.firstVerse),
+                     ScriptureLibrary::verseId(1, book.id, passage.chapter, passage.lastVerse) };
         }
     }
     return { 0, 0 };

@@ -196,7 +196,7 @@ void registerArchiveRoutes(DevServer &server)
             validation.fail(QStringLiteral("scripture_type_id"), QStringLiteral("Versi Alkitab tidak ditemukan."));
         int chapter = 0;
         const std::optional<Book> book = bookAndChapter(body, *library, validation, &chapter);
-        if (book && knownVersion && book->versionId != *versionId)
+        if (book && knownVersion && !library->book(book->id, *versionId))
             validation.fail(QStringLiteral("book_id"), QStringLiteral("Kitab tidak ada dalam versi ini."));
         if (validation.failed())
             return validation.reply();

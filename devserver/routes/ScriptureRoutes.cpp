@@ -47,6 +47,17 @@ ApiReply invalid(const QString &field, const QString &message)
                            { { field, QJsonArray { message } } });
 }
 
+/// The version a book's chapters or verses are read in: "scripture_type_id"
+/// when given (a book has the same id in every version), else 0, the first
+/// version holding the book. Nothing for a value that is not a version id.
+std::optional<int> versionAsked(const ApiRequest &request)
+{
+    const QString given = request.query.queryItemValue(QStringLiteral("scripture_type_id"));
+    if (given.isEmpty())
+        return 0;
+    return positive(given);
+}
+
 ApiReply notFound(const QString &message)
 {
     return ApiReply::error(404, message, QStringLiteral("not_found"));
@@ -92,7 +103,11 @@ void registerScriptureRoutes(DevServer &server)
     server.route("GET", QStringLiteral("/scriptures/books/{id}/chapters"), Access::Public,
                  [library](ApiRequest &request) {
                      const std::optional<int> bookId = positive(request.param(QStringLiteral("id")));
-                     const std::optional<ScriptureLibrary::Book> book = bookId ? library->book(*bookId) : std::nullopt;
+                     const std::optional<int> versionId = versionAsked(request);
+                     if (!versionId)
+                         return invalid(QStringLiteral("scripture_type_id"), QStringLiteral("Versi Alkitab tidak valid."));
+                     const std::optional<ScriptureLibrary::Book> book
+                             = bookId ? library->book(*bookId, *versionId) : std::nullopt;
                      if (!book)
                          return notFound(QStringLiteral("Kitab tidak ditemukan."));
                      QJsonArray chapters;
@@ -108,12 +123,15 @@ void registerScriptureRoutes(DevServer &server)
         const std::optional<int> chapter = positive(request.query.queryItemValue(QStringLiteral("chapter")));
         if (!chapter)
             return invalid(QStringLiteral("chapter"), QStringLiteral("Pasal wajib diisi."));
-        const std::optional<ScriptureLibrary::Book> book = library->book(*bookId);
+        const std::optional<int> versionId = versionAsked(request);
+        if (!versionId)
+            return invalid(QStringLiteral("scripture_type_id"), QStringLiteral("Versi Alkitab tidak valid."));
+        const std::optional<ScriptureLibrary::Book> book = library->book(*bookId, *versionId);
         if (!book)
             return notFound(QStringLiteral("Kitab tidak ditemukan."));
         if (*chapter > book->chapters)
             return notFound(QStringLiteral("Pasal tidak ditemukan."));
-        return ApiReply::ok(versesJson(library->chapter(*bookId, *chapter)));
+        return ApiReply::ok(versesJson(library->chapter(*bookId, *chapter, book->versionId)));
     });
 
     server.route("GET", QStringLiteral("/scriptures/verses/range"), Access::Public, [library](ApiRequest &request) {

@@ -9,6 +9,7 @@
 #include <versificationmgr.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -25,8 +26,29 @@ const ModuleChoice moduleChoices[] = {
 };
 
 constexpr int versionFactor = 100000000;
-constexpr int placeFactor = 1000000;
+constexpr int bookFactor = 1000000;
 constexpr int chapterFactor = 1000;
+
+/// The 66 books every version holds, in their usual order: a book's id is
+/// its place here, the same in every version.
+const char *const commonBooks[] = {
+    "Gen", "Exod", "Lev", "Num", "Deut", "Josh", "Judg", "Ruth", "1Sam", "2Sam", "1Kgs", "2Kgs", "1Chr", "2Chr",
+    "Ezra", "Neh", "Esth", "Job", "Ps", "Prov", "Eccl", "Song", "Isa", "Jer", "Lam", "Ezek", "Dan", "Hos", "Joel",
+    "Amos", "Obad", "Jonah", "Mic", "Nah", "Hab", "Zeph", "Hag", "Zech", "Mal", "Matt", "Mark", "Luke", "John",
+    "Acts", "Rom", "1Cor", "2Cor", "Gal", "Eph", "Phil", "Col", "1Thess", "2Thess", "1Tim", "2Tim", "Titus", "Phlm",
+    "Heb", "Jas", "1Pet", "2Pet", "1John", "2John", "3John", "Jude", "Rev",
+};
+constexpr int commonBookCount = int(std::size(commonBooks));
+
+/// The id of a common book; 0 for another.
+int commonBookId(const QString &osisName)
+{
+    for (int i = 0; i < commonBookCount; ++i) {
+        if (osisName == QLatin1String(commonBooks[i]))
+            return i + 1;
+    }
+    return 0;
+}
 
 QString stripTags(const QString &markup)
 {
@@ -99,6 +121,26 @@ QString withoutNotes(const QString &raw)
     return result;
 }
 
+/// Where a quotation's end tag is followed straight by the next word
+/// ("new.”</q>He said"), a space keeps the two apart.
+QString withSpaceAfterQuotes(const QString &raw)
+{
+    static const QLatin1String quoteEnd("</q>");
+    if (!raw.contains(quoteEnd))
+        return raw;
+    QString result;
+    qsizetype last = 0;
+    for (qsizetype at = raw.indexOf(quoteEnd); at >= 0; at = raw.indexOf(quoteEnd, at + quoteEnd.size())) {
+        const qsizetype end = at + quoteEnd.size();
+        result += QStringView(raw).mid(last, end - last);
+        if (visibleNeighbour(raw, end, +1).isLetterOrNumber())
+            result += u' ';
+        last = end;
+    }
+    result += QStringView(raw).mid(last);
+    return result;
+}
+
 QString crossReferences(const QString &raw)
 {
     static const QRegularExpression note(QStringLiteral("<note\\b[^>]*type=\"crossReference\"[^>]*>(.*?)</note>"),
@@ -149,7 +191,7 @@ struct ScriptureLibrary::Module
     Version version;
     sword::SWModule *sword = nullptr;
     QList<Book> books;
-    QHash<int, QList<Verse>> chapters; // by book place × 1000 + chapter
+    QHash<int, QList<Verse>> chapters; // by book id × 1000 + chapter
 
     struct IndexEntry
     {
@@ -169,9 +211,9 @@ ScriptureLibrary::ScriptureLibrary(QString modulePath)
 
 ScriptureLibrary::~ScriptureLibrary() = default;
 
-int ScriptureLibrary::verseId(int versionId, int bookPlace, int chapter, int verse)
+int ScriptureLibrary::verseId(int versionId, int bookId, int chapter, int verse)
 {
-    return versionId * versionFactor + bookPlace * placeFactor + chapter * chapterFactor + verse;
+    return versionId * versionFactor + bookId * bookFactor + chapter * chapterFactor + verse;
 }
 
 QList<ScriptureLibrary::Version> ScriptureLibrary::versions()
@@ -221,6 +263,7 @@ ScriptureLibrary::Module *ScriptureLibrary::module(int versionId)
                         key->getVersificationSystem());
         const int oldTestament = system->getBMAX()[0];
         int place = 0;
+        int otherBooks = 0;
         for (int i = 0; i < system->getBookCount(); ++i) {
             const sword::VersificationMgr::Book *systemBook = system->getBook(i);
             const int testament = i < oldTestament ? 1 : 2;
@@ -235,8 +278,11 @@ ScriptureLibrary::Module *ScriptureLibrary::module(int versionId)
             Book book;
             book.versionId = versionId;
             book.place = place;
-            book.id = versionId * 100 + place;
             book.osisName = QString::fromUtf8(systemBook->getOSISName());
+            // Books beyond the common 66 follow them, in the module's order.
+            book.id = commonBookId(book.osisName);
+            if (book.id == 0)
+                book.id = commonBookCount + ++otherBooks;
             book.name = QString::fromUtf8(key->getBookName());
             book.abbr = QString::fromUtf8(key->getBookAbbrev());
             book.chapters = systemBook->getChapterMax();
@@ -254,13 +300,23 @@ QList<ScriptureLibrary::Book> ScriptureLibrary::books(int versionId)
     return entry ? entry->books : QList<Book>();
 }
 
-std::optional<ScriptureLibrary::Book> ScriptureLibrary::book(int bookId)
+std::optional<ScriptureLibrary::Book> ScriptureLibrary::book(int bookId, int versionId)
 {
-    Module *entry = module(bookId / 100);
-    const int place = bookId % 100;
-    if (!entry || place < 1 || place > entry->books.size())
+    if (versionId == 0) {
+        for (const Version &version : versions()) {
+            if (const std::optional<Book> found = book(bookId, version.id))
+                return found;
+        }
         return std::nullopt;
-    return entry->books.at(place - 1);
+    }
+    Module *entry = module(versionId);
+    if (!entry)
+        return std::nullopt;
+    for (const Book &candidate : std::as_const(entry->books)) {
+        if (candidate.id == bookId)
+            return candidate;
+    }
+    return std::nullopt;
 }
 
 ScriptureLibrary::Verse ScriptureLibrary::readVerse(Module &module, const Book &book, int chapter, int verse,
@@ -276,7 +332,7 @@ ScriptureLibrary::Verse ScriptureLibrary::readVerse(Module &module, const Book &
     const QString raw = QString::fromUtf8(module.sword->getRawEntry());
 
     Verse result;
-    result.id = verseId(book.versionId, book.place, chapter, verse);
+    result.id = verseId(book.versionId, book.id, chapter, verse);
     result.bookId = book.id;
     result.abbr = book.abbr;
     result.chapter = chapter;
@@ -288,7 +344,8 @@ ScriptureLibrary::Verse ScriptureLibrary::readVerse(Module &module, const Book &
     QStringList titles;
     auto titleMatches = title.globalMatch(raw);
     while (titleMatches.hasNext()) {
-        const QString text = stripTags(titleMatches.next().captured(1));
+        // A heading's footnote is no part of the heading.
+        const QString text = stripTags(withoutNotes(titleMatches.next().captured(1)));
         if (!text.isEmpty())
             titles.append(text);
     }
@@ -298,7 +355,7 @@ ScriptureLibrary::Verse ScriptureLibrary::readVerse(Module &module, const Book &
     if (!references.isEmpty())
         result.reference = references;
 
-    QString markup = withoutNotes(raw);
+    QString markup = withSpaceAfterQuotes(withoutNotes(raw));
     markup.remove(title);
     const QByteArray utf8 = markup.toUtf8();
     QString text = QString::fromUtf8(module.sword->renderText(utf8.constData(), int(utf8.size())).c_str());
@@ -313,13 +370,13 @@ ScriptureLibrary::Verse ScriptureLibrary::readVerse(Module &module, const Book &
     return result;
 }
 
-QList<ScriptureLibrary::Verse> ScriptureLibrary::chapter(int bookId, int chapterNumber)
+QList<ScriptureLibrary::Verse> ScriptureLibrary::chapter(int bookId, int chapterNumber, int versionId)
 {
-    const std::optional<Book> found = book(bookId);
+    const std::optional<Book> found = book(bookId, versionId);
     if (!found || chapterNumber < 1 || chapterNumber > found->chapters)
         return {};
     Module *entry = module(found->versionId);
-    const int cacheKey = found->place * 1000 + chapterNumber;
+    const int cacheKey = found->id * 1000 + chapterNumber;
     if (const auto cached = entry->chapters.constFind(cacheKey); cached != entry->chapters.cend())
         return *cached;
 
@@ -351,19 +408,25 @@ QList<ScriptureLibrary::Verse> ScriptureLibrary::range(int startId, int endId, i
     Module *entry = module(versionId);
     if (!entry)
         return {};
-    const int firstPlace = (startId % versionFactor) / placeFactor;
-    const int lastPlace = (endId % versionFactor) / placeFactor;
+    const int firstBook = (startId % versionFactor) / bookFactor;
+    const int lastBook = (endId % versionFactor) / bookFactor;
+    // The books of the run in id order, which is the order of their verse ids.
+    QList<Book> books;
+    for (const Book &candidate : std::as_const(entry->books)) {
+        if (candidate.id >= firstBook && candidate.id <= lastBook)
+            books.append(candidate);
+    }
+    std::sort(books.begin(), books.end(), [](const Book &a, const Book &b) { return a.id < b.id; });
     QList<Verse> verses;
-    for (int place = std::max(firstPlace, 1); place <= std::min<int>(lastPlace, int(entry->books.size())); ++place) {
-        const Book &current = entry->books.at(place - 1);
+    for (const Book &current : std::as_const(books)) {
         for (int chapterNumber = 1; chapterNumber <= current.chapters; ++chapterNumber) {
-            const int chapterStart = verseId(versionId, place, chapterNumber, 0);
-            const int chapterEnd = verseId(versionId, place, chapterNumber, chapterFactor - 1);
+            const int chapterStart = verseId(versionId, current.id, chapterNumber, 0);
+            const int chapterEnd = verseId(versionId, current.id, chapterNumber, chapterFactor - 1);
             if (chapterEnd < startId)
                 continue;
             if (chapterStart > endId)
                 break;
-            for (const Verse &verse : chapter(current.id, chapterNumber)) {
+            for (const Verse &verse : chapter(current.id, chapterNumber, versionId)) {
                 if (verse.id < startId || verse.id > endId)
                     continue;
                 if (verses.size() >= limit)
@@ -396,7 +459,7 @@ QList<ScriptureLibrary::Verse> ScriptureLibrary::search(int versionId, const QSt
                 for (int verse = 1; verse <= verseCount; ++verse) {
                     key->setVerse(verse);
                     entry->sword->setKey(*key);
-                    QString raw = withoutNotes(QString::fromUtf8(entry->sword->getRawEntry()));
+                    QString raw = withSpaceAfterQuotes(withoutNotes(QString::fromUtf8(entry->sword->getRawEntry())));
                     if (raw.contains(QLatin1String("<title")))
                         raw.remove(title);
                     const QString text = folded(stripTags(raw));

@@ -17,11 +17,12 @@ class SWModule;
 /// read until a scripture request needs it; a chapter is read once and kept.
 ///
 /// Ids: version 1 is the World English Bible, version 2 the King James
-/// Version. A book's id is the version id times 100 plus the book's place
-/// among the books the module holds (101 is Genesis of version 1). A verse's
-/// id is version × 100,000,000 + book place × 1,000,000 + chapter × 1,000 +
-/// verse, so ids grow in reading order and a run between two ids is a run
-/// of the text.
+/// Version. A book keeps one id in every version, as a scripture service
+/// numbers them: the 66 books every version holds are 1 (Genesis) to 66
+/// (Revelation); books only some versions hold (the deuterocanon) follow
+/// from 67 on, in their module's order. A verse's id is version ×
+/// 100,000,000 + book id × 1,000,000 + chapter × 1,000 + verse, so a run
+/// between two ids of one version is a run of the text in book-id order.
 class ScriptureLibrary
 {
 public:
@@ -36,6 +37,7 @@ public:
     {
         int id = 0;
         int versionId = 0;
+        /// The book's place among the books of its module, from 1.
         int place = 0;
         QString osisName;
         QString name;
@@ -66,9 +68,12 @@ public:
     /// The versions whose modules are installed, in id order.
     QList<Version> versions();
     QList<Book> books(int versionId);
-    std::optional<Book> book(int bookId);
-    /// The verses of one chapter that have text; empty for an unknown chapter.
-    QList<Verse> chapter(int bookId, int chapterNumber);
+    /// The book of that id in version `versionId`; with 0, in the first
+    /// version that holds it.
+    std::optional<Book> book(int bookId, int versionId = 0);
+    /// The verses of one chapter that have text, in version `versionId` (0:
+    /// the first version holding the book); empty for an unknown chapter.
+    QList<Verse> chapter(int bookId, int chapterNumber, int versionId = 0);
     /// The verses from `startId` to `endId` inclusive, both of one version,
     /// at most `limit`; empty when the ids do not name verses.
     QList<Verse> range(int startId, int endId, int limit);
@@ -76,7 +81,7 @@ public:
     /// typed are ignored for letters' case only), at most `limit`.
     QList<Verse> search(int versionId, const QString &query, int limit);
 
-    static int verseId(int versionId, int bookPlace, int chapter, int verse);
+    static int verseId(int versionId, int bookId, int chapter, int verse);
 
 private:
     struct Module;

@@ -29,6 +29,7 @@ private Q_SLOTS:
     void openingAHighlightEndsOnItsPlaceAndCloses();
     void openingAHistoryEntrySetsNoTarget();
     void deletingAHighlight();
+    void theTappedHighlightIsKeptThroughAReload();
     void aFailedDeletionIsReportedAndTheHighlightComesBack();
     void onlyASavingEditorReloads();
 
@@ -228,6 +229,53 @@ void TestArchiveScreen::deletingAHighlight()
     QCOMPARE(lists.highlights().size(), 1);
     QCOMPARE(lists.highlights().first().toMap().value(QStringLiteral("reference")).toString(),
              QStringLiteral("Mzm 23:5"));
+}
+
+void TestArchiveScreen::theTappedHighlightIsKeptThroughAReload()
+{
+    AlkitabNotifier *reader = m_app->startedReader();
+    const int psalms = m_app->bookId(QStringLiteral("Psalms"));
+    m_app->server->archives().saveHighlight(1, psalms, 23, { 1 }, QStringLiteral("4294947770"), QStringLiteral("Mzm 23:1"));
+    loadArchive();
+    ArchiveLists lists;
+    ArchiveScreenState page;
+    QCOMPARE(lists.highlights().size(), 1);
+    page.chooseHighlight(0);
+    QCOMPARE(page.chosenHighlightReference(), QStringLiteral("Mzm 23:1"));
+
+    // Meanwhile the reload every opening starts brings another highlight,
+    // which takes the tapped one's row.
+    m_app->server->archives().saveHighlight(1, psalms, 91, { 4 }, QStringLiteral("4290437631"), QStringLiteral("Mzm 91:4"));
+    loadArchive();
+    QCOMPARE(lists.highlights().size(), 2);
+    QVERIFY(lists.highlights().first().toMap().value(QStringLiteral("reference")).toString() == QLatin1String("Mzm 91:4")
+            || lists.highlights().last().toMap().value(QStringLiteral("reference")).toString() == QLatin1String("Mzm 91:4"));
+
+    // The confirmation names the tapped highlight, and it is the one removed.
+    QSignalSpy confirmation(&page, &ArchiveScreenState::deletionConfirmationRequested);
+    page.askToDeleteChosenHighlight();
+    QCOMPARE(confirmation.size(), 1);
+    QCOMPARE(page.chosenHighlightReference(), QStringLiteral("Mzm 23:1"));
+    QCoro::waitFor(page.deleteConfirmed());
+    const QList<ArchiveStore::Highlight> left = m_app->server->archives().highlights(1);
+    QCOMPARE(left.size(), 1);
+    QCOMPARE(left.first().reference, QStringLiteral("Mzm 91:4"));
+
+    // "Buka Ayat" opens the one tapped, whatever row it is in now.
+    loadArchive();
+    int row = -1;
+    for (int i = 0; i < lists.highlights().size(); ++i) {
+        if (lists.highlights().at(i).toMap().value(QStringLiteral("reference")).toString() == QLatin1String("Mzm 91:4"))
+            row = i;
+    }
+    QVERIFY(row >= 0);
+    page.chooseHighlight(row);
+    m_app->server->archives().saveHighlight(1, psalms, 5, { 2 }, QStringLiteral("4290437631"), QStringLiteral("Mzm 5:2"));
+    loadArchive();
+    page.openChosenHighlight();
+    QTRY_VERIFY_WITH_TIMEOUT(m_app->pops->size() == 1, ArchiveFixture::waitMs);
+    QCOMPARE(reader->state().selectedChapter, std::optional<QString>(QStringLiteral("91")));
+    QCOMPARE(reader->state().targetVerse, std::optional<QString>(QStringLiteral("4")));
 }
 
 void TestArchiveScreen::aFailedDeletionIsReportedAndTheHighlightComesBack()

@@ -2,6 +2,7 @@
 
 #include "core/config/AppEnv.h"
 #include "core/services/AppNavigator.h"
+#include "core/theme/AppTheme.h"
 #include "core/theme/ThemeModeNotifier.h"
 #include "core/utils/AppScope.h"
 #include "core/widgets/SnackBarHost.h"
@@ -11,6 +12,7 @@
 #include "features/alkitab/presentation/providers/ArchiveNotifier.h"
 #include "features/alkitab/presentation/providers/ReaderSettingsNotifier.h"
 #include "features/alkitab/presentation/screens/AlkitabScreenState.h"
+#include "features/alkitab/presentation/screens/NoteEditorScreenState.h"
 #include "features/auth/presentation/providers/AuthNotifier.h"
 #include "features/auth/presentation/screens/SplashScreenState.h"
 #include "features/tutorial/presentation/OnboardingState.h"
@@ -21,8 +23,10 @@
 #include <QuickItems.h>
 #include <QtQuickTest/quicktest.h>
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QDir>
+#include <QFontInfo>
 #include <QFont>
 #include <QImage>
 #include <QGuiApplication>
@@ -33,6 +37,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -57,6 +62,15 @@ private Q_SLOTS:
     void cleanup();
 
     void tapsSelectAndNameTheVerses();
+    void theTextStaysWhereItWasScrolled();
+    void versesAreDrawnInTheChosenFamily();
+    void wideWindowsKeepAReadingColumn();
+    void listTapBelowTheLastVerseSelectsNothing();
+    void theChapterEndsAboveTheChapterButtons();
+    void copiedTextHasNoMarkers();
+    void targetVerseOfAFreshPageIsScrolledTo();
+    void modeSegmentsReadInBothThemes_data();
+    void modeSegmentsReadInBothThemes();
     void copyAndShareKeepTheSelection();
     void keyboardWalksAndSelectsVerses();
     void highlightWithoutSignInAsksForIt();
@@ -76,6 +90,8 @@ private Q_SLOTS:
 private:
     bool openReader(QSize size = QSize(900, 700));
     bool goTo(const QString &chapter);
+    /// Moves the reader to chapter `chapter` of the book named `book`.
+    bool goTo(const QString &book, const QString &chapter);
     void signIn();
     /// The item of the page on top named `name`.
     QQuickItem *item(const QString &name) const;
@@ -84,6 +100,12 @@ private:
     bool waitForPage(const QString &name) const;
     bool click(const QString &name) const;
     bool tapVerse(const QString &verse);
+    /// Turns the mouse wheel over the text `notches` times downwards and
+    /// waits until the text has stopped.
+    bool wheelDown(int notches);
+    /// Clicks the text of a verse that is in view without scrolling; the
+    /// verse clicked, or empty when none was found.
+    QString tapVerseInView();
     QStringList requestLines(const QString &prefix) const;
     int versionOneBook(const QString &name);
 
@@ -238,6 +260,19 @@ bool TestReaderScreen::goTo(const QString &chapter)
             waitMs);
 }
 
+bool TestReaderScreen::goTo(const QString &book, const QString &chapter)
+{
+    m_reader->chooseBook(int(m_reader->bookNames().indexOf(book)));
+    const bool chosen = QTest::qWaitFor(
+            [&] {
+                const AlkitabState &state = m_scope->get<AlkitabNotifier>()->state();
+                return state.selectedBook && state.selectedBook->name == book && !state.isLoadingChapters
+                        && m_reader->contentState() == QLatin1String("text");
+            },
+            waitMs);
+    return chosen && goTo(chapter);
+}
+
 void TestReaderScreen::signIn()
 {
     auto login = m_scope->get<AuthNotifier>()->login(QStringLiteral("6281200000001"), QStringLiteral("member123"));
@@ -278,12 +313,293 @@ bool TestReaderScreen::tapVerse(const QString &verse)
     return true;
 }
 
+bool TestReaderScreen::wheelDown(int notches)
+{
+    QQuickItem *flow = item(QStringLiteral("verseFlow"));
+    if (!flow)
+        return false;
+    const QPointF centre = flow->mapToScene(QPointF(flow->width() / 2, flow->height() / 2));
+    // As a wheel under X11 may send them: a scroll that begins and goes on,
+    // and never says that it has ended.
+    for (int i = 0; i < notches; ++i) {
+        QWheelEvent wheel(centre, m_window->mapToGlobal(centre), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, i == 0 ? Qt::ScrollBegin : Qt::ScrollUpdate, false);
+        QGuiApplication::sendEvent(m_window, &wheel);
+    }
+    return QTest::qWaitFor([flow] { return !flow->property("moving").toBool(); }, waitMs);
+}
+
+QString TestReaderScreen::tapVerseInView()
+{
+    auto *text = item(QStringLiteral("verseText"));
+    auto *flow = item(QStringLiteral("verseFlow"));
+    if (!text || !flow)
+        return QString();
+    const double left = text->property("leftPadding").toDouble();
+    const double top = text->property("topPadding").toDouble();
+    // Down the middle third of the view until a point lands on a verse's text.
+    for (double y = flow->height() / 3; y < 2 * flow->height() / 3; y += 4) {
+        for (double x = 40; x < flow->width() / 2; x += 12) {
+            const QPointF inText = text->mapFromItem(flow, QPointF(x, y));
+            const QString link = m_reader->linkAt(inText.x() - left, inText.y() - top);
+            if (!link.startsWith(QLatin1String("verse:")))
+                continue;
+            QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, flow->mapToScene(QPointF(x, y)).toPoint());
+            return link.mid(6);
+        }
+    }
+    return QString();
+}
+
+void TestReaderScreen::theTextStaysWhereItWasScrolled()
+{
+    signIn();
+    QVERIFY(openReader(QSize(900, 500)));
+    QVERIFY(goTo(QStringLiteral("3")));
+    auto *flow = item(QStringLiteral("verseFlow"));
+    QVERIFY(wheelDown(4));
+    const double scrolled = flow->property("contentY").toDouble();
+    QVERIFY(scrolled > 100);
+
+    // A tap right after the wheel selects its verse; the text does not move.
+    const QString verse = tapVerseInView();
+    QVERIFY(!verse.isEmpty());
+    QTRY_COMPARE(m_reader->selectedVerses(), QStringList({ verse }));
+    QCOMPARE(flow->property("contentY").toDouble(), scrolled);
+    QVERIFY(tapVerseInView() == verse);
+    QTRY_VERIFY(m_reader->selectedVerses().isEmpty());
+    QCOMPARE(flow->property("contentY").toDouble(), scrolled);
+
+    // A reload of the archive and a new highlight redraw the text where it is.
+    ArchiveNotifier *archive = m_scope->get<ArchiveNotifier>();
+    QSignalSpy rebuilt(m_reader.data(), &AlkitabScreenState::documentChanged);
+    archive->fetchArchives();
+    QTRY_VERIFY(rebuilt.size() >= 2 && !archive->isLoading());
+    auto saving = archive->saveHighlight(versionOneBook("Genesis"), QStringLiteral("3"), QStringLiteral("4290437631"),
+                                         QStringLiteral("Genesis 3:") + verse, { verse });
+    QVERIFY(QCoro::waitFor(std::move(saving)));
+    QCOMPARE(flow->property("contentY").toDouble(), scrolled);
+
+    // A change of theme lays the text out once, not once per frame of its animation.
+    AppTheme *theme = m_scope->get<AppTheme>();
+    theme->setAnimationDuration(300);
+    rebuilt.clear();
+    QSignalSpy frames(theme, &AppTheme::colorsChanged);
+    m_scope->get<ThemeModeNotifier>()->set(theme->isDark() ? ThemeModeNotifier::Light : ThemeModeNotifier::Dark);
+    QTRY_VERIFY(frames.size() > 2 && theme->shown() == theme->target());
+    QCOMPARE(rebuilt.size(), 1);
+    QCOMPARE(flow->property("contentY").toDouble(), scrolled);
+
+    // A larger font keeps the item that was on top there.
+    const int anchor = m_reader->anchorIndex();
+    QVERIFY(anchor > 0);
+    m_reader->setFontSize(22);
+    QTRY_COMPARE(flow->property("contentY").toDouble(), m_reader->itemTop(anchor) + 8);
+    QCOMPARE(m_reader->anchorIndex(), anchor);
+}
+
+void TestReaderScreen::versesAreDrawnInTheChosenFamily()
+{
+    QVERIFY(openReader());
+    const auto familyOfVerses = [this] {
+        QTextDocument *document = m_reader->document();
+        for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+            for (auto it = block.begin(); !it.atEnd(); ++it) {
+                if (it.fragment().charFormat().anchorHref().startsWith(QLatin1String("verse:")))
+                    return QFontInfo(it.fragment().charFormat().font()).family();
+            }
+        }
+        return QString();
+    };
+    // The default family, without the settings dialog ever opened.
+    QCOMPARE(familyOfVerses(), QStringLiteral("Merriweather"));
+    ReaderSettingsNotifier *settings = m_scope->get<ReaderSettingsNotifier>();
+    ReaderSettings lora = settings->settings();
+    lora.fontFamily = QStringLiteral("Lora");
+    settings->saveSettings(lora);
+    QTRY_COMPARE(familyOfVerses(), QStringLiteral("Lora"));
+
+    // The cross-reference text of a verse.
+    QVERIFY(goTo(QStringLiteral("Matthew"), QStringLiteral("5")));
+    QTextDocument *document = m_reader->document();
+    int marker = -1;
+    for (QTextBlock block = document->begin(); block.isValid() && marker < 0; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().anchorHref().startsWith(QLatin1String("xref:"))) {
+                marker = it.fragment().position();
+                break;
+            }
+        }
+    }
+    QVERIFY(marker >= 0);
+    auto *text = item(QStringLiteral("verseText"));
+    QRectF rect;
+    QMetaObject::invokeMethod(text, "positionToRectangle", Q_RETURN_ARG(QRectF, rect), Q_ARG(int, marker + 2));
+    item(QStringLiteral("verseFlow"))->setProperty("contentY", std::max(0.0, rect.top() - 40));
+    QMetaObject::invokeMethod(text, "positionToRectangle", Q_RETURN_ARG(QRectF, rect), Q_ARG(int, marker + 2));
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, text->mapToScene(rect.center()).toPoint());
+    QQuickItem *reference = nullptr;
+    QTRY_VERIFY((reference = findQuickItem(m_window->contentItem(), QStringLiteral("referenceText"), true)));
+    QCOMPARE(QFontInfo(reference->property("font").value<QFont>()).family(), QStringLiteral("Merriweather"));
+}
+
+void TestReaderScreen::wideWindowsKeepAReadingColumn()
+{
+    QVERIFY(openReader(QSize(1600, 800)));
+    auto *text = item(QStringLiteral("verseText"));
+    auto *flow = item(QStringLiteral("verseFlow"));
+    QTextDocument *document = m_reader->document();
+    // At 16 pixels the lines are at most 640 wide, with equal space either side.
+    QTRY_VERIFY(document->textWidth() > 600 && document->textWidth() <= 640);
+    QCOMPARE(text->property("leftPadding").toDouble(), text->property("rightPadding").toDouble());
+    QCOMPARE(text->property("leftPadding").toDouble() * 2 + document->textWidth(), flow->width());
+    // A larger font widens the column with it; a narrow window keeps its margins of 20.
+    m_reader->setFontSize(20);
+    QTRY_VERIFY(document->textWidth() > 760 && document->textWidth() <= 800);
+    m_window->resize(700, 800);
+    QTRY_COMPARE(text->property("leftPadding").toDouble(), 20.0);
+    QTRY_COMPARE(document->textWidth(), flow->width() - 40);
+}
+
+void TestReaderScreen::listTapBelowTheLastVerseSelectsNothing()
+{
+    ReaderSettingsNotifier *settings = m_scope->get<ReaderSettingsNotifier>();
+    ReaderSettings list = settings->settings();
+    list.readingMode = ReaderSettings::listMode;
+    settings->saveSettings(list);
+    QVERIFY(openReader(QSize(900, 500)));
+    auto *flow = item(QStringLiteral("verseFlow"));
+    auto *text = item(QStringLiteral("verseText"));
+    flow->setProperty("contentY", flow->property("contentHeight").toDouble() - flow->height());
+    QTRY_VERIFY(m_reader->anchorIndex() > 0);
+    // Below the last verse, in the space left under it.
+    const double lastBottom = m_reader->document()->documentLayout()->documentSize().height()
+            + text->property("topPadding").toDouble();
+    const QPointF below = text->mapToScene(QPointF(flow->width() / 2, lastBottom + 40));
+    QVERIFY(flow->mapFromScene(below).y() < flow->height());
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, below.toPoint());
+    // The last verse itself is still a tap target.
+    const QPointF onLast = text->mapToScene(QPointF(flow->width() / 2, lastBottom - 10));
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier, onLast.toPoint());
+    const QList<ScriptureVerse> verses = m_scope->get<AlkitabNotifier>()->state().verses;
+    QTRY_COMPARE(m_reader->selectedVerses(), QStringList({ verses.last().verse }));
+}
+
+void TestReaderScreen::theChapterEndsAboveTheChapterButtons()
+{
+    QVERIFY(openReader(QSize(900, 500)));
+    QVERIFY(goTo(QStringLiteral("3")));
+    auto *flow = item(QStringLiteral("verseFlow"));
+    auto *text = item(QStringLiteral("verseText"));
+    QQuickItem *next = item("floatingNextButton");
+    QQuickItem *previous = item("floatingPreviousButton");
+    QTRY_VERIFY(next->isVisible() && previous->isVisible());
+    // Scrolled to its end, the last verse's text lies above both buttons.
+    flow->setProperty("contentY", flow->property("contentHeight").toDouble() - flow->height());
+    const QList<ScriptureVerse> verses = m_scope->get<AlkitabNotifier>()->state().verses;
+    const QRectF last = m_reader->verseBounds(verses.last().verse);
+    QVERIFY(last.height() > 0);
+    const double lastBottom = text->mapToItem(flow, QPointF(0, last.bottom() + text->property("topPadding").toDouble())).y();
+    QVERIFY(lastBottom < flow->height());
+    QVERIFY2(lastBottom <= next->mapToItem(flow, QPointF(0, 0)).y(), qPrintable(QString::number(lastBottom)));
+    QVERIFY(lastBottom <= previous->mapToItem(flow, QPointF(0, 0)).y());
+}
+
+void TestReaderScreen::copiedTextHasNoMarkers()
+{
+    QVERIFY(openReader());
+    QVERIFY(goTo(QStringLiteral("Matthew"), QStringLiteral("5")));
+    auto *text = item(QStringLiteral("verseText"));
+    // The chapter has cross-reference markers, drawn as an icon word.
+    QVERIFY(m_reader->document()->toPlainText().contains(QStringLiteral("bookmarks")));
+    text->forceActiveFocus();
+    QMetaObject::invokeMethod(text, "selectAll");
+    QTest::keySequence(m_window, QKeySequence::Copy);
+    QTRY_VERIFY(QGuiApplication::clipboard()->text().contains(QStringLiteral("Blessed are the poor in spirit")));
+    const QString copied = QGuiApplication::clipboard()->text();
+    QVERIFY2(!copied.contains(QStringLiteral("bookmarks")), qPrintable(copied.left(300)));
+    // Paragraphs stay apart, words keep their spaces.
+    QVERIFY(copied.contains(QLatin1Char('\n')));
+    QVERIFY(copied.contains(QStringLiteral("for theirs is the Kingdom of Heaven.")));
+}
+
+void TestReaderScreen::targetVerseOfAFreshPageIsScrolledTo()
+{
+    // The reader state is moved before the page exists, as the archive does
+    // when it is opened from elsewhere.
+    AlkitabNotifier *notifier = m_scope->get<AlkitabNotifier>();
+    QTRY_VERIFY_WITH_TIMEOUT(notifier->state().selectedChapter && !notifier->state().isLoadingVerses
+                                     && !notifier->state().verses.isEmpty(),
+                             waitMs);
+    QCoro::waitFor(notifier->selectChapter(QStringLiteral("5")));
+    notifier->setTargetVerse(QStringLiteral("20"));
+    QVERIFY(openReader(QSize(900, 500)));
+    QTRY_VERIFY_WITH_TIMEOUT(!notifier->state().targetVerse.has_value(), waitMs);
+    const int index = ReaderText::itemIndexForVerse(notifier->state().verses, ReaderSettings::paragraphMode,
+                                                    QStringLiteral("20"));
+    QVERIFY(index > 0);
+    auto *flow = item(QStringLiteral("verseFlow"));
+    const double top = std::min(m_reader->itemTop(index) + 8, flow->property("contentHeight").toDouble() - flow->height());
+    QTRY_COMPARE(flow->property("contentY").toDouble(), top);
+    // It stays there once the first frames are drawn.
+    QSignalSpy frames(m_window.data(), &QQuickWindow::frameSwapped);
+    for (int i = 0; i < 3; ++i) {
+        m_window->update();
+        QTRY_VERIFY(frames.size() > i);
+    }
+    QCOMPARE(flow->property("contentY").toDouble(), top);
+}
+
+void TestReaderScreen::modeSegmentsReadInBothThemes_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TestReaderScreen::modeSegmentsReadInBothThemes()
+{
+    QFETCH(bool, dark);
+    m_scope->get<AppTheme>()->setAnimationDuration(0);
+    m_scope->get<ThemeModeNotifier>()->set(dark ? ThemeModeNotifier::Dark : ThemeModeNotifier::Light);
+    QVERIFY(openReader());
+    QVERIFY(click("readerMenuButton"));
+    QQuickItem *settingsEntry = nullptr;
+    QTRY_VERIFY((settingsEntry = findQuickItem(m_window->contentItem(), QStringLiteral("menuSettings"), true)));
+    QVERIFY(QQuickTest::qWaitForPolish(m_window));
+    QTest::mouseClick(m_window, Qt::LeftButton, Qt::NoModifier,
+                      settingsEntry->mapToScene(QPointF(settingsEntry->width() / 2, settingsEntry->height() / 2)).toPoint());
+    QQuickItem *paragraph = nullptr;
+    QTRY_VERIFY((paragraph = findQuickItem(m_window->contentItem(), QStringLiteral("modeParagraph"), true)));
+    QQuickItem *list = findQuickItem(m_window->contentItem(), QStringLiteral("modeList"), true);
+    QVERIFY(list);
+    // "Paragraf" is the mode in force: its segment is filled, and its label reads on the fill.
+    QCOMPARE(paragraph->property("checked").toBool(), true);
+    QCOMPARE(list->property("checked").toBool(), false);
+    QQuickItem *fill = findQuickItem(paragraph, QStringLiteral("segmentFill"));
+    QQuickItem *label = findQuickItem(paragraph, QStringLiteral("segmentLabel"));
+    QVERIFY(fill && fill->isVisible() && label);
+    const QColor fillColour = fill->property("color").value<QColor>();
+    const QColor textColour = label->property("color").value<QColor>();
+    QVERIFY2(AppTheme::contrastRatio(textColour, fillColour) >= 4.5,
+             qPrintable(textColour.name() + QLatin1Char('/') + fillColour.name()));
+    QVERIFY(!findQuickItem(list, QStringLiteral("segmentFill"))->isVisible());
+    // The other segment's label reads on the dialog's surface.
+    const QColor surface = m_scope->get<AppTheme>()->colors().surface;
+    QVERIFY(AppTheme::contrastRatio(findQuickItem(list, QStringLiteral("segmentLabel"))->property("color").value<QColor>(),
+                                    surface) >= 4.5);
+}
+
 void TestReaderScreen::tapsSelectAndNameTheVerses()
 {
     QVERIFY(openReader());
+    // The first chapter of the first book has no previous chapter; Genesis 3 has both.
+    QCOMPARE(m_scope->get<AlkitabNotifier>()->selectedChapter(), QStringLiteral("1"));
+    QVERIFY(item("floatingNextButton")->isVisible());
+    QVERIFY(!item("floatingPreviousButton")->isVisible());
     QVERIFY(goTo(QStringLiteral("3")));
     QVERIFY(item("floatingNextButton")->isVisible());
-    QVERIFY(!item("floatingPreviousButton")->isVisible() || m_reader->hasPrevious());
+    QTRY_VERIFY(item("floatingPreviousButton")->isVisible());
 
     for (const char *verse : { "5", "1", "3", "2" })
         QVERIFY(tapVerse(verse));
@@ -341,9 +657,11 @@ void TestReaderScreen::keyboardWalksAndSelectsVerses()
     for (int i = 0; i < 20; ++i)
         QTest::keyClick(m_window, Qt::Key_Down);
     QCOMPARE(m_reader->focusVerse(), verses[21].verse);
-    const QPointF markTop = mark->mapToItem(flow, QPointF(0, 0));
-    QVERIFY(markTop.y() >= 0);
-    QVERIFY(markTop.y() + mark->height() <= flow->height());
+    // In view, and above the selection bar floating over the text's bottom.
+    QQuickItem *bar = item("selectionBar");
+    QVERIFY(bar->isVisible());
+    QTRY_VERIFY(mark->mapToItem(flow, QPointF(0, 0)).y() + mark->height() <= bar->mapToItem(flow, QPointF(0, 0)).y());
+    QVERIFY(mark->mapToItem(flow, QPointF(0, 0)).y() >= 0);
 
     // The ends hold; Escape ends the selection.
     for (int i = 0; i < verses.size(); ++i)
@@ -414,8 +732,13 @@ void TestReaderScreen::highlightSignedInSendsItAndClears()
     QVERIFY(tapVerse("3"));
     QTRY_COMPARE(m_reader->selectedVerses().size(), 2);
 
-    QVERIFY(click("paletteColor:0"));
+    // The colour chosen from the keyboard: once the bar has gone, the keyboard is on the text.
+    item("paletteColor:0")->forceActiveFocus();
+    QTRY_VERIFY(item("paletteColor:0")->hasActiveFocus());
+    QTest::keyClick(m_window, Qt::Key_Space);
     QTRY_VERIFY(m_reader->selectedVerses().isEmpty());
+    QTRY_VERIFY(!item("selectionBar")->isVisible());
+    QTRY_COMPARE(m_window->activeFocusItem(), item("verseText"));
     QCOMPARE(requestLines(QStringLiteral("POST /api/v1/user/highlights")).size(), 1);
     const QList<ArchiveStore::Highlight> stored = m_server->archives().highlights(1);
     QCOMPARE(stored.size(), 1);
@@ -465,8 +788,10 @@ void TestReaderScreen::noteEditorGetsTheSelectionAndClearsItOnReturn()
     QCOMPARE(editor->property("reference").toString(), QStringLiteral("Genesis 3:1-2"));
     QCOMPARE(editor->property("quoteText").toString(),
              QStringLiteral("1. ") + verses[0].text.trimmed() + QStringLiteral("\n2. ") + verses[1].text.trimmed());
-    QVERIFY(editor->property("note").isNull() || !editor->property("note").isValid()
-            || editor->property("note").value<QObject *>() == nullptr);
+    // A new note: the editor holds no existing one.
+    auto *editorState = editor->findChild<NoteEditorScreenState *>();
+    QVERIFY(editorState);
+    QVERIFY(!editorState->isExisting());
     QCOMPARE(editor->property("embedded").toBool(), false);
 
     // Back without saving: the selection ends and the archive is read again.
@@ -715,6 +1040,13 @@ void TestReaderScreen::highlightsAndSelectionAreDrawn()
     QTRY_VERIFY(item("selectionBar")->isVisible());
     // A tap selects a verse, not text.
     QTRY_COMPARE(item("verseText")->property("selectedText").toString(), QString());
+    // The selected verse is underlined dashed, under its own text.
+    QQuickItem *underline = nullptr;
+    QTRY_VERIFY((underline = findQuickItem(item("verseText"), QStringLiteral("selectionUnderline"))));
+    const QRectF band = m_reader->verseBounds(QStringLiteral("4"));
+    // The overlay lies at the text's origin: its lines are in text coordinates.
+    const double underlineY = underline->y() + 1;
+    QVERIFY2(underlineY > band.top() && underlineY <= band.bottom() + 1, qPrintable(QString::number(underlineY)));
     item(QStringLiteral("verseFlow"))->setProperty("contentY", 0);
 
     // The highlight's blue is on screen: the text keeps its character formats.

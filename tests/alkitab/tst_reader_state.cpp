@@ -158,6 +158,10 @@ void TestReaderState::startsAtTheLastReadPlace()
     QCOMPARE(state.selectedType->id, version);
     QCOMPARE(state.selectedBook->name, book);
     QCOMPARE(state.selectedBook->id, expectedBookId);
+    // The text is the selected version's (a book has one id in every version).
+    QVERIFY(!state.verses.isEmpty());
+    QCOMPARE(state.verses.first().text,
+             m_server->scripture().chapter(expectedBookId, state.selectedChapter->toInt(), version).first().text);
     QCOMPARE(state.selectedChapter, std::optional<QString>(chapter));
     QVERIFY(!state.verses.isEmpty());
     for (const ScriptureVerse &verse : state.verses) {

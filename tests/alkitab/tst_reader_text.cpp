@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 namespace {
 
@@ -106,6 +107,8 @@ private Q_SLOTS:
     void anchorFollowsTheVerseAcrossModes_data();
     void anchorFollowsTheVerseAcrossModes();
     void documentCarriesLinksFormatsAndPlainText();
+    void wheelMovesTheTextAtOnce_data();
+    void wheelMovesTheTextAtOnce();
     void bookSplit_data();
     void bookSplit();
     void tabletopSplit();
@@ -275,8 +278,37 @@ void TestReaderText::documentCarriesLinksFormatsAndPlainText()
     QVERIFY(document.toPlainText().contains(QStringLiteral("mulanya 2\u2009<b>")));
 
     const QTextCharFormat selected = formatAt(document, linkPosition(document, VerseDocument::verseLink("2")));
-    QCOMPARE(selected.underlineStyle(), QTextCharFormat::SingleUnderline);
     QVERIFY(!selected.hasProperty(QTextFormat::BackgroundBrush));
+    // The selected verse is underlined dashed, drawn over the text: its text
+    // carries no solid underline; one line runs under each of its spans
+    // (the space before its number and its words), none under the number.
+    QCOMPARE(selected.underlineStyle(), QTextCharFormat::NoUnderline);
+    document.setTextWidth(4000);
+    const QList<VerseDocument::Underline> underlines = VerseDocument::selectionUnderlines(&document);
+    QList<std::pair<double, double>> spans;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            if (it.fragment().charFormat().anchorHref() != VerseDocument::verseLink("2"))
+                continue;
+            const QTextLine line = block.layout()->lineForTextPosition(it.fragment().position() - block.position());
+            const double from = line.cursorToX(it.fragment().position() - block.position());
+            const double to = line.cursorToX(it.fragment().position() + it.fragment().length() - block.position());
+            spans.append({ from, to - from });
+            const double top = document.documentLayout()->blockBoundingRect(block).top() + line.y();
+            for (const VerseDocument::Underline &underline : underlines) {
+                if (qFuzzyCompare(underline.x, from))
+                    QVERIFY(underline.y > top + line.ascent() && underline.y < top + line.height());
+            }
+        }
+    }
+    QCOMPARE(spans.size(), 2);
+    QCOMPARE(underlines.size(), 2);
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(underlines[i].x, spans[i].first);
+        QCOMPARE(underlines[i].width, spans[i].second);
+        // The text colour at 70 %.
+        QCOMPARE(underlines[i].color.rgba(), qRgba(0x1A, 0x1A, 0x1A, 179));
+    }
     for (const char *v : { "3", "4" }) {
         const QTextCharFormat painted = formatAt(document, linkPosition(document, VerseDocument::verseLink(v)));
         QCOMPARE(painted.background().color(), pink);
@@ -293,6 +325,33 @@ void TestReaderText::documentCarriesLinksFormatsAndPlainText()
         QVERIFY(block.userState() >= 0 && block.userState() < 5);
     QCOMPARE(document.findBlockByNumber(listItems[3]).text(), QStringLiteral("B"));
     QCOMPARE(document.findBlockByNumber(listItems[3] + 1).userState(), 3);
+}
+
+void TestReaderText::wheelMovesTheTextAtOnce_data()
+{
+    QTest::addColumn<double>("contentY");
+    QTest::addColumn<double>("contentHeight");
+    QTest::addColumn<double>("angle");
+    QTest::addColumn<double>("pixels");
+    QTest::addColumn<double>("expected");
+    // A view 500 high, lines 25 apart.
+    QTest::newRow("a notch down: three lines") << 100.0 << 3000.0 << -120.0 << 0.0 << 175.0;
+    QTest::newRow("a notch up") << 100.0 << 3000.0 << 120.0 << 0.0 << 25.0;
+    QTest::newRow("half a notch (a fine wheel), on a whole pixel") << 100.0 << 3000.0 << -60.0 << 0.0 << 138.0;
+    QTest::newRow("a touchpad's pixels win") << 100.0 << 3000.0 << -120.0 << -12.0 << 112.0;
+    QTest::newRow("not above the top") << 30.0 << 3000.0 << 240.0 << 0.0 << 0.0;
+    QTest::newRow("not below the end") << 2450.0 << 3000.0 << -240.0 << 0.0 << 2500.0;
+    QTest::newRow("a text shorter than the view") << 0.0 << 300.0 << -120.0 << 0.0 << 0.0;
+}
+
+void TestReaderText::wheelMovesTheTextAtOnce()
+{
+    QFETCH(double, contentY);
+    QFETCH(double, contentHeight);
+    QFETCH(double, angle);
+    QFETCH(double, pixels);
+    QFETCH(double, expected);
+    QCOMPARE(ReaderText::wheelScrolled(contentY, contentHeight, 500, 25, angle, pixels), expected);
 }
 
 void TestReaderText::bookSplit_data()

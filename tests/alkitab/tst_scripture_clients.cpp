@@ -295,7 +295,7 @@ void TestScriptureClients::scriptureAndSearchRequestsCarryNoToken()
     outcomeOf(scripture.getTypes());
     outcomeOf(scripture.getBooks(2));
     outcomeOf(scripture.getChapters(105));
-    outcomeOf(scripture.getVerses(101, QStringLiteral("3")));
+    outcomeOf(scripture.getVerses(101, QStringLiteral("3"), 2));
     outcomeOf(scripture.getVersesByRange(5, 9));
     const QString typed = QStringLiteral("a+b & c=d %/é#?");
     outcomeOf(archive.searchVerses(typed));
@@ -312,6 +312,8 @@ void TestScriptureClients::scriptureAndSearchRequestsCarryNoToken()
     QCOMPARE(requests.at(2).path, api + QStringLiteral("/scriptures/books/105/chapters"));
     QCOMPARE(requests.at(3).query.queryItemValue(QStringLiteral("scripture_book_id")), QStringLiteral("101"));
     QCOMPARE(requests.at(3).query.queryItemValue(QStringLiteral("chapter")), QStringLiteral("3"));
+    // A book has one id in every version: the version whose text is asked for goes along.
+    QCOMPARE(requests.at(3).query.queryItemValue(QStringLiteral("scripture_type_id")), QStringLiteral("2"));
     QCOMPARE(requests.at(4).path, api + QStringLiteral("/scriptures/verses/range"));
     QCOMPARE(requests.at(4).query.queryItemValue(QStringLiteral("start_id")), QStringLiteral("5"));
     QCOMPARE(requests.at(4).query.queryItemValue(QStringLiteral("end_id")), QStringLiteral("9"));
@@ -377,6 +379,17 @@ void TestScriptureClients::noteIdIsOnePathSegment()
     ArchiveRemoteDataSource archive;
     QVERIFY(outcomeOfVoid(archive.deleteNote(QStringLiteral("a/b?c d"))).value);
     QCOMPARE(requestLine, QByteArray("DELETE /api/v1/user/notes/a%2Fb%3Fc%20d HTTP/1.1"));
+
+    // Ids that a URL would resolve into another path are never sent.
+    for (const QString &id : { QStringLiteral(".."), QStringLiteral("."), QString() }) {
+        requestLine.clear();
+        const ClientOutcome<bool> removal = outcomeOfVoid(archive.deleteNote(id));
+        QCOMPARE(removal.failure, std::optional<QString>(QStringLiteral("Terjadi kesalahan menghapus catatan.")));
+        QVERIFY2(requestLine.isEmpty(), requestLine.constData());
+    }
+    // Nothing was on its way either: the next request is the first one seen.
+    QVERIFY(outcomeOfVoid(archive.deleteNote(QStringLiteral("%2E%2E"))).value);
+    QTRY_COMPARE(requestLine, QByteArray("DELETE /api/v1/user/notes/%252E%252E HTTP/1.1"));
 }
 
 void TestScriptureClients::tokenDecidesTheHeader_data()

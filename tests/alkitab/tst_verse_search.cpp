@@ -25,6 +25,7 @@ private Q_SLOTS:
     void theBodyFollowsTheState();
     void openingAResultMovesTheReader_data();
     void openingAResultMovesTheReader();
+    void resultsAreNamedInTheReadersVersion();
 
 private:
     std::unique_ptr<ArchiveFixture> m_app;
@@ -205,6 +206,38 @@ void TestVerseSearch::openingAResultMovesTheReader()
     QCOMPARE(reader->state().verses.first().chapter, verse.chapter);
     QVERIFY(!reader->state().targetVerse);
     QCOMPARE(m_app->pops->size(), popsBefore + 1);
+}
+
+void TestVerseSearch::resultsAreNamedInTheReadersVersion()
+{
+    // The reader on the King James Version, which lacks the deuterocanon;
+    // the search itself carries no version.
+    AlkitabNotifier *reader = m_app->startedReader();
+    QCoro::waitFor(reader->selectType(reader->state().types.at(1)));
+    QTRY_VERIFY_WITH_TIMEOUT(reader->state().selectedType->id == 2 && !reader->state().books.isEmpty()
+                                     && !reader->state().isLoadingBooks,
+                             ArchiveFixture::waitMs);
+    m_search->updateQuery(QStringLiteral("Horeb"));
+    QCoro::waitFor(m_search->executeSearch());
+
+    SearchScreenState page;
+    page.componentComplete();
+    ScriptureLibrary &library = m_app->server->scripture();
+    int named = 0;
+    bool deuteronomy = false;
+    for (int row = 0; row < page.results().size(); ++row) {
+        const ScriptureVerse verse = m_search->state().results.at(row);
+        // Every hit in a book the version holds is named by that book.
+        const std::optional<ScriptureLibrary::Book> book = library.book(verse.scriptureBookId, 2);
+        if (!book)
+            continue;
+        QCOMPARE(page.results().at(row).toMap().value(QStringLiteral("title")).toString(),
+                 QStringLiteral("%1 %2:%3").arg(book->name, verse.chapter, verse.verse));
+        deuteronomy |= book->osisName == QLatin1String("Deut");
+        ++named;
+    }
+    QVERIFY(named > 5);
+    QVERIFY(deuteronomy);
 }
 
 QTEST_MAIN(TestVerseSearch)

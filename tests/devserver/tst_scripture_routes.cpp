@@ -28,6 +28,7 @@ private Q_SLOTS:
 
     void versesComeFromTheModules_data();
     void versesComeFromTheModules();
+    void headingsCarryNoNotesAndWordsStayApart();
     void versionsBooksAndChapters();
     void rangeRunsAcrossChapters();
     void searchFindsTheText();
@@ -83,9 +84,10 @@ int TestScriptureRoutes::bookId(int version, const QString &name)
 
 QJsonObject TestScriptureRoutes::verse(int version, const QString &book, int chapter, int number)
 {
-    const Answer verses = call("GET", QStringLiteral("/scriptures/verses?scripture_book_id=%1&chapter=%2")
+    const Answer verses = call("GET", QStringLiteral("/scriptures/verses?scripture_book_id=%1&chapter=%2&scripture_type_id=%3")
                                               .arg(bookId(version, book))
-                                              .arg(chapter));
+                                              .arg(chapter)
+                                              .arg(version));
     for (const QJsonValue &entry : verses.list()) {
         if (entry[QLatin1String("verse")].toString() == QString::number(number))
             return entry.toObject();
@@ -144,6 +146,20 @@ void TestScriptureRoutes::versesComeFromTheModules()
     QCOMPARE(found[QLatin1String("scripture_book_id")].toInt(), bookId(version, book));
 }
 
+void TestScriptureRoutes::headingsCarryNoNotesAndWordsStayApart()
+{
+    // The module puts a footnote inside this heading.
+    const QJsonObject psalm = verse(1, QStringLiteral("Psalms"), 46, 1);
+    QCOMPARE(psalm[QLatin1String("title")].toString(),
+             QStringLiteral("For the Chief Musician. By the sons of Korah. According to Alamoth."));
+    // Here a quotation's end meets the next word with no space between them.
+    const QString text = verse(1, QStringLiteral("Revelation of John"), 21, 5)[QLatin1String("text")].toString();
+    QVERIFY2(text.contains(QStringLiteral("making all things new.\u201D He said, \u201CWrite")), qPrintable(text));
+    // A verse of the same chapter without a quotation keeps its text as it is.
+    QCOMPARE(verse(1, QStringLiteral("Revelation of John"), 21, 1)[QLatin1String("text")].toString().left(9),
+             QStringLiteral("I saw a n"));
+}
+
 void TestScriptureRoutes::versionsBooksAndChapters()
 {
     const Answer types = call("GET", QStringLiteral("/scriptures/types"));
@@ -156,8 +172,15 @@ void TestScriptureRoutes::versionsBooksAndChapters()
     const Answer kjv = call("GET", QStringLiteral("/scriptures/books?scripture_type_id=2"));
     QCOMPARE(kjv.list().size(), 66);
     QVERIFY(web.list().size() > 66); // with the deuterocanon
-    QCOMPARE(web.list().first().toObject(), QJsonObject({ { "id", 101 }, { "scripture_type_id", 1 }, { "abbr", "Gen" },
+    QCOMPARE(web.list().first().toObject(), QJsonObject({ { "id", 1 }, { "scripture_type_id", 1 }, { "abbr", "Gen" },
                                                           { "name", "Genesis" }, { "chapter_count", 50 } }));
+    // A book keeps its id in every version: Genesis 1 to Revelation 66; the
+    // deuterocanon follows.
+    for (const QJsonValue &book : kjv.list())
+        QCOMPARE(book[QLatin1String("id")].toInt(), bookId(1, book[QLatin1String("name")].toString()));
+    QCOMPARE(bookId(2, QStringLiteral("Deuteronomy")), 5);
+    QCOMPARE(kjv.list().last()[QLatin1String("id")].toInt(), 66);
+    QCOMPARE(bookId(1, QStringLiteral("Tobit")), 67);
     QCOMPARE(kjv.list().last()[QLatin1String("name")].toString(), QStringLiteral("Revelation of John"));
     QVERIFY(bookId(1, QStringLiteral("Tobit")) != 0);
     QCOMPARE(bookId(2, QStringLiteral("Tobit")), 0);
@@ -167,11 +190,21 @@ void TestScriptureRoutes::versionsBooksAndChapters()
     QCOMPARE(chapters.list().first().toInt(), 1);
 
     for (int version : { 1, 2 }) {
-        const Answer psalm = call("GET", QStringLiteral("/scriptures/verses?scripture_book_id=%1&chapter=119")
-                                                 .arg(bookId(version, QStringLiteral("Psalms"))));
+        const Answer psalm = call("GET", QStringLiteral("/scriptures/verses?scripture_book_id=%1&chapter=119&scripture_type_id=%2")
+                                                 .arg(bookId(version, QStringLiteral("Psalms")))
+                                                 .arg(version));
         QCOMPARE(psalm.list().size(), 176);
         QCOMPARE(psalm.list().last()[QLatin1String("verse")].toString(), QStringLiteral("176"));
     }
+    // The version asked for gives the text; without one, the first version's.
+    const auto firstVerse = [this](const QString &query) {
+        return call("GET", QStringLiteral("/scriptures/verses?scripture_book_id=1&chapter=1") + query)
+                .list().first()[QLatin1String("text")].toString();
+    };
+    QCOMPARE(firstVerse(QString()), QStringLiteral("In the beginning, God created the heavens and the earth."));
+    QCOMPARE(firstVerse(QStringLiteral("&scripture_type_id=1")), firstVerse(QString()));
+    QCOMPARE(firstVerse(QStringLiteral("&scripture_type_id=2")).left(16), QStringLiteral("In the beginning"));
+    QVERIFY(firstVerse(QStringLiteral("&scripture_type_id=2")) != firstVerse(QString()));
 }
 
 void TestScriptureRoutes::rangeRunsAcrossChapters()
@@ -216,8 +249,10 @@ void TestScriptureRoutes::badScriptureRequests_data()
     QTest::newRow("version not a number") << "/scriptures/books?scripture_type_id=abc" << 422;
     QTest::newRow("unknown version") << "/scriptures/books?scripture_type_id=9" << 404;
     QTest::newRow("unknown book") << "/scriptures/books/199/chapters" << 404;
-    QTest::newRow("chapter past the end") << "/scriptures/verses?scripture_book_id=101&chapter=51" << 404;
-    QTest::newRow("no chapter") << "/scriptures/verses?scripture_book_id=101" << 422;
+    QTest::newRow("chapter past the end") << "/scriptures/verses?scripture_book_id=1&chapter=51" << 404;
+    QTest::newRow("no chapter") << "/scriptures/verses?scripture_book_id=1" << 422;
+    QTest::newRow("verses: version not a number") << "/scriptures/verses?scripture_book_id=1&chapter=1&scripture_type_id=x" << 422;
+    QTest::newRow("verses: unknown version") << "/scriptures/verses?scripture_book_id=1&chapter=1&scripture_type_id=9" << 404;
     QTest::newRow("range backwards") << "/scriptures/verses/range?start_id=101001002&end_id=101001001" << 422;
     QTest::newRow("blank search") << "/scriptures/search?q=%20" << 422;
 }
@@ -249,7 +284,7 @@ void TestScriptureRoutes::archiveNeedsASession()
 {
     QFETCH(QByteArray, method);
     QFETCH(QString, path);
-    const QJsonObject body { { "book_id", 101 }, { "chapter", "1" }, { "verses", QJsonArray { "1" } },
+    const QJsonObject body { { "book_id", 1 }, { "chapter", "1" }, { "verses", QJsonArray { "1" } },
                              { "color", "4294947770" }, { "content", "x" }, { "scripture_type_id", 1 } };
     for (const QString &token : { QString(), QStringLiteral("not-a-session") }) {
         const Answer answer = call(method, path, body, token);
@@ -263,7 +298,7 @@ void TestScriptureRoutes::oneUserNeverReachesAnothersArchive()
 {
     const QString maria = m_routes.server().store().createSession(1);
     const QString yohanes = m_routes.server().store().createSession(2);
-    const QJsonObject selection { { "book_id", 101 }, { "chapter", "1" }, { "verses", QJsonArray { "1", "2" } } };
+    const QJsonObject selection { { "book_id", 1 }, { "chapter", "1" }, { "verses", QJsonArray { "1", "2" } } };
 
     QJsonObject highlight = selection;
     highlight.insert("color", "4294947770");
@@ -275,7 +310,7 @@ void TestScriptureRoutes::oneUserNeverReachesAnothersArchive()
     QCOMPARE(savedNote.status, 200);
     const int noteId = savedNote.body[QLatin1String("data")][QLatin1String("id")].toInt();
     QCOMPARE(call("POST", QStringLiteral("/user/reading-history"),
-                  { { "scripture_type_id", 1 }, { "book_id", 101 }, { "chapter", "1" } }, maria)
+                  { { "scripture_type_id", 1 }, { "book_id", 1 }, { "chapter", "1" } }, maria)
                      .status,
              200);
 
@@ -296,7 +331,7 @@ void TestScriptureRoutes::oneUserNeverReachesAnothersArchive()
     QCOMPARE(own.body[QLatin1String("data")][QLatin1String("highlights")][0][QLatin1String("book")][QLatin1String("name")].toString(), QStringLiteral("Genesis"));
     QCOMPARE(own.body[QLatin1String("data")][QLatin1String("notes")].toArray().size(), 1);
     QCOMPARE(own.body[QLatin1String("data")][QLatin1String("history")].toArray().size(), 1);
-    QCOMPARE(call("GET", QStringLiteral("/user/last-read"), {}, maria).body[QLatin1String("data")][QLatin1String("book_id")].toInt(), 101);
+    QCOMPARE(call("GET", QStringLiteral("/user/last-read"), {}, maria).body[QLatin1String("data")][QLatin1String("book_id")].toInt(), 1);
 
     QCOMPARE(call("DELETE", QStringLiteral("/user/notes/%1").arg(noteId), {}, maria).status, 200);
     QVERIFY(m_routes.server().archives().notes(1).isEmpty());
@@ -309,7 +344,7 @@ void TestScriptureRoutes::archiveValidation_data()
     QTest::addColumn<QJsonObject>("body");
     QTest::addColumn<QString>("field");
 
-    const QJsonObject base { { "book_id", 101 }, { "chapter", "1" }, { "verses", QJsonArray { "1" } },
+    const QJsonObject base { { "book_id", 1 }, { "chapter", "1" }, { "verses", QJsonArray { "1" } },
                              { "color", "4294947770" } };
     const auto with = [&](const char *key, const QJsonValue &value) {
         QJsonObject body = base;
@@ -326,8 +361,11 @@ void TestScriptureRoutes::archiveValidation_data()
     QTest::newRow("unknown book") << QByteArray("POST") << "/user/highlights" << with("book_id", 199) << "book_id";
     QTest::newRow("chapter past the end") << QByteArray("POST") << "/user/notes" << with("chapter", "51") << "chapter";
     QTest::newRow("note without content") << QByteArray("POST") << "/user/notes" << base << "content";
+    // Tobit (67) is in the World English Bible only.
+    QJsonObject tobit = with("scripture_type_id", 2);
+    tobit.insert(QLatin1String("book_id"), 67);
     QTest::newRow("history in a version without the book")
-        << QByteArray("POST") << "/user/reading-history" << with("scripture_type_id", 2) << "book_id";
+        << QByteArray("POST") << "/user/reading-history" << tobit << "book_id";
 }
 
 void TestScriptureRoutes::archiveValidation()

@@ -54,6 +54,7 @@ private Q_SLOTS:
     void dayEmoji();
     void dayEmojiFarDays_data();
     void dayEmojiFarDays();
+    void dayEmojiAtTheLargestDays();
 };
 
 void TestGroupDetailRecords::readingEntriesFromTheReply()
@@ -342,27 +343,62 @@ void TestGroupDetailRecords::dayEmoji()
 void TestGroupDetailRecords::dayEmojiFarDays_data()
 {
     QTest::addColumn<int>("day");
-    QTest::addColumn<QString>("emoji");
-
-    // Reference values from walking the sequence day by day from day 8.
-    QTest::newRow("4096") << 4096 << QStringLiteral("\u2B50");
-    QTest::newRow("4097") << 4097 << QStringLiteral("\U0001F36F");
-    QTest::newRow("1052673") << 1052673 << QStringLiteral("\U0001F6E1\uFE0F");
-    QTest::newRow("5000000") << 5000000 << QStringLiteral("\U0001F54A\uFE0F");
-    QTest::newRow("2000000000") << 2000000000 << QStringLiteral("\U0001F33B");
-    QTest::newRow("largest int") << std::numeric_limits<int>::max() << QStringLiteral("\U0001F33B");
+    QTest::newRow("last day kept in a list") << 4096;
+    QTest::newRow("first day past the list") << 4097;
+    QTest::newRow("a day before a checkpoint") << 4096 + (1 << 20) - 1;
+    QTest::newRow("a checkpoint's day") << 4096 + (1 << 20);
+    QTest::newRow("the day after it") << 4096 + (1 << 20) + 1;
+    QTest::newRow("5000000") << 5000000;
 }
 
 void TestGroupDetailRecords::dayEmojiFarDays()
 {
     QFETCH(int, day);
-    QFETCH(QString, emoji);
     using namespace reading_day_emoji;
-    QCOMPARE(readingDayEmoji(day), emoji);
-    // Asked again, and after a nearer day: the same.
-    QCOMPARE(readingDayEmoji(day - 1 > 0 ? day - 1 : 1).isEmpty(), false);
-    QCOMPARE(readingDayEmoji(day), emoji);
-    QCOMPARE(readingItemEmoji(QVariantMap { { QStringLiteral("day"), double(day) } }), emoji);
+    // The palette index of every day up to `day`, walked here one day after
+    // the other as the sequence is defined: the hash of the day, moved on
+    // past the indices of the six days before it.
+    static QList<int> walked { 0, 1, 2, 3, 4, 5, 6 };
+    while (walked.size() < day) {
+        const quint32 n = quint32(walked.size() + 1);
+        quint32 h = n * 0x9E3779B1u;
+        h ^= h >> 16;
+        h *= 0x045D9F3Bu;
+        h ^= h >> 16;
+        int index = int(h % 60u);
+        const QList<int> recent = walked.mid(walked.size() - 6);
+        while (recent.contains(index))
+            index = (index + 1) % 60;
+        walked.append(index);
+    }
+    // The palette entry of that index, read off the first days that show it.
+    QString expected;
+    for (int earlier = 1; earlier <= day && expected.isEmpty(); ++earlier) {
+        if (walked.at(earlier - 1) == walked.at(day - 1))
+            expected = readingDayEmoji(earlier);
+    }
+    QVERIFY(walked.indexOf(walked.at(day - 1)) < 4096);
+    QCOMPARE(readingDayEmoji(day), expected);
+    QCOMPARE(readingItemEmoji(QVariantMap { { QStringLiteral("day"), double(day) } }), expected);
+}
+
+void TestGroupDetailRecords::dayEmojiAtTheLargestDays()
+{
+    using namespace reading_day_emoji;
+    // Around the last checkpoints below the largest day, seven days in a
+    // row still show seven different emoji.
+    const qint64 stride = qint64(1) << 20;
+    const qint64 last = 4096 + (qint64(std::numeric_limits<int>::max()) - 4096) / stride * stride;
+    for (const qint64 checkpoint : { last - stride, last }) {
+        QSet<QString> week;
+        for (qint64 d = checkpoint - 3; d <= checkpoint + 3; ++d)
+            week.insert(readingDayEmoji(int(d)));
+        QCOMPARE(week.size(), 7);
+    }
+    QSet<QString> lastWeek;
+    for (qint64 d = std::numeric_limits<int>::max() - 6; d <= std::numeric_limits<int>::max(); ++d)
+        lastWeek.insert(readingDayEmoji(int(d)));
+    QCOMPARE(lastWeek.size(), 7);
 }
 
 QTEST_GUILESS_MAIN(TestGroupDetailRecords)

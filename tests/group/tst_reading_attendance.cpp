@@ -16,11 +16,13 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -43,19 +45,26 @@ public:
             m_pages.append(new QObject(this));
         });
         connect(navigator, &AppNavigator::popRequested, this, [this] {
-            if (!m_pages.isEmpty())
-                delete m_pages.takeLast();
+            if (m_pages.isEmpty())
+                return;
+            QObject *top = m_pages.takeLast();
+            if (top && top->parent() == this)
+                delete top;
         });
         navigator->attach(this);
     }
 
-    QObject *currentItem() const { return m_pages.isEmpty() ? nullptr : m_pages.last(); }
+    /// Shows `page` on top without owning it (the reading page's state).
+    void show(QObject *page) { m_pages.append(page); }
+
+    QObject *currentItem() const { return m_pages.isEmpty() ? nullptr : m_pages.last().data(); }
+    qsizetype depth() const { return m_pages.size(); }
 
     QStringList pages;
     QList<QVariantMap> pushed;
 
 private:
-    QList<QObject *> m_pages;
+    QList<QPointer<QObject>> m_pages;
 };
 
 /// One request the stand-in answered.
@@ -81,6 +90,9 @@ private Q_SLOTS:
 
     void attendanceScenarios_data();
     void attendanceScenarios();
+    void closesOnlyItsOwnPageWhileShown_data();
+    void closesOnlyItsOwnPageWhileShown();
+    void chosenTabStaysWhenTheReadingIsUpdated();
     void openingAndVerses();
     void pageShape_data();
     void pageShape();
@@ -194,6 +206,8 @@ std::unique_ptr<ReadingDetailScreenState> TestReadingAttendance::makeState(const
     state->setOverdue(overdue);
     state->setEmoji(reading_day_emoji::readingItemEmoji(reading));
     state->componentComplete();
+    // The page shown on top is the reading page.
+    m_stack->show(state.get());
     return state;
 }
 
@@ -393,6 +407,88 @@ void TestReadingAttendance::attendanceScenarios()
         QCOMPARE(m_messages, QStringList { QStringLiteral("Anda sudah absen untuk bacaan ini.") });
         QCOMPARE(posts().size(), 1);
     }
+}
+
+void TestReadingAttendance::closesOnlyItsOwnPageWhileShown_data()
+{
+    QTest::addColumn<QString>("meanwhile");
+    // What happens between the attendance's success and the pause's end.
+    QTest::newRow("nothing: the page closes") << QStringLiteral("nothing");
+    QTest::newRow("the member goes back") << QStringLiteral("back");
+    QTest::newRow("a page is opened over it") << QStringLiteral("over");
+}
+
+void TestReadingAttendance::closesOnlyItsOwnPageWhileShown()
+{
+    QFETCH(QString, meanwhile);
+    // Maria, group 5, day 1: nothing pending, so the attendance goes at once.
+    m_token = m_server->store().createSession(1);
+    m_api->storage->setEntry(QStringLiteral("auth_token"), m_token);
+    const QVariantMap reading = entry(5, 1);
+    QVERIFY(!reading.isEmpty());
+    AppNavigator *navigator = m_api->scope->get<AppNavigator>();
+    // The group page lies under the reading page.
+    QVERIFY(navigator->push(QUrl(QStringLiteral("qrc:/GroupDetailScreen.qml"))));
+    QObject *groupPage = m_stack->currentItem();
+
+    std::unique_ptr<ReadingDetailScreenState> state = makeState(reading, 5, 1, false);
+    auto *pause = state->findChild<QTimer *>(QStringLiteral("closeTimer"));
+    QVERIFY(pause);
+    QSignalSpy pauseEnds(pause, &QTimer::timeout);
+    QSignalSpy finished(state.get(), &ReadingDetailScreenState::finished);
+    connect(state.get(), &ReadingDetailScreenState::attendanceChanged, this, [&] {
+        if (!state->isAttended() || meanwhile == QLatin1String("nothing"))
+            return;
+        if (meanwhile == QLatin1String("back"))
+            navigator->pop();
+        else
+            navigator->push(QUrl(QStringLiteral("qrc:/ArchiveScreen.qml")));
+        meanwhile = QStringLiteral("done");
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(!posts(QString()).isEmpty(), kWaitMs);
+    state->notifyGroup();
+    state->confirmNotify();
+    QTRY_VERIFY_WITH_TIMEOUT(state->isAttended(), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(pauseEnds.size(), 1, kWaitMs);
+
+    const QString row = QString::fromLatin1(QTest::currentDataTag());
+    if (row.startsWith(QLatin1String("nothing"))) {
+        QCOMPARE(finished.size(), 1);
+        QCOMPARE(m_stack->depth(), 1);
+    } else if (row.contains(QLatin1String("back"))) {
+        // The group page the member went back to stays.
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(m_stack->depth(), 1);
+    } else {
+        // The page opened over it stays, and the reading page under it.
+        QCOMPARE(finished.size(), 0);
+        QCOMPARE(m_stack->depth(), 3);
+        QCOMPARE(m_stack->currentItem()->parent(), m_stack.get());
+    }
+    QCOMPARE(m_stack->currentItem() == groupPage, !row.contains(QLatin1String("over")));
+}
+
+void TestReadingAttendance::chosenTabStaysWhenTheReadingIsUpdated()
+{
+    // Maria, group 1, day 10: a reading with verses.
+    m_token = m_server->store().createSession(1);
+    m_api->storage->setEntry(QStringLiteral("auth_token"), m_token);
+    const QVariantMap reading = entry(1, 10);
+    std::unique_ptr<ReadingDetailScreenState> state = makeState(reading, 1, 10, true);
+    QSignalSpy updates(state.get(), &ReadingDetailScreenState::readingChanged);
+    const int initial = state->initialTab();
+    QCOMPARE(state->currentTab(), initial);
+    const int chosen = state->tabTitles().size() - 1;
+    QVERIFY(chosen != initial);
+    QSignalSpy tabs(state.get(), &ReadingDetailScreenState::currentTabChanged);
+    state->setCurrentTab(chosen);
+    QCOMPARE(tabs.size(), 1);
+
+    // The "opened" reply updates the reading; the chosen tab stays.
+    QTRY_VERIFY_WITH_TIMEOUT(!posts(QString()).isEmpty() && updates.size() > 0, kWaitMs);
+    QVERIFY(posts(QString()).first().line.startsWith(QLatin1String("POST /readings/opens -> 200")));
+    QCOMPARE(state->currentTab(), chosen);
+    QCOMPARE(tabs.size(), 1);
 }
 
 void TestReadingAttendance::openingAndVerses()

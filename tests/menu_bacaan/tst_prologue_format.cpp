@@ -88,6 +88,7 @@ private Q_SLOTS:
     void display_data();
     void display();
     void hostileMarkupFetchesNothing();
+    void linesAreSpacedLikeTheVerses();
 };
 
 void TestPrologueFormat::initTestCase()
@@ -302,6 +303,18 @@ void TestPrologueFormat::hostileMarkupFetchesNothing()
     QVERIFY(cursor.charFormat().foreground().color().red() > 150);
     cursor.setPosition(int(shown.indexOf(QStringLiteral("tanpa"))) + 1);
     QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Bold));
+}
+
+void TestPrologueFormat::linesAreSpacedLikeTheVerses()
+{
+    // The prologue reads like the verses: lines 1.6 times the font's height apart.
+    QTextDocument document;
+    PrologueDocument::build(&document, QStringLiteral("<b>Satu</b>\ndua<br>tiga"), Qt::white);
+    QVERIFY(document.blockCount() >= 1);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QCOMPARE(block.blockFormat().lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+        QCOMPARE(block.blockFormat().lineHeight(), 160.0);
+    }
 }
 
 QTEST_MAIN(TestPrologueFormat)

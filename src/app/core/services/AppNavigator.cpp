@@ -78,6 +78,18 @@ bool AppNavigator::isOnStack(const QObject *object) const
     return false;
 }
 
+bool AppNavigator::isOnTop(const QObject *object) const
+{
+    const QObject *top = currentPage();
+    if (!top)
+        return false;
+    for (const QObject *inside = object; inside; inside = inside->parent()) {
+        if (inside == top)
+            return true;
+    }
+    return false;
+}
+
 QObject *AppNavigator::currentPage() const
 {
     return m_stack ? m_stack->property("currentItem").value<QObject *>() : nullptr;

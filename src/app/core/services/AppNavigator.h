@@ -39,6 +39,9 @@ public:
     /// leaves the stack as soon as it is popped or replaced, while its
     /// closing transition still runs and well before it is destroyed.
     bool isOnStack(const QObject *object) const;
+    /// Whether `object` is the page on top or lies inside it: the page the
+    /// user sees, not one that is leaving or one under another page.
+    bool isOnTop(const QObject *object) const;
 
     /// The root's StackView announces itself; a later root replaces an earlier one.
     Q_INVOKABLE void attach(QObject *stackView);

@@ -101,10 +101,13 @@ QCoro::Task<QStringList> AlkitabRemoteDataSource::getChapters(int bookId) const
     co_return chapters;
 }
 
-QCoro::Task<QList<ScriptureVerse>> AlkitabRemoteDataSource::getVerses(int bookId, QString chapter) const
+QCoro::Task<QList<ScriptureVerse>> AlkitabRemoteDataSource::getVerses(int bookId, QString chapter,
+                                                                       std::optional<int> scriptureTypeId) const
 {
-    const QUrlQuery query = queryOf({ { QStringLiteral("scripture_book_id"), QString::number(bookId) },
-                                      { QStringLiteral("chapter"), chapter } });
+    QUrlQuery query = queryOf({ { QStringLiteral("scripture_book_id"), QString::number(bookId) },
+                                { QStringLiteral("chapter"), chapter } });
+    if (scriptureTypeId)
+        query.addQueryItem(QStringLiteral("scripture_type_id"), QString::number(*scriptureTypeId));
     QCoro::Task<QJsonValue> call = fetchData(m_client, QStringLiteral("/scriptures/verses"), query, versesOperation);
     const QJsonValue data = co_await call;
     co_return readList<ScriptureVerse>(data, versesOperation);

@@ -10,6 +10,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 /// The REST client of the public scripture data: versions, the books of a
 /// version, the chapters of a book, the verses of a chapter and a run of
 /// verses between two verse ids. It never sends a bearer token. Every
@@ -29,7 +31,10 @@ public:
     QCoro::Task<QList<ScriptureType>> getTypes() const;
     QCoro::Task<QList<ScriptureBook>> getBooks(int scriptureTypeId) const;
     QCoro::Task<QStringList> getChapters(int bookId) const;
-    QCoro::Task<QList<ScriptureVerse>> getVerses(int bookId, QString chapter) const;
+    /// A book has the same id in every version: `scriptureTypeId`, when
+    /// given, names the version whose text is asked for.
+    QCoro::Task<QList<ScriptureVerse>> getVerses(int bookId, QString chapter,
+                                                 std::optional<int> scriptureTypeId = std::nullopt) const;
     QCoro::Task<QList<ScriptureVerse>> getVersesByRange(int startId, int endId) const;
 
 private:

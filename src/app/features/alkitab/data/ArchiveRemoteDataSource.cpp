@@ -3,6 +3,7 @@
 #include "ArchiveApiException.h"
 #include "ScriptureJson.h"
 #include "ScriptureReply.h"
+#include "core/network/PathSegment.h"
 #include "core/utils/AppScope.h"
 #include "features/auth/data/AuthTokenStorage.h"
 
@@ -253,8 +254,15 @@ QCoro::Task<UserNote> ArchiveRemoteDataSource::saveNote(int bookId, QString chap
 
 QCoro::Task<> ArchiveRemoteDataSource::deleteNote(QString id) const
 {
-    // The id is one path segment, whatever it holds.
-    const QString path = QStringLiteral("/user/notes/") + QString::fromUtf8(QUrl::toPercentEncoding(id));
+    // The id is one path segment, whatever it holds; an id that cannot be
+    // one is never sent.
+    QString segment;
+    try {
+        segment = PathSegment::encode(id);
+    } catch (const InvalidPathSegment &) {
+        throw ArchiveApiException(QString::fromUtf8(deleteNoteOperation.generic));
+    }
+    const QString path = QStringLiteral("/user/notes/") + segment;
     HttpRequest remove = request("DELETE", path);
     QCoro::Task<bool> call = run<bool>(m_client, m_storage, std::move(remove), true, deleteNoteOperation,
                                        readNothing);

@@ -78,6 +78,8 @@ AdaptiveScaffold {
     ReferenceDialog {
         id: referenceDialog
 
+        textFamily: readerState.referenceFontFamily
+
         function show(verse) {
             place = readerState.referencePlace(verse)
             referenceText = readerState.referenceText(verse)
@@ -298,6 +300,7 @@ AdaptiveScaffold {
                     anchors.fill: parent
                     visible: readerState.contentState === "text"
                     reader: readerState
+                    bottomInset: selectionBar.visible ? selectionBar.height + 2 * selectionBar.anchors.margins : 0
                 }
 
                 // Chapter steps while nothing is selected.
@@ -323,6 +326,17 @@ AdaptiveScaffold {
                 }
 
                 SelectionBar {
+                    id: selectionBar
+
+                    // Whether the keyboard is on one of the bar's buttons.
+                    function holdsFocus() {
+                        for (let item = screen.Window.activeFocusItem; item; item = item.parent) {
+                            if (item === selectionBar)
+                                return true
+                        }
+                        return false
+                    }
+
                     objectName: "selectionBar"
                     anchors.left: parent.left
                     anchors.right: parent.right
@@ -337,6 +351,11 @@ AdaptiveScaffold {
                     onNoteRequested: readerState.writeNote()
                     onEraseRequested: readerState.eraseHighlight()
                     onColorChosen: index => readerState.highlight(index)
+                    // A bar that goes away with the keyboard on it hands it to the text.
+                    onVisibleChanged: {
+                        if (!visible && holdsFocus())
+                            textView.focusText()
+                    }
                 }
             }
         }

@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cmath>
 
 bool startsNewChapter(const ScriptureVerse &verse, const ScriptureVerse *previous)
 {
@@ -71,6 +72,22 @@ QString storedColor(QRgb color)
 bool isListMode(const QString &readingMode)
 {
     return readingMode == ReaderSettings::listMode;
+}
+
+double wheelScrolled(double contentY, double contentHeight, double viewHeight, double lineHeight, double angleDelta,
+                     double pixelDelta)
+{
+    constexpr double linesPerNotch = 3;
+    const double step = pixelDelta != 0 ? pixelDelta : angleDelta / 120 * linesPerNotch * lineHeight;
+    // On whole pixels, where the text is drawn sharp.
+    return std::clamp(std::round(contentY - step), 0.0, std::max(0.0, contentHeight - viewHeight));
+}
+
+double textSideSpace(double width, double fontSize)
+{
+    constexpr double least = 20;
+    const double column = readingColumnEms * std::max(1.0, fontSize);
+    return std::max(least, (width - column) / 2);
 }
 
 QStringList sortedVerses(const QStringList &verses)

@@ -56,6 +56,21 @@ QString storedColor(QRgb color);
 /// Whether a reading mode text selects the list (anything else is paragraphs).
 bool isListMode(const QString &readingMode);
 
+/// The widest text column that still reads comfortably, in font sizes
+/// (about 70 characters a line).
+constexpr double readingColumnEms = 40;
+/// The space left and right of the verse text in a view `width` wide: at
+/// least 20, and in a wide view as much as centres a column of
+/// `readingColumnEms` font sizes.
+double textSideSpace(double width, double fontSize);
+
+/// Where a turn of the mouse wheel (or a swipe on a touchpad) takes a
+/// text scrolled to `contentY`: `pixelDelta` when the device gives one,
+/// else three lines of `lineHeight` per notch of `angleDelta` (120);
+/// on a whole pixel, within 0 and `contentHeight - viewHeight`.
+double wheelScrolled(double contentY, double contentHeight, double viewHeight, double lineHeight, double angleDelta,
+                     double pixelDelta);
+
 /// Verse numbers in ascending numeric order.
 QStringList sortedVerses(const QStringList &verses);
 /// "1-3,5" for 5, 1, 3, 2: runs of consecutive numbers.

@@ -4,15 +4,24 @@
 
 #include "core/theme/StatusColors.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace VerseDocument {
 
 namespace {
+
+/// Marks the characters of a cross-reference marker (the icon and its gap).
+constexpr int markerProperty = QTextFormat::UserProperty + 1;
+/// Marks the text of a selected verse, with the colour of its underline.
+constexpr int selectedProperty = QTextFormat::UserProperty + 2;
 
 /// Line breaks inside a verse stay inside its paragraph.
 QString flowText(QString text)
@@ -39,13 +48,25 @@ public:
 
     QList<int> run()
     {
-        m_document->setUndoRedoEnabled(false);
-        m_document->clear();
-        m_document->setDocumentMargin(0);
-        m_cursor = QTextCursor(m_document);
+        // The old text is replaced in one edit: a view showing the document
+        // sees the finished text only, never an empty one in between (which
+        // would shrink it to one line and lose its scroll position).
+        if (m_document->isUndoRedoEnabled())
+            m_document->setUndoRedoEnabled(false);
+        if (!qFuzzyIsNull(m_document->documentMargin()))
+            m_document->setDocumentMargin(0);
         QFont base(m_input.style.fontFamily);
         base.setPixelSize(pixels(m_input.style.fontSize));
-        m_document->setDefaultFont(base);
+        if (m_document->defaultFont() != base)
+            m_document->setDefaultFont(base);
+        m_cursor = QTextCursor(m_document);
+        m_cursor.beginEditBlock();
+        m_cursor.select(QTextCursor::Document);
+        m_cursor.removeSelectedText();
+        m_cursor.setBlockFormat(QTextBlockFormat());
+        m_cursor.setBlockCharFormat(QTextCharFormat());
+        m_cursor.setCharFormat(QTextCharFormat());
+        m_cursor.block().setUserState(-1);
 
         QList<int> firstBlocks;
         if (m_input.listMode) {
@@ -89,6 +110,7 @@ public:
                 }
             }
         }
+        m_cursor.endEditBlock();
         return firstBlocks;
     }
 
@@ -179,10 +201,9 @@ private:
         if (fill)
             format.setBackground(*fill);
         if (selected(verse)) {
-            // The scene graph's text draws single underlines only.
-            format.setUnderlineStyle(QTextCharFormat::SingleUnderline);
-            format.setUnderlineColor(m_input.style.selectionColor.isValid() ? m_input.style.selectionColor
-                                                                            : withAlpha(colour, 0.7));
+            // Drawn dashed over the text by the view (see `selectionUnderlines`).
+            format.setProperty(selectedProperty, m_input.style.selectionColor.isValid() ? m_input.style.selectionColor
+                                                                                        : withAlpha(colour, 0.7));
         }
         format.setAnchor(true);
         format.setAnchorHref(verseLink(verse.verse));
@@ -215,11 +236,13 @@ private:
         icon.setVerticalAlignment(QTextCharFormat::AlignMiddle);
         icon.setAnchor(true);
         icon.setAnchorHref(referenceLink(verse.verse));
+        icon.setProperty(markerProperty, true);
         m_cursor.insertText(QStringLiteral("bookmarks"), icon);
         QTextCharFormat gap;
         QFont gapFont(m_input.style.fontFamily);
         gapFont.setPixelSize(6);
         gap.setFont(gapFont);
+        gap.setProperty(markerProperty, true);
         m_cursor.insertText(QStringLiteral(" "), gap);
     }
 
@@ -239,6 +262,79 @@ QString verseLink(const QString &verse)
 QString referenceLink(const QString &verse)
 {
     return QStringLiteral("xref:") + verse;
+}
+
+QList<Underline> selectionUnderlines(const QTextDocument *document)
+{
+    QList<Underline> underlines;
+    if (!document)
+        return underlines;
+    QAbstractTextDocumentLayout *layout = document->documentLayout();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        const double blockTop = layout->blockBoundingRect(block).top();
+        const QTextLayout *text = block.layout();
+        if (!text)
+            continue;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || !fragment.charFormat().hasProperty(selectedProperty))
+                continue;
+            const QColor color = fragment.charFormat().colorProperty(selectedProperty);
+            const int start = fragment.position() - block.position();
+            const int end = start + fragment.length();
+            for (int i = 0; i < text->lineCount(); ++i) {
+                const QTextLine line = text->lineAt(i);
+                const int from = std::max(start, line.textStart());
+                const int to = std::min(end, line.textStart() + line.textLength());
+                if (from >= to)
+                    continue;
+                // Just under the line's baseline, as an underline lies.
+                Underline underline;
+                underline.x = line.cursorToX(from);
+                underline.width = line.cursorToX(to) - underline.x;
+                underline.y = blockTop + line.y() + line.ascent() + 2;
+                underline.color = color;
+                // A verse's spans that follow each other on one line make one underline.
+                if (!underlines.isEmpty()) {
+                    Underline &last = underlines.last();
+                    if (qFuzzyCompare(last.y, underline.y) && qAbs(last.x + last.width - underline.x) < 0.5
+                        && last.color == underline.color) {
+                        last.width += underline.width;
+                        continue;
+                    }
+                }
+                if (underline.width > 0)
+                    underlines.append(underline);
+            }
+        }
+    }
+    return underlines;
+}
+
+QString copiedText(const QTextDocument *document, int start, int end)
+{
+    if (!document)
+        return QString();
+    if (start > end)
+        std::swap(start, end);
+    QString text;
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() < end;
+         block = block.next()) {
+        if (block.position() > start)
+            text += QLatin1Char('\n');
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (!fragment.isValid() || fragment.charFormat().boolProperty(markerProperty))
+                continue;
+            const int from = std::max(start, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (from < to)
+                text += fragment.text().mid(from - fragment.position(), to - from);
+        }
+    }
+    text.replace(QChar(QChar::LineSeparator), QLatin1Char('\n'));
+    text.replace(QChar(0x2009), QLatin1Char(' '));
+    return text;
 }
 
 QList<int> build(QTextDocument *document, const Input &input)

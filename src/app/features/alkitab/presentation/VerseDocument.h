@@ -15,7 +15,8 @@ class QTextDocument;
 /// Lays a chapter out in a text document as one flow: paragraphs under
 /// their headings, or one block per verse in list mode. Verse numbers are
 /// raised, highlights paint the verse's background, a selected verse is
-/// underlined, and each tappable part carries a link
+/// marked for a dashed underline (`selectionUnderlines`; the scene graph's
+/// text draws solid underlines only), and each tappable part carries a link
 /// ("verse:<n>" for the text, "xref:<n>" for the cross-reference marker).
 /// Texts are inserted as plain text: nothing in a verse or heading is ever
 /// read as markup.
@@ -70,5 +71,24 @@ QString referenceLink(const QString &verse);
 /// Replaces the document's content. Returns, per item, the number of its
 /// first block.
 QList<int> build(QTextDocument *document, const Input &input);
+
+/// One dashed underline under a run of selected text, in document
+/// coordinates: from `x` for `width` along the line at `y`.
+struct Underline
+{
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    QColor color;
+};
+
+/// The underlines of the selected verses' text, one per line of text they
+/// cover; lays the document out if it is not yet.
+QList<Underline> selectionUnderlines(const QTextDocument *document);
+
+/// The text from `start` to `end` as a reader copies it: cross-reference
+/// markers (drawn as an icon word) left out, line and paragraph breaks as
+/// "\n".
+QString copiedText(const QTextDocument *document, int start, int end);
 
 } // namespace VerseDocument

@@ -27,6 +27,7 @@ list(APPEND APP_QML_FILES
     features/alkitab/presentation/widgets/BookPanelEntry.qml
     features/alkitab/presentation/widgets/ChapterChip.qml
     features/alkitab/presentation/widgets/ChapterStepButton.qml
+    features/alkitab/presentation/widgets/DashedUnderlines.qml
     features/alkitab/presentation/widgets/PaletteSwatch.qml
     features/alkitab/presentation/widgets/ReaderChooser.qml
     features/alkitab/presentation/widgets/ReaderControls.qml

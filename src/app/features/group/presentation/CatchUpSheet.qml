@@ -94,12 +94,11 @@ BottomSheet {
                 Accessible.name: "Sudah dibaca: " + row.modelData.name
                 onToggled: sheet.screenState.setCatchUpChecked(row.index, readSwitch.checked)
             }
-            Button {
+            OutlinedButton {
                 id: openButton
 
                 objectName: "catchUpOpen" + row.index
                 visible: !row.modelData.hasOpened
-                flat: true
                 text: "Buka Menu"
                 Accessible.name: "Buka Menu " + row.modelData.name
                 Accessible.onPressAction: openButton.clicked()

@@ -73,7 +73,7 @@ Page {
 
             objectName: "readingDetailTabs"
             width: parent.width
-            currentIndex: readingState.initialTab
+            currentIndex: readingState.currentTab
             Material.background: AppTheme.colors.surface
 
             Repeater {
@@ -88,7 +88,8 @@ Page {
 
                     width: implicitWidth
                     Accessible.name: modelData
-                    Accessible.onPressAction: tabs.currentIndex = index
+                    Accessible.onPressAction: readingState.currentTab = index
+                    onClicked: readingState.currentTab = index
 
                     contentItem: RowLayout {
                         spacing: 2

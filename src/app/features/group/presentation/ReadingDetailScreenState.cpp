@@ -89,7 +89,17 @@ std::optional<int> verseId(const QVariant &value)
 ReadingDetailScreenState::ReadingDetailScreenState(QObject *parent)
     : ScreenState(parent)
     , m_bookNames(bookNameCache())
+    , m_closeTimer(new QTimer(this))
 {
+    m_closeTimer->setObjectName(QStringLiteral("closeTimer"));
+    m_closeTimer->setSingleShot(true);
+    m_closeTimer->setInterval(closeDelayMs);
+    connect(m_closeTimer, &QTimer::timeout, this, [this] { close(true); });
+    // Until the member chooses a tab, the reading decides which is shown.
+    connect(this, &ReadingDetailScreenState::readingChanged, this, [this] {
+        if (!m_chosenTab)
+            Q_EMIT currentTabChanged();
+    });
 }
 
 ReadingDetailScreenState::~ReadingDetailScreenState() = default;
@@ -184,6 +194,14 @@ QStringList ReadingDetailScreenState::tabTitles() const
 int ReadingDetailScreenState::initialTab() const
 {
     return hasVerseTab() && !hasPrologue() ? 1 : 0;
+}
+
+void ReadingDetailScreenState::setCurrentTab(int tab)
+{
+    if (m_chosenTab == tab)
+        return;
+    m_chosenTab = tab;
+    Q_EMIT currentTabChanged();
 }
 
 int ReadingDetailScreenState::pageOfTab(int tab) const
@@ -648,15 +666,20 @@ QCoro::Task<> ReadingDetailScreenState::send(QList<PendingReadingItem> confirmed
         close(true);
         co_return;
     }
-    QTimer::singleShot(closeDelayMs, this, [this] { close(true); });
+    m_closeTimer->start();
 }
 
 void ReadingDetailScreenState::close(const QVariant &result)
 {
     if (m_closed)
         return;
+    // Only this page, and only while it is the one shown: never the page
+    // under it (after "Kembali") nor one opened over it.
+    AppNavigator *navigator = AppScope::current()->get<AppNavigator>();
+    if (navigator && !navigator->isOnTop(this))
+        return;
     m_closed = true;
     Q_EMIT finished(result);
-    if (AppNavigator *navigator = AppScope::current()->get<AppNavigator>())
+    if (navigator)
         navigator->pop(result);
 }

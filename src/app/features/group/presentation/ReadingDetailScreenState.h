@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -43,6 +44,9 @@ class ReadingDetailScreenState : public ScreenState
     Q_PROPERTY(QStringList tabTitles READ tabTitles NOTIFY readingChanged)
     Q_PROPERTY(bool hasVerseTab READ hasVerseTab NOTIFY readingChanged)
     Q_PROPERTY(int initialTab READ initialTab NOTIFY readingChanged)
+    /// The tab shown: the initial one until the member chooses another,
+    /// then the chosen one, whatever the reading's updates bring.
+    Q_PROPERTY(int currentTab READ currentTab WRITE setCurrentTab NOTIFY currentTabChanged)
     Q_PROPERTY(QString menuText READ menuText NOTIFY readingChanged)
     /// The stored prologue texts to show, one card each, line breaks as "<br>".
     Q_PROPERTY(QStringList prologueTexts READ prologueTexts NOTIFY readingChanged)
@@ -94,6 +98,8 @@ public:
     bool hasVerseTab() const;
     bool hasPrologue() const;
     int initialTab() const;
+    int currentTab() const { return m_chosenTab.value_or(initialTab()); }
+    void setCurrentTab(int tab);
     /// The page shown for tab `tab`: the prologue, the verses and the
     /// attendance always stand in that order, and a reading without a
     /// verse tab skips the verses' page.
@@ -141,6 +147,7 @@ public:
 
 Q_SIGNALS:
     void readingChanged();
+    void currentTabChanged();
     void versesChanged();
     void attendanceChanged();
     void catchUpChanged();
@@ -192,5 +199,8 @@ private:
     QList<PendingReadingItem> m_catchUp;
     QList<bool> m_checked;
     std::optional<PendingReadingItem> m_readFirst;
+    std::optional<int> m_chosenTab;
+    /// The pause after a successful attendance before the page closes.
+    QTimer *m_closeTimer = nullptr;
     bool m_closed = false;
 };

@@ -249,7 +249,7 @@ QCoro::Task<> AlkitabNotifier::fetchVerses()
     QList<ScriptureVerse> verses;
     std::optional<QString> failure;
     try {
-        QCoro::Task<QList<ScriptureVerse>> call = m_remote->getVerses(bookId, chapter);
+        QCoro::Task<QList<ScriptureVerse>> call = m_remote->getVerses(bookId, chapter, typeId);
         verses = co_await call;
     } catch (const std::exception &error) {
         failure = failureText(error);

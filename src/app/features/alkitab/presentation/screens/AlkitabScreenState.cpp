@@ -2,6 +2,7 @@
 
 #include "core/services/AppNavigator.h"
 #include "core/services/ShareService.h"
+#include "core/theme/AppFonts.h"
 #include "core/theme/AppTheme.h"
 #include "core/utils/AppScope.h"
 #include "core/widgets/SnackBarHost.h"
@@ -58,8 +59,12 @@ AlkitabScreenState::AlkitabScreenState(QObject *parent)
     connect(m_reader, &AlkitabNotifier::stateChanged, this, &AlkitabScreenState::onReaderChanged);
     connect(m_archive, &ArchiveNotifier::stateChanged, this, &AlkitabScreenState::rebuildDocument);
     connect(m_settings, &ReaderSettingsNotifier::settingsChanged, this, &AlkitabScreenState::onSettingsChanged);
-    connect(m_theme, &AppTheme::colorsChanged, this, &AlkitabScreenState::rebuildDocument);
+    // The text takes the colours of the theme being changed to at once: it is
+    // laid out again once per change of theme, not on every frame of the
+    // change's animation.
+    connect(m_theme, &AppTheme::isDarkChanged, this, &AlkitabScreenState::rebuildDocument);
     m_lastReadingMode = m_settings->readingMode();
+    m_lastFont = std::make_pair(m_settings->settings().fontFamily, m_settings->fontSize());
     onReaderChanged();
 }
 
@@ -255,6 +260,13 @@ void AlkitabScreenState::onSettingsChanged()
         m_restoring = true;
     }
     m_lastReadingMode = mode;
+    // Another size or family moves every item: the one on top is brought back.
+    const std::pair<QString, double> font(m_settings->settings().fontFamily, m_settings->fontSize());
+    const bool fontChangedNow = m_lastFont && *m_lastFont != font;
+    m_lastFont = font;
+    // Asked for before the new layout, which must not move the anchor first.
+    if (fontChangedNow && !modeChanged)
+        restoreAnchor();
     rebuildDocument();
     Q_EMIT fontChanged();
     if (modeChanged) {
@@ -274,7 +286,7 @@ void AlkitabScreenState::attachDocument(QQuickTextDocument *document)
 
 QColor AlkitabScreenState::fontColor() const
 {
-    return m_settings->settings().effectiveFontColor(m_theme->colors());
+    return m_settings->settings().effectiveFontColor(m_theme->target().colorScheme);
 }
 
 void AlkitabScreenState::rebuildDocument()
@@ -293,13 +305,13 @@ void AlkitabScreenState::rebuildDocument()
         return ReaderText::highlightColor(highlights, bookId, chapter, verse);
     };
     const ReaderSettings &settings = m_settings->settings();
-    input.style.fontFamily = settings.fontFamily;
+    input.style.fontFamily = m_settings->fontFamily();
     input.style.fontSize = settings.fontSize;
     input.style.fontColor = fontColor();
     input.style.numberFamily = m_theme->bodyFontFamily();
     input.style.iconFamily = m_theme->outlinedIconFontFamily();
     input.style.markerColor = m_theme->goldOnSurface();
-    QColor fill = m_theme->brand().gold;
+    QColor fill = m_theme->target().brand.gold;
     fill.setAlphaF(0.12f);
     input.style.markerFill = fill;
 
@@ -430,6 +442,18 @@ QRectF AlkitabScreenState::verseBounds(const QString &verse) const
     return QRectF(0, *top, m_document->textWidth(), *bottom - *top);
 }
 
+QVariantList AlkitabScreenState::selectionUnderlines() const
+{
+    QVariantList lines;
+    for (const VerseDocument::Underline &underline : VerseDocument::selectionUnderlines(m_document)) {
+        lines.append(QVariantMap { { QStringLiteral("x"), underline.x },
+                                   { QStringLiteral("y"), underline.y },
+                                   { QStringLiteral("width"), underline.width },
+                                   { QStringLiteral("color"), underline.color } });
+    }
+    return lines;
+}
+
 QString AlkitabScreenState::linkAt(double x, double y) const
 {
     if (!m_document)
@@ -450,8 +474,9 @@ void AlkitabScreenState::tapAt(double x, double y)
             toggleSelection(link.mid(6));
         return;
     }
-    // In the list every part of an item is its verse's tap target.
-    if (!m_document || position < 0)
+    // In the list every part of an item is its verse's tap target; below
+    // the last item (or above the first) there is none.
+    if (!m_document || position < 0 || y < 0 || y >= m_document->documentLayout()->documentSize().height())
         return;
     const int item = m_document->findBlock(position).userState();
     const QList<ScriptureVerse> &verses = m_reader->state().verses;
@@ -466,6 +491,11 @@ QString AlkitabScreenState::referencePlace(const QString &verse) const
             return v.abbr + QLatin1Char(' ') + v.chapter + QLatin1Char(':') + v.verse;
     }
     return QString();
+}
+
+QString AlkitabScreenState::referenceFontFamily()
+{
+    return AppFonts::use(QStringLiteral("Merriweather"));
 }
 
 QString AlkitabScreenState::referenceText(const QString &verse) const
@@ -524,6 +554,15 @@ void AlkitabScreenState::copySelection()
     message.text = QStringLiteral("Ayat berhasil disalin!");
     message.durationMs = copiedMessageMs;
     AppScope::current()->get<SnackBarHost>()->show(message);
+}
+
+void AlkitabScreenState::copyText(int start, int end) const
+{
+    const QString text = VerseDocument::copiedText(m_document, start, end);
+    if (text.isEmpty())
+        return;
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
 }
 
 void AlkitabScreenState::shareSelection()
@@ -632,7 +671,8 @@ void AlkitabScreenState::windowSituationChanged()
     Q_EMIT windowChanged();
     Q_EMIT layoutChanged();
     const QSizeF size(m_windowWidth, m_windowHeight);
-    const bool hadSize = m_lastSize.has_value();
+    // The window's first whole size is where the text starts, not a change of it.
+    const bool hadSize = m_lastSize && !m_lastSize->isEmpty();
     const bool changed = hadSize && (*m_lastSize != size || m_lastPosture != m_fold.posture);
     m_lastSize = size;
     m_lastPosture = m_fold.posture;
@@ -644,9 +684,10 @@ void AlkitabScreenState::restoreAnchor()
 {
     if (m_restoring)
         return;
-    const int index = m_anchorIndex;
     m_restoring = true;
-    afterFrame([this, index] { jumpToAnchor(index, true); });
+    // The anchor of the moment of the jump: a scroll to a target verse asked
+    // for meanwhile has made its verse the anchor and is not undone.
+    afterFrame([this] { jumpToAnchor(m_anchorIndex, true); });
 }
 
 void AlkitabScreenState::setBodyOrigin(double x, double y)
@@ -701,6 +742,24 @@ void AlkitabScreenState::setAnchorIndex(int index)
     Q_EMIT anchorChanged();
 }
 
+double AlkitabScreenState::textSideSpace(double width, double fontSize)
+{
+    return ReaderText::textSideSpace(width, fontSize);
+}
+
+double AlkitabScreenState::wheelScrolled(double contentY, double contentHeight, double viewHeight, double angleDelta,
+                                         double pixelDelta) const
+{
+    // The verses' lines are 1.6 times the font size apart.
+    return ReaderText::wheelScrolled(contentY, contentHeight, viewHeight, 1.6 * m_settings->fontSize(), angleDelta,
+                                     pixelDelta);
+}
+
+double AlkitabScreenState::fontSize() const
+{
+    return m_settings->fontSize();
+}
+
 double AlkitabScreenState::itemTop(int index) const
 {
     if (!m_document || index < 0 || index >= m_itemBlocks.size())
@@ -717,12 +776,14 @@ void AlkitabScreenState::viewportMoved(double top, double height)
         return;
     // A new text width moved the items, not the reader: bring the kept item back.
     const double width = m_document->textWidth();
-    if (m_trackedWidth && !qFuzzyCompare(*m_trackedWidth, width)) {
+    if (width > 0 && m_trackedWidth && !qFuzzyCompare(*m_trackedWidth, width)) {
         m_trackedWidth = width;
         restoreAnchor();
         return;
     }
-    m_trackedWidth = width;
+    // The text's first width is its first layout, not a change of it.
+    if (width > 0)
+        m_trackedWidth = width;
     if (m_restoring)
         return;
     // The first item whose bottom lies below the top edge and whose top lies
@@ -753,7 +814,7 @@ void AlkitabScreenState::jumpToAnchor(int index, bool settle)
     Q_EMIT scrollRequested(clamped, false);
     if (settle) {
         // Once more after the new layout has settled.
-        afterFrame([this, index] { jumpToAnchor(index, false); });
+        afterFrame([this] { jumpToAnchor(m_anchorIndex, false); });
         return;
     }
     m_restoring = false;

@@ -63,11 +63,14 @@ class AlkitabScreenState : public ScreenState
     Q_PROPERTY(int itemCount READ itemCount NOTIFY documentChanged)
     // Tabletop font slider.
     Q_PROPERTY(double fontSliderValue READ fontSliderValue NOTIFY fontChanged)
+    Q_PROPERTY(double fontSize READ fontSize NOTIFY fontChanged)
     Q_PROPERTY(QString fontSizeLabel READ fontSizeLabel NOTIFY fontChanged)
     Q_PROPERTY(QColor fontColor READ fontColor NOTIFY documentChanged)
     // The verse the keyboard stands on and what a screen reader says of it.
     Q_PROPERTY(QString focusVerse READ focusVerse NOTIFY focusVerseChanged)
     Q_PROPERTY(QString focusVerseLabel READ focusVerseLabel NOTIFY focusVerseChanged)
+    // The family of the cross-reference text, made ready for use.
+    Q_PROPERTY(QString referenceFontFamily READ referenceFontFamily CONSTANT)
 public:
     static constexpr double minimumSliderSize = 12;
     static constexpr double maximumSliderSize = 32;
@@ -112,10 +115,12 @@ public:
     int anchorIndex() const { return m_anchorIndex; }
     int itemCount() const { return int(m_itemBlocks.size()); }
     double fontSliderValue() const;
+    double fontSize() const;
     QString fontSizeLabel() const;
     QColor fontColor() const;
     QString focusVerse() const { return m_focusVerse; }
     QString focusVerseLabel() const;
+    static QString referenceFontFamily();
 
     /// The text element's document: the chapter is laid out in it.
     Q_INVOKABLE void attachDocument(QQuickTextDocument *document);
@@ -137,6 +142,9 @@ public:
     Q_INVOKABLE void toggleSelection(const QString &verse);
     Q_INVOKABLE void clearSelection();
     Q_INVOKABLE void copySelection();
+    /// Copies the text marked from `start` to `end` (a text selection, not
+    /// a verse selection) without its cross-reference markers.
+    Q_INVOKABLE void copyText(int start, int end) const;
     Q_INVOKABLE void shareSelection();
     Q_INVOKABLE void writeNote();
     Q_INVOKABLE void highlight(int paletteIndex);
@@ -153,6 +161,19 @@ public:
     /// The band a verse's text covers, in text coordinates, across the
     /// text's width; empty when the verse is not shown.
     Q_INVOKABLE QRectF verseBounds(const QString &verse) const;
+    /// The dashed underlines of the selected verses, in text coordinates
+    /// ({x, y, width, color} each).
+    Q_INVOKABLE QVariantList selectionUnderlines() const;
+
+    /// The space left and right of the text in a view `width` wide at font
+    /// size `fontSize`: the lines keep to a comfortable column, centred in a
+    /// wide view.
+    Q_INVOKABLE static double textSideSpace(double width, double fontSize);
+    /// Where the wheel takes the text (see `ReaderText::wheelScrolled`):
+    /// the text moves at once, so nothing is still moving when the next
+    /// tap comes.
+    Q_INVOKABLE double wheelScrolled(double contentY, double contentHeight, double viewHeight, double angleDelta,
+                                     double pixelDelta) const;
 
     /// Top of an item in text coordinates; -1 when there is no such item.
     Q_INVOKABLE double itemTop(int index) const;
@@ -222,6 +243,7 @@ private:
     std::optional<int> m_lastBookId;
     std::optional<QString> m_lastChapter;
     std::optional<QString> m_lastReadingMode;
+    std::optional<std::pair<QString, double>> m_lastFont;
     QList<int> m_itemBlocks;
     double m_windowWidth = 0;
     double m_windowHeight = 0;

@@ -229,12 +229,12 @@ Page {
     BottomSheet {
         id: highlightSheet
 
-        property int index: -1
         // What to do once the sheet has closed: "open", "delete" or "".
         property string chosen
 
+        // The page keeps the tapped highlight itself, not its row.
         function openFor(highlightIndex) {
-            index = highlightIndex
+            archive.chooseHighlight(highlightIndex)
             chosen = ""
             open()
         }
@@ -251,9 +251,9 @@ Page {
         onOpened: openHighlightItem.forceActiveFocus()
         onClosed: {
             if (chosen === "open")
-                archive.openHighlight(index)
+                archive.openChosenHighlight()
             else if (chosen === "delete")
-                archive.askToDeleteHighlight(index)
+                archive.askToDeleteChosenHighlight()
             chosen = ""
         }
 
@@ -335,6 +335,7 @@ Page {
         objectName: "highlightDeleteDialog"
         title: "Hapus Stabilo"
         message: "Apakah Anda yakin ingin menghapus stabilo ini?"
+        detail: archive.chosenHighlightReference
         onAnswered: confirmed => archive.answerDeletion(confirmed)
     }
 }

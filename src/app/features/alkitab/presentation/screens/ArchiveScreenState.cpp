@@ -31,9 +31,38 @@ QCoro::Task<> ArchiveScreenState::load()
     co_return;
 }
 
+void ArchiveScreenState::chooseHighlight(int index)
+{
+    if (!m_archive || index < 0 || index >= m_archive->state().highlights.size())
+        m_chosenHighlight.reset();
+    else
+        m_chosenHighlight = m_archive->state().highlights.at(index);
+    Q_EMIT chosenHighlightChanged();
+}
+
+QString ArchiveScreenState::chosenHighlightReference() const
+{
+    return m_chosenHighlight ? m_chosenHighlight->reference : QString();
+}
+
+void ArchiveScreenState::openChosenHighlight()
+{
+    if (m_chosenHighlight)
+        openHighlightRecord(*m_chosenHighlight);
+}
+
+void ArchiveScreenState::askToDeleteChosenHighlight()
+{
+    if (!m_chosenHighlight)
+        return;
+    m_pendingDeletion = m_chosenHighlight;
+    Q_EMIT deletionConfirmationRequested();
+}
+
 void ArchiveScreenState::openHighlight(int index)
 {
-    openHighlightAt(index);
+    chooseHighlight(index);
+    openChosenHighlight();
 }
 
 void ArchiveScreenState::openHistory(int index)
@@ -43,10 +72,8 @@ void ArchiveScreenState::openHistory(int index)
 
 void ArchiveScreenState::askToDeleteHighlight(int index)
 {
-    if (!m_archive || index < 0 || index >= m_archive->state().highlights.size())
-        return;
-    m_pendingDeletion = m_archive->state().highlights.at(index);
-    Q_EMIT deletionConfirmationRequested();
+    chooseHighlight(index);
+    askToDeleteChosenHighlight();
 }
 
 void ArchiveScreenState::answerDeletion(bool confirmed)
@@ -67,7 +94,12 @@ QCoro::Task<> ArchiveScreenState::openHighlightAt(int index)
 {
     if (!m_archive || index < 0 || index >= m_archive->state().highlights.size())
         co_return;
-    const UserHighlight highlight = m_archive->state().highlights.at(index);
+    QCoro::Task<> opening = openHighlightRecord(m_archive->state().highlights.at(index));
+    co_await opening;
+}
+
+QCoro::Task<> ArchiveScreenState::openHighlightRecord(UserHighlight highlight)
+{
     std::optional<QString> target;
     if (!highlight.verses.isEmpty())
         target = highlight.verses.first();

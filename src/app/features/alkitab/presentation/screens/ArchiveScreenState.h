@@ -21,13 +21,22 @@ class ArchiveScreenState : public ScreenState
 {
     Q_OBJECT
     QML_ELEMENT
+    /// The reference of the highlight whose row was tapped last.
+    Q_PROPERTY(QString chosenHighlightReference READ chosenHighlightReference NOTIFY chosenHighlightChanged)
 public:
     explicit ArchiveScreenState(QObject *parent = nullptr);
 
-    /// "Buka Ayat" of highlight `index`.
-    Q_INVOKABLE void openHighlight(int index);
-    /// "Hapus Stabilo" of highlight `index`: keeps it and asks for a confirmation.
-    Q_INVOKABLE void askToDeleteHighlight(int index);
+    /// A tap on highlight row `index`: the highlight itself is kept for the
+    /// action chosen next, whatever a reload of the lists does meanwhile.
+    Q_INVOKABLE void chooseHighlight(int index);
+    QString chosenHighlightReference() const;
+    /// "Buka Ayat" of the highlight chosen last.
+    Q_INVOKABLE void openChosenHighlight();
+    /// "Hapus Stabilo" of the highlight chosen last: keeps it and asks for a confirmation.
+    Q_INVOKABLE void askToDeleteChosenHighlight();
+    /// `chooseHighlight` and the action, at once.
+    void openHighlight(int index);
+    void askToDeleteHighlight(int index);
     /// The confirmation's answer.
     Q_INVOKABLE void answerDeletion(bool confirmed);
     /// A tap on history entry `index`.
@@ -38,6 +47,7 @@ public:
     /// Moves the reader to the highlight (its first verse as the target),
     /// then closes the page if it is still shown.
     QCoro::Task<> openHighlightAt(int index);
+    QCoro::Task<> openHighlightRecord(UserHighlight highlight);
     QCoro::Task<> openHistoryAt(int index);
     /// Deletes the highlight the confirmation was asked for and reports how it went.
     QCoro::Task<> deleteConfirmed();
@@ -45,6 +55,7 @@ public:
 Q_SIGNALS:
     /// `askToDeleteHighlight` wants the confirmation dialog.
     void deletionConfirmationRequested();
+    void chosenHighlightChanged();
 
 protected:
     QCoro::Task<> load() override;
@@ -55,5 +66,6 @@ private:
 
     QPointer<ArchiveNotifier> m_archive;
     QPointer<AlkitabNotifier> m_reader;
+    std::optional<UserHighlight> m_chosenHighlight;
     std::optional<UserHighlight> m_pendingDeletion;
 };

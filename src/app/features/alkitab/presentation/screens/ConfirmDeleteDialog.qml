@@ -13,6 +13,8 @@ Popup {
 
     property string title
     property string message
+    // What is deleted, named on a line of its own under the title (optional).
+    property string detail
     // The yes button's text.
     property string confirmText: "Hapus"
     // The yes button's fill and label; a question that gives nothing up
@@ -52,6 +54,17 @@ Popup {
             textFormat: Text.PlainText
             elide: Text.ElideRight
             font: AppTheme.bodyFont(20, Font.Bold)
+            color: AppTheme.colors.onSurface
+        }
+
+        Label {
+            objectName: "confirmDetail"
+            width: dialog.availableWidth
+            visible: dialog.detail.length > 0
+            text: dialog.detail
+            textFormat: Text.PlainText
+            wrapMode: Text.Wrap
+            font: AppTheme.bodyFont(16, Font.Bold)
             color: AppTheme.colors.onSurface
         }
 

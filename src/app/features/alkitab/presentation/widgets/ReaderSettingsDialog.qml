@@ -66,29 +66,38 @@ Dialog {
                 textFormat: Text.PlainText
                 font: AppTheme.bodyFont(14, Font.Bold)
             }
-            RowLayout {
+            // Two segments; the selected one on the secondary container, its
+            // text and icon in the colour made for that fill in either theme.
+            Rectangle {
                 Layout.fillWidth: true
-                spacing: 0
+                implicitHeight: 40
+                radius: height / 2
+                color: "transparent"
+                border.width: 1
+                border.color: AppTheme.colors.outline
 
-                Button {
-                    objectName: "modeParagraph"
-                    Layout.fillWidth: true
-                    text: "Paragraf"
-                    checkable: true
-                    checked: dialog.working !== null && dialog.working.readingMode === "paragraph"
-                    highlighted: checked
-                    Accessible.onPressAction: clicked()
-                    onClicked: dialog.working.readingMode = "paragraph"
-                }
-                Button {
-                    objectName: "modeList"
-                    Layout.fillWidth: true
-                    text: "List Ayat"
-                    checkable: true
-                    checked: dialog.working !== null && dialog.working.readingMode === "list"
-                    highlighted: checked
-                    Accessible.onPressAction: clicked()
-                    onClicked: dialog.working.readingMode = "list"
+                Row {
+                    anchors.fill: parent
+
+                    ModeSegment {
+                        objectName: "modeParagraph"
+                        width: parent.width / 2
+                        height: parent.height
+                        first: true
+                        iconName: "wrap_text"
+                        text: "Paragraf"
+                        checked: dialog.working !== null && dialog.working.readingMode === "paragraph"
+                        onClicked: dialog.working.readingMode = "paragraph"
+                    }
+                    ModeSegment {
+                        objectName: "modeList"
+                        width: parent.width / 2
+                        height: parent.height
+                        iconName: "list"
+                        text: "List Ayat"
+                        checked: dialog.working !== null && dialog.working.readingMode === "list"
+                        onClicked: dialog.working.readingMode = "list"
+                    }
                 }
             }
 
@@ -184,6 +193,80 @@ Dialog {
             onClicked: {
                 dialog.working.save()
                 dialog.accept()
+            }
+        }
+    }
+
+    // One segment of "Mode Tampilan": a check mark and the label while chosen.
+    component ModeSegment: AbstractButton {
+        id: segment
+
+        property bool first: false
+        property string iconName
+
+        checkable: false
+        font: AppTheme.bodyFont(14, Font.Medium)
+        Accessible.role: Accessible.RadioButton
+        Accessible.name: text
+        Accessible.checkable: true
+        Accessible.checked: checked
+        Accessible.onPressAction: clicked()
+
+        contentItem: Item {
+            Row {
+                anchors.centerIn: parent
+                spacing: 8
+
+                AppIcon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    name: segment.checked ? "check" : segment.iconName
+                    size: 18
+                    color: segment.checked ? AppTheme.colors.onSecondaryContainer : AppTheme.colors.onSurface
+                }
+                Label {
+                    objectName: "segmentLabel"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: segment.text
+                    textFormat: Text.PlainText
+                    font: segment.font
+                    color: segment.checked ? AppTheme.colors.onSecondaryContainer : AppTheme.colors.onSurface
+                }
+            }
+        }
+
+        background: Item {
+            // The outer corner is round: a round fill with a square one over
+            // its inner half.
+            Rectangle {
+                objectName: "segmentFill"
+                anchors.fill: parent
+                anchors.margins: 1
+                radius: height / 2
+                visible: segment.checked
+                color: AppTheme.colors.secondaryContainer
+            }
+            Rectangle {
+                x: segment.first ? parent.width / 2 : 1
+                y: 1
+                width: parent.width / 2 - 1
+                height: parent.height - 2
+                visible: segment.checked
+                color: AppTheme.colors.secondaryContainer
+            }
+            Rectangle {
+                visible: segment.first
+                anchors.right: parent.right
+                width: 1
+                height: parent.height
+                color: AppTheme.colors.outline
+            }
+            Rectangle {
+                anchors.fill: parent
+                color: segment.pressed ? Qt.rgba(AppTheme.colors.onSurface.r, AppTheme.colors.onSurface.g,
+                                                 AppTheme.colors.onSurface.b, 0.1)
+                                       : "transparent"
+                border.width: segment.visualFocus ? 2 : 0
+                border.color: AppTheme.colors.primary
             }
         }
     }

@@ -10,6 +10,8 @@ Dialog {
 
     property string place
     property string referenceText
+    // The family of the cross-reference text (Merriweather), registered.
+    property string textFamily
 
     objectName: "referenceDialog"
     anchors.centerIn: Overlay.overlay
@@ -69,7 +71,7 @@ Dialog {
                 text: dialog.referenceText
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                font.family: "Merriweather"
+                font.family: dialog.textFamily
                 font.pixelSize: 14
                 lineHeight: 1.5
                 color: AppTheme.colors.onSurface

@@ -9,9 +9,19 @@ Flickable {
     id: view
 
     property AlkitabScreenState reader: null
+    // The height at the bottom that something floats over (the selection
+    // bar): the keyboard's verse is kept above it.
+    property real bottomInset: 0
 
-    // Brings the keyboard's verse into view and marks it.
+    // Gives the keyboard to the text.
+    function focusText() {
+        verseText.forceActiveFocus()
+    }
+
+    // Brings the keyboard's verse into view and marks it; the selected
+    // verses' underlines follow the text's layout.
     function showFocusVerse() {
+        underlines.lines = reader ? reader.selectionUnderlines() : []
         if (!reader || reader.focusVerse.length === 0) {
             focusMark.height = 0
             return
@@ -26,8 +36,8 @@ Flickable {
         scroller.stop()
         if (top < contentY)
             contentY = Math.max(0, top)
-        else if (bottom > contentY + height)
-            contentY = Math.min(Math.max(0, contentHeight - height), bottom - height)
+        else if (bottom > contentY + height - bottomInset)
+            contentY = Math.min(Math.max(0, contentHeight - height), bottom - height + bottomInset)
     }
 
     function scrollToItem(index, animated) {
@@ -52,6 +62,22 @@ Flickable {
     onContentYChanged: {
         if (reader)
             reader.viewportMoved(contentY - verseText.topPadding, height)
+    }
+
+    onBottomInsetChanged: focusRefresh.restart()
+
+    // The wheel moves the text itself, at once: a flick the wheel started
+    // would still hold the view when the next tap comes and swallow it.
+    WheelHandler {
+        acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+        onWheel: event => {
+            if (!view.reader)
+                return
+            scroller.stop()
+            view.contentY = view.reader.wheelScrolled(view.contentY, view.contentHeight, view.height,
+                                                      event.angleDelta.y, event.pixelDelta.y)
+            event.accepted = true
+        }
     }
 
     ScrollBar.vertical: ScrollBar {}
@@ -97,8 +123,9 @@ Flickable {
         persistentSelection: false
         textFormat: TextEdit.PlainText
         wrapMode: TextEdit.Wrap
-        leftPadding: 20
-        rightPadding: 20
+        // A comfortable column of text, centred in a wide view.
+        leftPadding: view.reader ? view.reader.textSideSpace(width, view.reader.fontSize) : 20
+        rightPadding: leftPadding
         topPadding: 8
         bottomPadding: 120
         color: view.reader ? view.reader.fontColor : AppTheme.colors.onSurface
@@ -116,7 +143,10 @@ Flickable {
         Keys.onPressed: event => {
             if (!view.reader)
                 return
-            if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
+            if (event.matches(StandardKey.Copy)) {
+                view.reader.copyText(verseText.selectionStart, verseText.selectionEnd)
+                event.accepted = true
+            } else if (event.key === Qt.Key_Down || event.key === Qt.Key_Up) {
                 view.reader.moveFocusVerse(event.key === Qt.Key_Down ? 1 : -1)
                 event.accepted = true
             } else if ((event.key === Qt.Key_Space || event.key === Qt.Key_Return
@@ -127,6 +157,13 @@ Flickable {
                 view.reader.clearSelection()
                 event.accepted = true
             }
+        }
+
+        DashedUnderlines {
+            id: underlines
+
+            x: verseText.leftPadding
+            y: verseText.topPadding
         }
 
         // The keyboard's verse, while the text has focus.

@@ -21,6 +21,7 @@ Item {
 
     // Brings the keyboard's verse into view and marks it.
     function showFocusVerse() {
+        underlines.lines = viewState.selectionUnderlines()
         const band = viewState.verseBounds(viewState.focusIndex)
         if (viewState.focusIndex < 0 || band.height <= 0) {
             focusMark.height = 0
@@ -85,6 +86,17 @@ Item {
 
         ScrollBar.vertical: ScrollBar {}
 
+        // The wheel moves the text itself, at once: a flick the wheel
+        // started would still hold the view when the next tap comes.
+        WheelHandler {
+            acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+            onWheel: event => {
+                flow.contentY = viewState.wheelScrolled(flow.contentY, flow.contentHeight, flow.height,
+                                                        event.angleDelta.y, event.pixelDelta.y)
+                event.accepted = true
+            }
+        }
+
         TextEdit {
             id: verseText
 
@@ -124,6 +136,13 @@ Item {
             }
 
             Component.onCompleted: viewState.attachDocument(textDocument)
+
+            DashedUnderlines {
+                id: underlines
+
+                x: verseText.leftPadding
+                y: verseText.topPadding
+            }
 
             // The keyboard's verse, while the text has focus.
             Rectangle {

@@ -122,7 +122,10 @@ VerseViewState::VerseViewState(QObject *parent)
     connect(m_selectionActions, &VerseSelectionActions::done, this, &VerseViewState::clearSelection);
     connect(m_archive, &ArchiveNotifier::stateChanged, this, &VerseViewState::rebuildDocument);
     connect(m_settings, &ReaderSettingsNotifier::settingsChanged, this, &VerseViewState::rebuildDocument);
-    connect(m_theme, &AppTheme::colorsChanged, this, &VerseViewState::rebuildDocument);
+    // The text takes the colours of the theme being changed to at once: it is
+    // laid out again once per change of theme, not on every frame of the
+    // change's animation.
+    connect(m_theme, &AppTheme::isDarkChanged, this, &VerseViewState::rebuildDocument);
 }
 
 VerseViewState::~VerseViewState() = default;
@@ -243,7 +246,7 @@ bool VerseViewState::listMode() const
 
 QColor VerseViewState::fontColor() const
 {
-    return m_settings->settings().effectiveFontColor(m_theme->colors());
+    return m_settings->settings().effectiveFontColor(m_theme->target().colorScheme);
 }
 
 bool VerseViewState::isSelected(const ScriptureVerse &verse) const
@@ -275,13 +278,13 @@ void VerseViewState::rebuildDocument()
         input.chapterHeading = [names](const ScriptureVerse &v) { return chapterHeadingFor(v, names); };
         input.showReferences = false;
         const ReaderSettings &settings = m_settings->settings();
-        input.style.fontFamily = settings.fontFamily;
+        input.style.fontFamily = m_settings->fontFamily();
         input.style.fontSize = settings.fontSize;
         input.style.fontColor = fontColor();
         input.style.numberFamily = m_theme->bodyFontFamily();
         input.style.headingFamily = m_theme->titleFontFamily();
-        input.style.headingColor = m_theme->colors().primary;
-        input.style.selectionColor = m_theme->colors().onSurfaceVariant;
+        input.style.headingColor = m_theme->target().colorScheme.primary;
+        input.style.selectionColor = m_theme->target().colorScheme.onSurfaceVariant;
         VerseDocument::build(m_document, input);
     }
     Q_EMIT documentChanged();
@@ -289,6 +292,26 @@ void VerseViewState::rebuildDocument()
 }
 
 // ---- taps and the keyboard ----------------------------------------------------
+
+QVariantList VerseViewState::selectionUnderlines() const
+{
+    QVariantList lines;
+    for (const VerseDocument::Underline &underline : VerseDocument::selectionUnderlines(m_document)) {
+        lines.append(QVariantMap { { QStringLiteral("x"), underline.x },
+                                   { QStringLiteral("y"), underline.y },
+                                   { QStringLiteral("width"), underline.width },
+                                   { QStringLiteral("color"), underline.color } });
+    }
+    return lines;
+}
+
+double VerseViewState::wheelScrolled(double contentY, double contentHeight, double viewHeight, double angleDelta,
+                                     double pixelDelta) const
+{
+    // The verses' lines are 1.6 times the font size apart.
+    return ReaderText::wheelScrolled(contentY, contentHeight, viewHeight, 1.6 * m_settings->fontSize(), angleDelta,
+                                     pixelDelta);
+}
 
 QString VerseViewState::linkAt(double x, double y) const
 {
@@ -303,8 +326,9 @@ void VerseViewState::tapAt(double x, double y)
         return;
     QAbstractTextDocumentLayout *layout = m_document->documentLayout();
     if (listMode()) {
+        // Below the last item (or above the first) no verse is tapped.
         const int position = layout->hitTest(QPointF(x, y), Qt::FuzzyHit);
-        if (position < 0)
+        if (position < 0 || y < 0 || y >= layout->documentSize().height())
             return;
         toggleVerse(m_document->findBlock(position).userState());
         return;

@@ -133,6 +133,13 @@ public:
     /// The band the verse at `index` covers, in document coordinates; empty
     /// when it is not laid out.
     Q_INVOKABLE QRectF verseBounds(int index) const;
+    /// The dashed underlines of the selected verses, in text coordinates
+    /// ({x, y, width, color} each).
+    Q_INVOKABLE QVariantList selectionUnderlines() const;
+    /// Where the wheel takes the text: at once, so that nothing is still
+    /// moving when the next tap comes.
+    Q_INVOKABLE double wheelScrolled(double contentY, double contentHeight, double viewHeight, double angleDelta,
+                                     double pixelDelta) const;
 
 Q_SIGNALS:
     void versesChanged();

@@ -4,6 +4,7 @@
 #include "core/theme/ReadableHtmlStyles.h"
 
 #include <QQuickTextDocument>
+#include <QTextBlockFormat>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -74,4 +75,9 @@ void PrologueDocument::build(QTextDocument *document, const QString &html, const
         cursor.insertText(text, format);
         i = end;
     }
+    // Lines 1.6 times the font's height apart, as the reader's verses.
+    QTextBlockFormat spacing;
+    spacing.setLineHeight(160, QTextBlockFormat::ProportionalHeight);
+    cursor.select(QTextCursor::Document);
+    cursor.mergeBlockFormat(spacing);
 }
