@@ -232,6 +232,30 @@ QString write(const QString &text, const QList<CharStyle> &styles)
 
 } // namespace PrologueFormat
 
+namespace {
+
+/// The document's text with a line break as "\n", as the field shows it:
+/// a no-break space stays one.
+QString documentText(const QTextDocument *document)
+{
+    QString text = document->toRawText();
+    for (QChar &character : text) {
+        switch (character.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xFDD0: // the start and end of a frame
+        case 0xFDD1:
+            character = QLatin1Char('\n');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+} // namespace
+
 HtmlTextEditingController::HtmlTextEditingController(QObject *parent)
     : HtmlTextEditingController(QString(), parent)
 {
@@ -419,7 +443,7 @@ void HtmlTextEditingController::attachDocument(QQuickTextDocument *document)
         return;
     m_document->setUndoRedoEnabled(false);
     m_drawing = true;
-    if (m_document->toPlainText() != m_text)
+    if (documentText(m_document) != m_text)
         m_document->setPlainText(m_text);
     m_drawing = false;
     connect(m_document, &QTextDocument::contentsChange, this, &HtmlTextEditingController::onDocumentChange);
@@ -430,12 +454,16 @@ void HtmlTextEditingController::onDocumentChange(int position, int removed, int 
 {
     if (m_drawing || !m_document)
         return;
-    const QString text = m_document->toPlainText();
+    const QString text = documentText(m_document);
     if (text == m_text)
         return;
-    // Where the edit ends: after typed text, at the start of what was deleted.
-    const int caret = text.size() > m_text.size() ? position + removed + int(text.size() - m_text.size())
-                                                   : position;
+    // Where the edit ends: after the text typed or pasted, also over a
+    // selection, so that what replaces a selection keeps the styles of its
+    // start; at the start of what was deleted.
+    const bool reported = m_text.size() - removed + added == text.size();
+    const int caret = reported ? position + added
+            : text.size() > m_text.size() ? position + removed + int(text.size() - m_text.size())
+                                          : position;
     m_text = text;
     const int start = m_selectionStart;
     const int end = m_selectionEnd;
@@ -444,7 +472,6 @@ void HtmlTextEditingController::onDocumentChange(int position, int removed, int 
     // The field reports its own selection; until it does, a caret stands after the edit.
     m_selectionStart = start == end ? caret : std::min(start, int(m_text.size()));
     m_selectionEnd = start == end ? caret : std::min(end, int(m_text.size()));
-    Q_UNUSED(added);
     // The document is drawn anew once its own change has gone round.
     if (!m_drawPending) {
         m_drawPending = true;
@@ -461,7 +488,7 @@ void HtmlTextEditingController::onDocumentChange(int position, int removed, int 
 
 void HtmlTextEditingController::draw()
 {
-    if (!m_document || m_document->toPlainText().size() != m_text.size())
+    if (!m_document || documentText(m_document).size() != m_text.size())
         return;
     m_drawing = true;
     QTextCursor cursor(m_document);
