@@ -492,6 +492,8 @@ void HtmlTextEditingController::draw()
         return;
     m_drawing = true;
     QTextCursor cursor(m_document);
+    // One edit: the field is laid out once, not again after every run.
+    cursor.beginEditBlock();
     for (const Run &run : runs()) {
         cursor.setPosition(run.start);
         cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
@@ -505,5 +507,6 @@ void HtmlTextEditingController::draw()
         }
         cursor.setCharFormat(format);
     }
+    cursor.endEditBlock();
     m_drawing = false;
 }
