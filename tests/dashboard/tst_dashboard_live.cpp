@@ -3,6 +3,7 @@
 #include "features/daily_reading/presentation/DashboardScreenState.h"
 
 #include <QJsonObject>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -11,6 +12,8 @@
 namespace {
 
 constexpr int kWaitMs = LiveStandIn::waitMs;
+// The client's back-off may have reached a few seconds while the server was down.
+constexpr int kReconnectWaitMs = 60000;
 
 // Demo users: 1 Maria (member of 1, 2, 5, 6, 7, 9, 10, 11; has left 8), 2 Yohanes.
 constexpr int kMaria = 1;
@@ -40,6 +43,7 @@ private Q_SLOTS:
 
     void otherMembersLinesRaiseTheCount();
     void aClosedGroupPageDoesNotSilenceTheDashboard();
+    void aServerDownAtLoadIsListenedToOnceItIsUp();
 
 private:
     void openScreen();
@@ -140,6 +144,32 @@ void TestDashboardLive::aClosedGroupPageDoesNotSilenceTheDashboard()
     QVERIFY(loaded.wait(kWaitMs));
     QTRY_COMPARE_WITH_TIMEOUT(subscriptionsOf(QStringLiteral("2")), 2, kWaitMs);
     QCOMPARE(subscriptionsOf(QStringLiteral("6")), 1);
+    QVERIFY(m_live.push(QStringLiteral("2"), line(kYohanes)));
+    QTRY_COMPARE_WITH_TIMEOUT(unread(QStringLiteral("2")), 1, kWaitMs);
+}
+
+void TestDashboardLive::aServerDownAtLoadIsListenedToOnceItIsUp()
+{
+    QVERIFY(SoketiFixture::stop());
+    // The server comes back for the tests after this one, whatever happens here.
+    const auto restart = qScopeGuard([] { SoketiFixture::start(); });
+    openScreen();
+    const QStringList listed { "1", "2", "5", "6", "7", "8", "9", "10", "11" };
+    QTRY_COMPARE_WITH_TIMEOUT(m_state->subscribedGroupIds(), listed, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(LiveStandIn::loggedStartingWith(QStringLiteral("[Realtime] init failed: ")), kWaitMs);
+    QCOMPARE(GroupRealtimeService::instance()->groupIds(), listed);
+
+    // The app's own reconnection finds the server again: every group is
+    // listened to without leaving the dashboard (the one she has left is
+    // asked for and refused).
+    QVERIFY(SoketiFixture::start());
+    for (const QString &id : listed) {
+        if (id == QLatin1String("8"))
+            continue;
+        QTRY_VERIFY2_WITH_TIMEOUT(LiveStandIn::subscribed(id), qPrintable(id), kReconnectWaitMs);
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(LiveStandIn::loggedStartingWith(QStringLiteral("[Realtime] subscription error on private-group.8: ")),
+                             kWaitMs);
     QVERIFY(m_live.push(QStringLiteral("2"), line(kYohanes)));
     QTRY_COMPARE_WITH_TIMEOUT(unread(QStringLiteral("2")), 1, kWaitMs);
 }

@@ -37,6 +37,7 @@ private Q_SLOTS:
     void noGroupsShowTheEmptyState_data();
     void noGroupsShowTheEmptyState();
     void comingBackFromAGroupReloads();
+    void thousandsOfGroupsMakeTheCardsInView();
     void pictures_data();
     void pictures();
 
@@ -56,6 +57,8 @@ private:
     std::unique_ptr<SignInRoot> m_root;
     QStringList m_paths;
     bool m_noGroups = false;
+    /// When set, the user has this many groups.
+    int m_manyGroups = 0;
 };
 
 void TestDashboardScreen::init()
@@ -63,6 +66,7 @@ void TestDashboardScreen::init()
     QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
     m_paths.clear();
     m_noGroups = false;
+    m_manyGroups = 0;
     m_server = std::make_unique<DevServer>();
     m_server->setRequestLog([](const QString &) {});
     QString error;
@@ -74,6 +78,14 @@ void TestDashboardScreen::init()
     m_server->setReplyOverride([this](const ApiRequest &request) -> std::optional<ApiReply> {
         if (m_noGroups && request.path == QLatin1String("/groups"))
             return ApiReply::ok(QJsonArray());
+        if (m_manyGroups && request.path == QLatin1String("/groups")) {
+            QJsonArray groups;
+            for (int id = 1; id <= m_manyGroups; ++id)
+                groups.append(QJsonObject { { "id", id }, { "name", QStringLiteral("Grup %1").arg(id) } });
+            return ApiReply::ok(groups);
+        }
+        if (m_manyGroups && request.path == QLatin1String("/readings"))
+            return ApiReply::plain(QJsonObject { { "data", QJsonArray() } });
         return std::nullopt;
     });
     m_root = std::make_unique<SignInRoot>(0);
@@ -252,6 +264,36 @@ void TestDashboardScreen::pictures()
     const QString dir = QStringLiteral(ARTEFACTS_DIR);
     QDir().mkpath(dir);
     shot.save(dir + QStringLiteral("/dashboard-") + QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png"));
+}
+
+void TestDashboardScreen::thousandsOfGroupsMakeTheCardsInView()
+{
+    m_manyGroups = 5000;
+    openDashboard(QSize(1280, 800));
+    QQuickItem *page = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((page = find(QStringLiteral("dashboardTabletBody"))), kWaitMs);
+    const int batch = DashboardScreenState::groupBatch;
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("dashboardGroupCard:%1").arg(batch)), kWaitMs);
+    QCOMPARE(screenState()->groupCount(), 5000);
+    // Cards and plans for what is in view and a screen beyond it, not for all.
+    // Cards are named by group id, 1 to 5000 in the list's order.
+    const auto cards = [&] {
+        int made = 0;
+        while (find(QStringLiteral("dashboardGroupCard:%1").arg(made + 1)))
+            ++made;
+        return made;
+    };
+    const int first = cards();
+    QVERIFY2(first < 5 * batch, qPrintable(QString::number(first)));
+    QTRY_COMPARE_WITH_TIMEOUT(int(m_paths.count(QStringLiteral("GET /readings"))), first, kWaitMs);
+
+    // Scrolled to its end, the page makes the next cards below the ones it had.
+    QQuickItem *firstCard = find(QStringLiteral("dashboardGroupCard:1"));
+    page->setProperty("contentY", page->property("contentHeight").toReal() - page->height());
+    QTRY_VERIFY_WITH_TIMEOUT(cards() > first, kWaitMs);
+    QCOMPARE(find(QStringLiteral("dashboardGroupCard:1")), firstCard);
+    QVERIFY(cards() < 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(int(m_paths.count(QStringLiteral("GET /readings"))), screenState()->shownGroupCount(), kWaitMs);
 }
 
 QTEST_MAIN(TestDashboardScreen)

@@ -64,6 +64,7 @@ private Q_SLOTS:
     void failedInvitationLoadsKeepTheList_data();
     void failedInvitationLoadsKeepTheList();
     void chatCountsFollowTheReadMarks();
+    void thousandsOfGroupsCostWhatIsShown();
 
 private:
     void startService(int userId);
@@ -407,6 +408,57 @@ void TestDashboardState::chatCountsFollowTheReadMarks()
     m_state->loadDashboardData();
     QVERIFY(loaded.wait(kWaitMs));
     QCOMPARE(chatCount(QStringLiteral("6")), 0);
+}
+
+void TestDashboardState::thousandsOfGroupsCostWhatIsShown()
+{
+    startService(kMaria);
+    constexpr int total = 5000;
+    constexpr int batch = DashboardScreenState::groupBatch;
+    QJsonArray groups;
+    for (int id = 1; id <= total; ++id)
+        groups.append(QJsonObject { { "id", id }, { "name", QStringLiteral("Grup %1").arg(id) } });
+    m_override = [groups](const ApiRequest &request) -> std::optional<ApiReply> {
+        if (request.path == QLatin1String("/groups"))
+            return ApiReply::ok(groups);
+        if (request.path != QLatin1String("/readings"))
+            return std::nullopt;
+        return ApiReply::plain(QJsonDocument::fromJson(R"({"data":[{"day":1}]})").object());
+    };
+    openScreen(QStringLiteral("Maria"), QStringLiteral("6281200000001"));
+
+    // The first batch is shown, counted and subscribed; nothing beyond it.
+    QCOMPARE(m_state->groupCount(), total);
+    QCOMPARE(m_state->shownGroupCount(), batch);
+    QCOMPARE(m_state->groups()->rowCount(), batch);
+    QTRY_COMPARE_WITH_TIMEOUT(m_state->readingCounts().size(), batch, kWaitMs);
+    QCOMPARE(m_readingsAsked.size(), batch);
+    QTRY_COMPARE_WITH_TIMEOUT(m_state->subscribedGroupIds().size(), batch, kWaitMs);
+    QCOMPARE(m_state->subscribedGroupIds().last(), QString::number(batch));
+
+    // A view far from its end shows nothing more; within a screen of it the
+    // next batch is added after the cards shown, which stay.
+    QSignalSpy inserted(m_state->groups(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(m_state->groups(), &QAbstractItemModel::modelReset);
+    m_state->viewMoved(600, 600, 3000);
+    QCoreApplication::processEvents();
+    QCOMPARE(m_state->shownGroupCount(), batch);
+    m_state->viewMoved(2500, 600, 3000);
+    QTRY_COMPARE(m_state->shownGroupCount(), 2 * batch);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(reset.size(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(m_readingsAsked.size(), 2 * batch, kWaitMs);
+    QCOMPARE(QSet<QString>(m_readingsAsked.cbegin(), m_readingsAsked.cend()).size(), 2 * batch);
+    QTRY_COMPARE_WITH_TIMEOUT(m_state->subscribedGroupIds().size(), 2 * batch, kWaitMs);
+
+    // A reload counts what is shown again, and shows as much as before.
+    m_readingsAsked.clear();
+    QSignalSpy loaded(m_state.get(), &DashboardScreenState::dashboardLoaded);
+    m_state->loadDashboardData();
+    QVERIFY(loaded.wait(kWaitMs));
+    QCOMPARE(m_state->shownGroupCount(), 2 * batch);
+    QTRY_COMPARE_WITH_TIMEOUT(m_readingsAsked.size(), 2 * batch, kWaitMs);
+    QCOMPARE(m_state->subscribedGroupIds().size(), 2 * batch);
 }
 
 QTEST_MAIN(TestDashboardState)

@@ -4,6 +4,7 @@
 #include "core/network/HttpClient.h"
 #include "features/feedback/data/FeedbackApi.h"
 #include "features/feedback/data/FeedbackException.h"
+#include "features/feedback/presentation/FeedbackDetailScreenState.h"
 
 #include <QCoroTask>
 #include <QFile>
@@ -93,6 +94,7 @@ private Q_SLOTS:
     void closeAndReopenPaths();
     void uploadNameAndType_data();
     void uploadNameAndType();
+    void onlyWebPicturesAreShown();
 
 };
 
@@ -352,6 +354,29 @@ void TestFeedbackApi::uploadNameAndType()
     QCOMPARE(part.fileName, name);
     QCOMPARE(part.contentType, type);
     QCOMPARE(part.filePath, path);
+}
+
+void TestFeedbackApi::onlyWebPicturesAreShown()
+{
+    // Screenshot and message picture addresses as a hostile server might
+    // give them: only http and https addresses with a host are shown.
+    m_api->server->on("GET", QStringLiteral("/api/v1/feedbacks/7"), 200, QByteArray(R"({"data":{
+        "id":7,"title":"Tombol","can_chat":true,
+        "images":[{"url":"file:///etc/passwd"},{"url":"http://127.0.0.1:9/a.png"},{"url":"FILE:/etc/hosts"},
+                  {"url":"/etc/hosts"},{"url":"qrc:/Orvelia/x.png"},{"url":"data:image/png;base64,AAAA"},
+                  {"url":"https://127.0.0.1:9/b.png"},{"url":"http:///tanpa-host.png"}],
+        "messages":[{"content":"satu","image_url":"file:///etc/passwd","created_at":"2026-03-01T17:00:00Z"},
+                    {"content":"dua","image_url":"https://127.0.0.1:9/m.png","created_at":"2026-03-01T17:00:00Z"}]}})"),
+                      kJson);
+    FeedbackDetailScreenState detail;
+    detail.setFeedbackId(7);
+    detail.componentComplete();
+    QTRY_VERIFY(detail.hasDetail());
+    QCOMPARE(detail.imageUrls(), (QStringList { "http://127.0.0.1:9/a.png", "https://127.0.0.1:9/b.png" }));
+    QStringList pictures;
+    for (const QVariant &message : detail.messages())
+        pictures.append(message.toMap().value(QStringLiteral("imageUrl")).toString());
+    QCOMPARE(pictures, (QStringList { "https://127.0.0.1:9/m.png", "" }));
 }
 
 QTEST_MAIN(TestFeedbackApi)

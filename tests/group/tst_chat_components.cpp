@@ -81,6 +81,8 @@ private Q_SLOTS:
     void mentionRuns_data();
     void mentionRuns();
     void mentionTextShowsTypedText();
+    void shownContent_data();
+    void shownContent();
     void mentionColor_data();
     void mentionColor();
     void countBadge_data();
@@ -211,6 +213,38 @@ void TestChatComponents::mentionRuns()
     QFETCH(QString, highlight);
     QFETCH(QStringList, runs);
     QCOMPARE(describe(chat_view::mentionRuns(content, names, highlight)), runs);
+}
+
+void TestChatComponents::shownContent_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<int>("kept");
+
+    const int limit = int(chat_view::shownContentLength);
+    const QString emoji = QString::fromUtf8("\U0001F64F");
+    const QString family = QString::fromUtf8("\U0001F468\u200D\U0001F469\u200D\U0001F467");
+    // kept: how many units of `content` show before the notice; -1 for all.
+    QTest::newRow("short") << "Amin" << -1;
+    QTest::newRow("at the limit") << QString(limit, QLatin1Char('a')) << -1;
+    QTest::newRow("one over") << QString(limit + 1, QLatin1Char('a')) << limit;
+    QTest::newRow("an emoji across the limit stays whole or goes")
+            << QString(limit - 1, QLatin1Char('a')) + emoji + QStringLiteral("b") << limit - 1;
+    QTest::newRow("a joined emoji across the limit") << QString(limit - 3, QLatin1Char('a')) + family + QStringLiteral("b")
+                                                     << limit - 3;
+    QTest::newRow("a letter with its mark across the limit")
+            << QString(limit - 1, QLatin1Char('a')) + QStringLiteral("e\u0301e") << limit - 1;
+}
+
+void TestChatComponents::shownContent()
+{
+    QFETCH(QString, content);
+    QFETCH(int, kept);
+    const QString shown = chat_view::shownContent(content);
+    if (kept < 0) {
+        QCOMPARE(shown, content);
+        return;
+    }
+    QCOMPARE(shown, content.left(kept) + QString::fromUtf8(chat_view::shortenedNotice));
 }
 
 // The text item's document holds exactly what the member typed, with the

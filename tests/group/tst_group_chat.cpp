@@ -4,6 +4,7 @@
 #include "core/config/AppEnv.h"
 #include "core/utils/Clock.h"
 #include "core/widgets/SnackBarHost.h"
+#include "features/group/presentation/ChatViewRules.h"
 #include "features/group/presentation/GroupChatState.h"
 #include "features/group/presentation/GroupDetailScreenState.h"
 
@@ -150,6 +151,7 @@ private Q_SLOTS:
     void sendFailures();
     void reactionsReplaceTheList();
     void menuActsOnItsLineWhileLinesArrive();
+    void hugeLinesAreShownShortenedAndCopiedWhole();
     void requestPathsEncodeIds_data();
     void requestPathsEncodeIds();
     void searchControlFromFiftyLines_data();
@@ -704,6 +706,37 @@ void TestGroupChat::menuActsOnItsLineWhileLinesArrive()
     QCOMPARE(chat()->replyTo()->value("id").toInt(), 59);
     QCOMPARE(chat()->replyContent(), QStringLiteral("pesan 59"));
     QVERIFY(m_messages.isEmpty());
+}
+
+void TestGroupChat::hugeLinesAreShownShortenedAndCopiedWhole()
+{
+    History history;
+    script(history);
+    open();
+
+    // One unbroken megabyte from the channel, one a reply to it quoting it
+    // whole, and a line just at the service's limit.
+    const QString huge = QString(1024 * 1024, QLatin1Char('w'));
+    const QString atLimit = QString(chat_view::shownContentLength, QLatin1Char('k'));
+    m_state->handleActivityEvent({ { QStringLiteral("history"),
+                                     QVariantMap { { "id", 61 }, { "type", "chat" }, { "user_id", 8 }, { "content", huge } } } });
+    m_state->handleActivityEvent(
+            { { QStringLiteral("history"),
+                QVariantMap { { "id", 62 }, { "type", "chat" }, { "user_id", 8 }, { "content", atLimit },
+                              { "reply_to", QVariantMap { { "id", 61 }, { "user_name", "Budi" }, { "content", huge } } } } } });
+    GroupChatModel *model = chat()->model();
+    QCOMPARE(model->rowOf(61), 1);
+
+    const QString notice = QString::fromUtf8(chat_view::shortenedNotice);
+    const QString shown = model->index(1).data(GroupChatModel::ContentRole).toString();
+    QCOMPARE(shown, huge.left(chat_view::shownContentLength) + notice);
+    QCOMPARE(model->index(0).data(GroupChatModel::ContentRole).toString(), atLimit);
+    QCOMPARE(model->index(0).data(GroupChatModel::ReplyToContentRole).toString(), shown);
+    // The line's menu holds the whole text, which "Copy" puts on the clipboard.
+    QCOMPARE(model->lineAt(1).value(QStringLiteral("content")).toString(), huge);
+    chat()->openLineMenu(1);
+    chat()->replyToMenuLine();
+    QCOMPARE(chat()->replyContent(), shown);
 }
 
 void TestGroupChat::requestPathsEncodeIds_data()

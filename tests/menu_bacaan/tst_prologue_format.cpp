@@ -120,7 +120,12 @@ void TestPrologueFormat::parse_data()
                                                          << "x:#00FF00";
     QTest::newRow("uncoloured span inside red") << "<span style=\"color:#FF0000\">a<span>b</span>c</span>d"
                                                 << "abc:#FF0000|d:-";
-    QTest::newRow("other tags dropped, text kept") << "<p>a<br>b</p><div class=\"x\">c</div>" << "abc:-";
+    QTest::newRow("other tags dropped, text kept") << "<a href=\"x\">a</a><table><tr><td>b</td></tr></table>" << "ab:-";
+    QTest::newRow("line-break tags and paragraph ends are line breaks")
+            << "<p>satu</p><P>dua<br>tiga</p><div class=\"x\"><b>empat</b></div>" << "satu\ndua\ntiga\n:-|empat:b";
+    QTest::newRow("closing paragraphs in a row") << "<div><p>a</p></div>" << "a:-";
+    QTest::newRow("line-break tag at the end stays") << "a<br/>" << "a\n:-";
+    QTest::newRow("typed line break at the end stays") << "<b>a\n</b>" << "a\n:b";
     QTest::newRow("tab does not end a tag name") << "<b\tclass=\"x\">y</b>" << "y:-";
     QTest::newRow("space after slash matches nothing") << "<b>x</ b>y" << "xy:b";
     QTest::newRow("lone < at the end") << "<b>a<" << "a<:b";
@@ -229,7 +234,10 @@ void TestPrologueFormat::display_data()
     QTest::newRow("unknown entity stays") << "&bogus; &#1;" << "&bogus; &#1;:-";
     QTest::newRow("image") << "a<img src=\"http://127.0.0.1:9/x.png\">b" << "ab:-";
     QTest::newRow("link") << "<a href=\"http://127.0.0.1:9/\">klik</a>" << "klik:-";
-    QTest::newRow("script") << "<script>alert(1)</script>ok" << "alert(1)ok:-";
+    QTest::newRow("script") << "<script>alert(1)</script>ok" << "ok:-";
+    QTest::newRow("style") << "a<STYLE type=\"text/css\">b { color: red }</Style >c" << "ac:-";
+    QTest::newRow("unclosed script runs to the end") << "a<script>alert(1)<b>x</b>" << "a:-";
+    QTest::newRow("script's markup stays inert") << "<script>if (a<b) x = \"</b>\";</script><b>ok</b>" << "ok:b";
     QTest::newRow("table") << "<table><tr><td>x</td></tr></table>" << "x:-";
     QTest::newRow("unclosed tags") << "<b>tebal <i>miring" << "tebal :b|miring:bi";
 }
@@ -270,7 +278,7 @@ void TestPrologueFormat::hostileMarkupFetchesNothing()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QTRY_VERIFY(drawn.count() > 0);
-    QCOMPARE(text->property("text").toString(), QStringLiteral("tautanselxmerahtanpa tutup"));
+    QCOMPARE(text->property("text").toString(), QStringLiteral("tautanselmerahtanpa tutup"));
 
     QImage pixel(1, 1, QImage::Format_ARGB32);
     pixel.fill(Qt::red);

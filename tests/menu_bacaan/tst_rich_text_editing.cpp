@@ -53,6 +53,8 @@ private Q_SLOTS:
     void colourOfTheSelection();
     void nothingChangesWithoutASelection();
     void fieldAndToolbarEditTheText();
+    void typingOverASelectionInTheField_data();
+    void typingOverASelectionInTheField();
 };
 
 void TestRichTextEditing::initTestCase()
@@ -264,6 +266,75 @@ Column {
     cursor.setPosition(1);
     QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Normal));
     QCOMPARE(editor->toHtml(), QStringLiteral("y<b>abx</b><b><i>cde</i></b>"));
+}
+
+void TestRichTextEditing::typingOverASelectionInTheField_data()
+{
+    QTest::addColumn<QString>("html");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("stored");
+
+    // "bcde" is selected with the keyboard, then typed over.
+    QTest::newRow("shorter text keeps the start's style") << "<b>ab</b><i>cd</i><u>ef</u>" << "X" << "aX:b|f:u"
+                                                          << "<b>aX</b><u>f</u>";
+    QTest::newRow("typing on continues the start's style")
+            << "<b>ab</b><i>cd</i><u>ef</u>" << "XYZWV" << "aXYZWV:b|f:u" << "<b>aXYZWV</b><u>f</u>";
+    QTest::newRow("no-break spaces are kept") << QString::fromUtf8("abcde\u00A0f") << QString::fromUtf8("x\u00A0y")
+                                              << QString::fromUtf8("ax\u00A0y\u00A0f:-")
+                                              << QString::fromUtf8("ax\u00A0y\u00A0f");
+}
+
+void TestRichTextEditing::typingOverASelectionInTheField()
+{
+    QFETCH(QString, html);
+    QFETCH(QString, typed);
+    QFETCH(QString, expected);
+    QFETCH(QString, stored);
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    Engine engine { EngineProject(QStringLiteral("data")) };
+    AppScope scope(&engine);
+    QQmlEngine *qml = engine.qmlEngine();
+    qml->addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(qml);
+    component.setData(R"(
+import QtQuick
+import Orvelia
+
+RichTextField {
+    width: 500
+    height: 160
+    label: "Prolog"
+    controller: HtmlTextEditingController {}
+}
+)",
+                      QUrl(QStringLiteral("qrc:/test/Field.qml")));
+    std::unique_ptr<QQuickItem> field(qobject_cast<QQuickItem *>(component.create()));
+    QVERIFY2(field, qPrintable(component.errorString()));
+    auto *editor = field->property("controller").value<HtmlTextEditingController *>();
+    QVERIFY(editor);
+    editor->setHtml(html);
+    QQuickWindow window;
+    window.resize(500, 200);
+    field->setParentItem(window.contentItem());
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    field->forceActiveFocus();
+    QTRY_VERIFY(field->hasActiveFocus());
+
+    QTest::keyClick(&window, Qt::Key_Home, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Right);
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(&window, Qt::Key_Right, Qt::ShiftModifier);
+    QTRY_COMPARE(editor->selectionEnd(), 5);
+    QCOMPARE(editor->selectionStart(), 1);
+    // Every typed character is Latin-1 (the no-break space too).
+    for (const QChar character : typed)
+        QTest::keyClick(&window, character.toLatin1());
+    QTRY_COMPARE(shape(*editor), expected);
+    QCOMPARE(editor->toHtml(), stored);
+    // The field's own text property gives a no-break space as a space.
+    QCOMPARE(field->property("text").toString(), QString(editor->text()).replace(QChar(0x00A0), QLatin1Char(' ')));
 }
 
 QTEST_MAIN(TestRichTextEditing)

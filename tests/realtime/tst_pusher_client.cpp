@@ -2,6 +2,7 @@
 
 #include "core/realtime/PusherClient.h"
 
+#include <QCoroSignal>
 #include <QCoroTask>
 #include <QHostAddress>
 #include <QJsonDocument>
@@ -54,6 +55,8 @@ public:
                                                 { QStringLiteral("activity_timeout"), 120 } };
                 socket->sendTextMessage(frame(QStringLiteral("pusher:connection_established"),
                                               QString::fromUtf8(QJsonDocument(established).toJson(QJsonDocument::Compact))));
+                if (closeAfterGreeting)
+                    refuse(closeAfterGreeting);
             }
         });
     }
@@ -74,10 +77,49 @@ public:
 
     QStringList received;
     bool answerPings = true;
+    /// When set, every connection is closed with this code right after its greeting.
+    int closeAfterGreeting = 0;
 
 private:
     QWebSocketServer m_server;
     QList<QPointer<QWebSocket>> m_sockets;
+};
+
+/// Authorises private channels for a test: records the socket id of every
+/// authorisation asked for and holds the answers until it is opened.
+class AuthorizationGate : public QObject
+{
+    Q_OBJECT
+public:
+    PusherChannel::Authorizer authorizer()
+    {
+        return [this](QString socketId, QString channelName) { return authorize(this, socketId, channelName); };
+    }
+
+    void open()
+    {
+        isOpen = true;
+        Q_EMIT opened();
+    }
+
+    QStringList socketIds;
+    int answered = 0;
+    bool isOpen = false;
+
+Q_SIGNALS:
+    void opened();
+
+private:
+    static QCoro::Task<QString> authorize(AuthorizationGate *gate, QString socketId, QString channelName)
+    {
+        gate->socketIds.append(socketId);
+        if (!gate->isOpen) {
+            auto opening = qCoro(gate, &AuthorizationGate::opened);
+            co_await opening;
+        }
+        ++gate->answered;
+        co_return QStringLiteral("key:") + channelName;
+    }
 };
 
 QCoro::Task<QString> openCapturing(PusherClient *client)
@@ -109,6 +151,8 @@ private Q_SLOTS:
     void retryNowSkipsTheScheduledWait();
     void closingBeforeTheHandshakeSendsNothing_data();
     void closingBeforeTheHandshakeSendsNothing();
+    void closesRightAfterTheGreetingBackOffAndAuthoriseNothingStale();
+    void aLastingConnectionStartsTheCountAgain();
 };
 
 void TestPusherClient::init()
@@ -262,6 +306,91 @@ void TestPusherClient::closingBeforeTheHandshakeSendsNothing()
         QTRY_VERIFY_WITH_TIMEOUT(!peer || peer->state() == QAbstractSocket::UnconnectedState, kWaitMs);
         QCOMPARE(received, request);
     }
+}
+
+void TestPusherClient::closesRightAfterTheGreetingBackOffAndAuthoriseNothingStale()
+{
+    ScriptedPeer peer;
+    peer.closeAfterGreeting = 4200;
+    PusherClient::Options options;
+    options.url = peer.url();
+    PusherClient client(options);
+    QList<int> delays;
+    connect(&client, &PusherClient::reconnectScheduled, this, [&delays](int delayMs) { delays.append(delayMs); });
+
+    // Twenty private channels, asked for again on every new connection as
+    // their owner does.
+    AuthorizationGate gate;
+    QList<PusherChannel *> channels;
+    for (int i = 1; i <= 20; ++i)
+        channels.append(client.channel(QStringLiteral("private-group.%1").arg(i), gate.authorizer()));
+    connect(&client, &PusherClient::connectionEstablished, this, [&] {
+        for (PusherChannel *channel : std::as_const(channels))
+            client.subscribe(channel);
+    });
+    auto opening = openCapturing(&client);
+
+    // "At once" only for the first close; the second one is waited for.
+    QTRY_COMPARE_WITH_TIMEOUT(delays.size(), 2, kWaitMs);
+    QCOMPARE(delays.first(), 0);
+    QCOMPARE(peer.connections(), 2);
+    QCOMPARE(client.state(), PusherClient::State::Unavailable);
+    // Each further close (a returning window skips the wait) waits longer.
+    for (int i = 0; i < 5; ++i) {
+        client.retryNow();
+        QTRY_COMPARE_WITH_TIMEOUT(delays.size(), 3 + i, kWaitMs);
+    }
+    QCOMPARE(delays, (QList<int> { 0, 2000, 4000, 8000, 16000, 30000, 30000 }));
+    QCOMPARE(peer.connections(), 7);
+
+    // Authorisations are started a few at a time for the connection that
+    // stands; those still waiting when it ended are never asked for.
+    QVERIFY(!gate.socketIds.isEmpty());
+    for (const QString &socketId : std::as_const(gate.socketIds))
+        QVERIFY2(gate.socketIds.count(socketId) <= PusherClient::maxAuthorizationsInFlight, qPrintable(socketId));
+    const qsizetype asked = gate.socketIds.size();
+    // Answers for ended connections subscribe nothing and start nothing.
+    gate.open();
+    QTRY_COMPARE_WITH_TIMEOUT(gate.answered, int(asked), kWaitMs);
+    QCoreApplication::processEvents();
+    QCOMPARE(gate.socketIds.size(), asked);
+    QVERIFY(!peer.received.contains(QStringLiteral("pusher:subscribe")));
+
+    // The server behaves again: every channel is authorised once, on the
+    // connection that stands, and subscribed.
+    peer.closeAfterGreeting = 0;
+    client.retryNow();
+    QTRY_COMPARE_WITH_TIMEOUT(peer.received.count(QStringLiteral("pusher:subscribe")), 20, kWaitMs);
+    QCOMPARE(gate.socketIds.mid(asked), QStringList(20, QStringLiteral("8.1")));
+    QCOMPARE(client.state(), PusherClient::State::Connected);
+    QCOMPARE(QCoro::waitFor(std::move(opening)), QString());
+}
+
+void TestPusherClient::aLastingConnectionStartsTheCountAgain()
+{
+    ScriptedPeer peer;
+    peer.closeAfterGreeting = 4200;
+    PusherClient::Options options;
+    options.url = peer.url();
+    options.lastingConnection = 50ms;
+    // The first ping comes well after the connection has lasted.
+    options.activityTimeout = 500ms;
+    PusherClient client(options);
+    QList<int> delays;
+    connect(&client, &PusherClient::reconnectScheduled, this, [&delays](int delayMs) { delays.append(delayMs); });
+    auto opening = openCapturing(&client);
+    QTRY_COMPARE_WITH_TIMEOUT(delays.size(), 2, kWaitMs);
+    QCOMPARE(delays, (QList<int> { 0, 2000 }));
+
+    peer.closeAfterGreeting = 0;
+    client.retryNow();
+    QTRY_VERIFY_WITH_TIMEOUT(peer.received.contains(QStringLiteral("pusher:ping")), kWaitMs);
+    peer.refuse(4200);
+    QTRY_COMPARE_WITH_TIMEOUT(delays.size(), 3, kWaitMs);
+    QCOMPARE(delays.last(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(client.state(), PusherClient::State::Connected, kWaitMs);
+    QCOMPARE(peer.connections(), 4);
+    QCOMPARE(QCoro::waitFor(std::move(opening)), QString());
 }
 
 QTEST_MAIN(TestPusherClient)

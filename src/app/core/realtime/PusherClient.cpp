@@ -56,6 +56,7 @@ PusherClient::PusherClient(Options options, QObject *parent)
     m_pongTimer.setSingleShot(true);
     m_handshakeTimer.setSingleShot(true);
     m_reconnectTimer.setSingleShot(true);
+    m_lastingTimer.setSingleShot(true);
 
     QObject::connect(&m_activityTimer, &QTimer::timeout, this, [this] {
         send(QLatin1String(kPing), QJsonObject());
@@ -74,6 +75,10 @@ PusherClient::PusherClient(Options options, QObject *parent)
     QObject::connect(&m_reconnectTimer, &QTimer::timeout, this, [this] {
         if (m_state == State::Unavailable)
             startConnection();
+    });
+    QObject::connect(&m_lastingTimer, &QTimer::timeout, this, [this] {
+        if (m_state == State::Connected)
+            m_failedAttempts = 0;
     });
 }
 
@@ -155,7 +160,12 @@ void PusherClient::dropSocket()
     m_activityTimer.stop();
     m_pongTimer.stop();
     m_handshakeTimer.stop();
+    m_lastingTimer.stop();
     m_socketId.clear();
+    // Authorisations of the ended connection are neither started nor used.
+    ++m_connection;
+    m_authorizationQueue.clear();
+    m_authorizationsInFlight = 0;
     if (QWebSocket *socket = m_socket.data()) {
         m_socket = nullptr;
         QObject::disconnect(socket, nullptr, this, nullptr);
@@ -166,6 +176,8 @@ void PusherClient::dropSocket()
 
 void PusherClient::resetChannels()
 {
+    m_authorizationQueue.clear();
+    m_authorizationsInFlight = 0;
     for (PusherChannel *channel : std::as_const(m_channels)) {
         ++channel->m_attempt;
         if (channel->m_state != PusherChannel::State::Unsubscribed)
@@ -206,9 +218,10 @@ void PusherClient::scheduleReconnect(Retry retry)
     std::chrono::milliseconds delay = backoff;
     if (retry == Retry::AfterOneSecond)
         delay = std::max<std::chrono::milliseconds>(backoff, 1s);
-    else if (retry == Retry::AtOnce)
+    else if (retry == Retry::AtOnce && m_failedAttempts <= 1)
         delay = 0ms;
     m_reconnectTimer.start(delay);
+    Q_EMIT reconnectScheduled(int(delay.count()));
 }
 
 void PusherClient::reconnect()
@@ -240,6 +253,7 @@ void PusherClient::close()
         m_activityTimer.stop();
         m_pongTimer.stop();
         m_handshakeTimer.stop();
+        m_lastingTimer.stop();
         // Only an open connection is closed with a close frame: one still
         // being made, or whose handshake has not been answered, takes no
         // frame and is dropped.
@@ -289,7 +303,8 @@ void PusherClient::handleFrame(const QString &text)
             return;
         m_handshakeTimer.stop();
         m_socketId = socketId;
-        m_failedAttempts = 0;
+        // The failures are forgotten only once this connection has lasted.
+        m_lastingTimer.start(m_options.lastingConnection);
         m_activityTimeout = m_options.activityTimeout;
         const int serverSeconds = info.value(QLatin1String("activity_timeout")).toInt();
         if (serverSeconds > 0)
@@ -347,7 +362,28 @@ void PusherClient::subscribe(PusherChannel *channel)
     channel->m_state = PusherChannel::State::Subscribing;
     if (m_state != State::Connected)
         return;
-    authorizeAndSubscribe(channel);
+    const QString name = channel->name();
+    const bool isPrivate = name.startsWith(QLatin1String("private-")) || name.startsWith(QLatin1String("presence-"));
+    if (!isPrivate || !channel->m_authorizer) {
+        authorizeAndSubscribe(channel);
+        return;
+    }
+    // Asked again while waiting: it keeps its place in the queue.
+    if (!m_authorizationQueue.contains(channel))
+        m_authorizationQueue.append(channel);
+    startAuthorizations();
+}
+
+void PusherClient::startAuthorizations()
+{
+    while (m_state == State::Connected && m_authorizationsInFlight < maxAuthorizationsInFlight
+           && !m_authorizationQueue.isEmpty()) {
+        const QPointer<PusherChannel> channel = m_authorizationQueue.takeFirst();
+        if (!channel || channel->m_state != PusherChannel::State::Subscribing
+            || m_channels.value(channel->name()) != channel)
+            continue;
+        authorizeAndSubscribe(channel);
+    }
 }
 
 QCoro::Task<> PusherClient::authorizeAndSubscribe(QPointer<PusherChannel> channel)
@@ -362,6 +398,7 @@ QCoro::Task<> PusherClient::authorizeAndSubscribe(QPointer<PusherChannel> channe
             failure = QStringLiteral("no authoriser for a private channel");
         } else {
             QPointer<PusherClient> self(this);
+            ++m_authorizationsInFlight;
             try {
                 auto authorization = channel->m_authorizer(m_socketId, name);
                 auth = co_await authorization;
@@ -370,8 +407,16 @@ QCoro::Task<> PusherClient::authorizeAndSubscribe(QPointer<PusherChannel> channe
             } catch (...) {
                 failure = QStringLiteral("authorisation failed");
             }
+            if (!self)
+                co_return;
+            // An ended connection took its count with it.
+            if (m_connection == connection && m_authorizationsInFlight > 0) {
+                --m_authorizationsInFlight;
+                // The next waiting channel starts once this one has gone its way.
+                QMetaObject::invokeMethod(this, &PusherClient::startAuthorizations, Qt::QueuedConnection);
+            }
             // The channel was left, or the connection ended, meanwhile.
-            if (!self || !channel || channel->m_attempt != attempt || m_connection != connection)
+            if (!channel || channel->m_attempt != attempt || m_connection != connection)
                 co_return;
         }
         if (!failure.isEmpty()) {

@@ -3,6 +3,7 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QJsonValue>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -63,7 +64,14 @@ private:
 /// silent server, and after a dropped connection it reconnects by itself,
 /// waiting 1 s, 2 s, 4 s ... up to `maxReconnectDelay` between attempts. The
 /// server's close codes steer it: 4000-4099 end the connection for good,
-/// 4100-4199 reconnect after at least one second, 4200-4299 at once.
+/// 4100-4199 reconnect after at least one second, 4200-4299 at once when it
+/// is the first failure, and after the growing wait when such closes repeat.
+/// Failures are counted until a connection has stayed up for
+/// `lastingConnection`: a server that closes every connection right after
+/// greeting it is not answered with a storm of connections.
+///
+/// Private channels are authorised a few at a time, for the current
+/// connection only: those still waiting when it ends are never authorised.
 ///
 /// Channels are not subscribed again by the client after a reconnection:
 /// their state falls back to `Initial` and the owner, told by
@@ -90,7 +98,12 @@ public:
         /// be established.
         std::chrono::milliseconds pongTimeout { 30000 };
         std::chrono::milliseconds maxReconnectDelay { 30000 };
+        /// A connection that stays up this long ends the count of failures.
+        std::chrono::milliseconds lastingConnection { 30000 };
     };
+
+    /// Authorisations of one connection that may run at the same time.
+    static constexpr int maxAuthorizationsInFlight = 4;
 
     explicit PusherClient(Options options, QObject *parent = nullptr);
     ~PusherClient() override;
@@ -134,6 +147,8 @@ Q_SIGNALS:
     void connectionError(const QString &message, int code);
     /// The end of one connection attempt (internal: `open` waits for it).
     void attemptFinished(bool established, const QString &error);
+    /// A reconnection was scheduled after that many milliseconds.
+    void reconnectScheduled(int delayMs);
 
 private:
     enum class Retry { Never, Backoff, AfterOneSecond, AtOnce };
@@ -147,6 +162,7 @@ private:
     void send(const QString &event, const QJsonValue &data, const QString &channel = {});
     void restartActivityTimer();
     void resetChannels();
+    void startAuthorizations();
     QCoro::Task<> authorizeAndSubscribe(QPointer<PusherChannel> channel);
 
     Options m_options;
@@ -159,10 +175,16 @@ private:
     QTimer m_pongTimer;
     QTimer m_handshakeTimer;
     QTimer m_reconnectTimer;
+    QTimer m_lastingTimer;
+    /// Failed attempts and dropped connections since the last lasting one.
     int m_failedAttempts = 0;
     /// The close code the server asked for with its last `pusher:error`.
     int m_errorCode = 0;
     bool m_refused = false;
     /// Counts connections, so that coroutines of an ended one stop.
     quint64 m_connection = 0;
+    /// Private channels of the current connection waiting for their turn to
+    /// be authorised, and the number of its authorisations under way.
+    QList<QPointer<PusherChannel>> m_authorizationQueue;
+    int m_authorizationsInFlight = 0;
 };

@@ -65,18 +65,36 @@ QHash<int, QByteArray> DashboardGroupModel::ownRoleNames() const
 void DashboardGroupModel::setGroups(const QList<QVariantMap> &groups, const QHash<QString, int> &readingCounts,
                                     const QDate &today)
 {
-    bool sameRows = groups.size() == m_groups.size();
-    for (qsizetype i = 0; sameRows && i < groups.size(); ++i)
-        sameRows = groupId(groups.at(i)) == groupId(m_groups.at(i));
-    if (!sameRows)
-        beginResetModel();
-    m_groups = groups;
+    const qsizetype kept = m_groups.size();
+    bool samePrefix = groups.size() >= kept;
+    for (qsizetype i = 0; samePrefix && i < kept; ++i)
+        samePrefix = groupId(groups.at(i)) == groupId(m_groups.at(i));
     m_readingCounts = readingCounts;
     m_today = today;
-    if (!sameRows)
+    if (!samePrefix) {
+        beginResetModel();
+        m_groups = groups;
         endResetModel();
-    else if (!m_groups.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_groups.size()) - 1));
+        return;
+    }
+    if (groups.size() > kept) {
+        beginInsertRows({}, int(kept), int(groups.size()) - 1);
+        m_groups = groups;
+        endInsertRows();
+    } else {
+        m_groups = groups;
+    }
+    if (kept > 0)
+        Q_EMIT dataChanged(index(0), index(int(kept) - 1));
+}
+
+void DashboardGroupModel::setReadingCount(const QString &id, int count)
+{
+    m_readingCounts.insert(id, count);
+    for (qsizetype row = 0; row < m_groups.size(); ++row) {
+        if (groupId(m_groups.at(row)) == id)
+            Q_EMIT dataChanged(index(int(row)), index(int(row)), { ReadingCountRole });
+    }
 }
 
 DashboardInvitationModel::DashboardInvitationModel(QObject *parent)

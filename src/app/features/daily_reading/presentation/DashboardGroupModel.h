@@ -34,7 +34,11 @@ public:
 
     explicit DashboardGroupModel(QObject *parent = nullptr);
 
+    /// Groups that begin with the rows shown keep them: only the rows
+    /// added after them are inserted (a list being scrolled stays put).
     void setGroups(const QList<QVariantMap> &groups, const QHash<QString, int> &readingCounts, const QDate &today);
+    /// One group's unread readings arrived: only its card changes.
+    void setReadingCount(const QString &groupId, int count);
     /// The screen state the cards report taps to (role "dashboard").
     void setDashboard(QObject *dashboard) { m_dashboard = dashboard; }
 

@@ -107,6 +107,16 @@ ConstrainedContent {
             model: frame.dashboard.groups
             ScrollBar.vertical: ScrollBar {}
 
+            // Further groups are listed as the list nears its end.
+            function reportView() {
+                if (frame.dashboard)
+                    frame.dashboard.viewMoved(list.contentY - list.originY + list.height, list.height,
+                                              list.contentHeight)
+            }
+            onContentYChanged: reportView()
+            onContentHeightChanged: reportView()
+            onHeightChanged: reportView()
+
             delegate: DashboardGroupCard {
                 width: ListView.view.width - ListView.view.leftMargin - ListView.view.rightMargin
             }

@@ -17,8 +17,11 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLoggingCategory>
+#include <QSet>
 #include <QTimer>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 Q_LOGGING_CATEGORY(lcDashboard, "orvelia.dashboard", QtInfoMsg)
 
@@ -199,17 +202,64 @@ QCoro::Task<> DashboardScreenState::loadGroups()
     if (!self || !loaded)
         co_return;
     m_groups = loaded->entries;
+    m_token = loaded->token;
+    // A reload keeps as many cards as were shown.
+    m_shown = std::min<qsizetype>(m_groups.size(), std::max<qsizetype>(m_shown, groupBatch));
     refreshCards();
-
-    for (const QVariantMap &group : std::as_const(m_groups)) {
-        const QString groupId = textOf(group.value(QStringLiteral("id")));
-        fetchUnreadCountForGroup(groupId, group, loaded->token);
-    }
+    // Every shown group is counted again.
+    m_waitingPlans.clear();
+    startShownGroups(0);
     auto identifying = m_ownId->ensure(m_client, loaded->token);
     co_await identifying;
     if (!self)
         co_return;
+    m_ownIdKnown = true;
     subscribeAllGroups();
+}
+
+void DashboardScreenState::startShownGroups(qsizetype from)
+{
+    for (qsizetype i = from; i < m_shown; ++i)
+        m_waitingPlans.append(m_groups.at(i));
+    fetchWaitingPlans();
+    if (m_ownIdKnown)
+        subscribeAllGroups();
+}
+
+void DashboardScreenState::fetchWaitingPlans()
+{
+    while (m_plansInFlight < maxPlanFetches && !m_waitingPlans.isEmpty()) {
+        const QVariantMap group = m_waitingPlans.takeFirst();
+        ++m_plansInFlight;
+        fetchUnreadCountForGroup(textOf(group.value(QStringLiteral("id"))), group, m_token);
+    }
+}
+
+void DashboardScreenState::viewMoved(qreal viewBottom, qreal viewHeight, qreal contentHeight)
+{
+    if (viewHeight <= 0 || contentHeight - viewBottom >= viewHeight || m_shown >= m_groups.size()
+        || m_showMorePending)
+        return;
+    // After the view's own change has gone round: the cards it makes may
+    // move it again.
+    m_showMorePending = true;
+    QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_showMorePending = false;
+                showMoreGroups();
+            },
+            Qt::QueuedConnection);
+}
+
+void DashboardScreenState::showMoreGroups()
+{
+    if (m_shown >= m_groups.size())
+        return;
+    const qsizetype from = m_shown;
+    m_shown = std::min<qsizetype>(m_groups.size(), m_shown + groupBatch);
+    refreshCards();
+    startShownGroups(from);
 }
 
 QCoro::Task<> DashboardScreenState::loadPendingInvitations()
@@ -240,6 +290,8 @@ QCoro::Task<> DashboardScreenState::fetchUnreadCountForGroup(QString groupId, QV
     const HttpResult result = co_await sending;
     if (!self)
         co_return;
+    --m_plansInFlight;
+    fetchWaitingPlans();
     if (result.isError()) {
         qCInfo(lcDashboard).noquote() << "Error fetching unread count for group " + groupId + ": "
                         + result.error().description();
@@ -256,7 +308,7 @@ QCoro::Task<> DashboardScreenState::fetchUnreadCountForGroup(QString groupId, QV
         co_return;
     }
     m_readingCounts.insert(groupId, *count);
-    refreshCards();
+    m_cards->setReadingCount(groupId, *count);
 }
 
 void DashboardScreenState::subscribeAllGroups()
@@ -264,19 +316,23 @@ void DashboardScreenState::subscribeAllGroups()
     QPointer<DashboardScreenState> self(this);
     // A group another screen unsubscribed meanwhile (a group's page that
     // closed) is registered again, so its lines go on reaching the cards.
-    const QStringList registered = m_realtime ? m_realtime->groupIds() : QStringList();
-    for (const QVariantMap &group : std::as_const(m_groups)) {
+    const QStringList registeredIds = m_realtime ? m_realtime->groupIds() : QStringList();
+    const QSet<QString> registered(registeredIds.cbegin(), registeredIds.cend());
+    QSet<QString> subscribed(m_subscribed.cbegin(), m_subscribed.cend());
+    for (const QVariantMap &group : m_groups.first(m_shown)) {
         const auto id = group.constFind(QStringLiteral("id"));
         if (id == group.cend())
             continue;
         const QString groupId = textOf(*id);
         if (groupId.isEmpty())
             continue;
-        const bool known = m_subscribed.contains(groupId);
+        const bool known = subscribed.contains(groupId);
         if (known && registered.contains(groupId))
             continue;
-        if (!known)
+        if (!known) {
             m_subscribed.append(groupId);
+            subscribed.insert(groupId);
+        }
         const auto onActivity = [self, groupId](const QVariantMap &payload) {
             if (self)
                 self->handleChatActivity(groupId, payload);
@@ -293,7 +349,7 @@ void DashboardScreenState::handleChatActivity(const QString &groupId, const QVar
 
 void DashboardScreenState::refreshCards()
 {
-    m_cards->setGroups(m_groups, m_readingCounts, Clock::now().date());
+    m_cards->setGroups(m_groups.first(m_shown), m_readingCounts, Clock::now().date());
     Q_EMIT groupsChanged();
 }
 

@@ -31,7 +31,12 @@
 /// back from a group or an invitation. Each group's unread readings are
 /// counted from its reading plan; its unread chat count comes from the group
 /// list and rises with every chat line another member writes while the
-/// dashboard is shown. After the first frame a join code parked before
+/// dashboard is shown.
+///
+/// The cards show the groups a batch at a time: the first `groupBatch`, and
+/// a further batch whenever the view comes within a screen of the last card
+/// shown. Only shown groups have their plans fetched (a few at a time) and
+/// are subscribed, so a user of thousands of groups costs what is shown. After the first frame a join code parked before
 /// sign-in opens, then the onboarding is offered to a first-time user.
 class DashboardScreenState : public ScreenState
 {
@@ -46,7 +51,10 @@ class DashboardScreenState : public ScreenState
     /// True until the name and phone are known.
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY userChanged)
     Q_PROPERTY(DashboardGroupModel *groups READ groups CONSTANT)
+    /// Every group of the list, shown or not yet.
     Q_PROPERTY(int groupCount READ groupCount NOTIFY groupsChanged)
+    /// The groups the cards show.
+    Q_PROPERTY(int shownGroupCount READ shownGroupCount NOTIFY groupsChanged)
     /// The pending invitations as the service lists them, each a map
     /// ("invite_id", "group_id", "invited_by_name", "group_name", ...).
     Q_PROPERTY(QVariantList pendingInvitations READ pendingInvitations NOTIFY invitationsChanged)
@@ -58,6 +66,11 @@ public:
     static constexpr auto emptyText = "Anda belum bergabung dengan grup OVL apa pun.";
     static constexpr auto groupPage = "features/group/presentation/GroupDetailScreen.qml";
     static constexpr auto invitationPage = "features/group/presentation/invitations/InvitationDetailBlankScreen.qml";
+
+    /// Cards added at a time.
+    static constexpr int groupBatch = 24;
+    /// Reading plans fetched at the same time.
+    static constexpr int maxPlanFetches = 4;
 
     explicit DashboardScreenState(QObject *parent = nullptr);
     ~DashboardScreenState() override;
@@ -72,6 +85,7 @@ public:
     bool isLoading() const { return m_isLoading; }
     DashboardGroupModel *groups() const { return m_cards; }
     int groupCount() const { return int(m_groups.size()); }
+    int shownGroupCount() const { return int(m_shown); }
     QVariantList pendingInvitations() const { return m_invitations; }
     DashboardInvitationModel *invitations() const { return m_invitationRows; }
 
@@ -93,6 +107,12 @@ public:
     /// An invitation card: the invitation's page; both lists load again
     /// when it closes, whatever became of the invitation.
     Q_INVOKABLE void openInvitation(int index);
+    /// The view of the cards moved or changed size: its bottom edge and its
+    /// height, and the height of all it holds. Within a screen of the end,
+    /// the next batch of groups is shown.
+    Q_INVOKABLE void viewMoved(qreal viewBottom, qreal viewHeight, qreal contentHeight);
+    /// Shows the next batch of groups, when there are more.
+    Q_INVOKABLE void showMoreGroups();
 
     /// Loads the groups and the invitations at once; completes when both have.
     QCoro::Task<> loadDashboardData();
@@ -128,6 +148,11 @@ private:
     };
     QCoro::Task<std::optional<LoadedList>> fetchList(QString path, QString failureText);
     QCoro::Task<> fetchUnreadCountForGroup(QString groupId, QVariantMap group, QString token);
+    /// Plans of shown groups still to fetch: started a few at a time.
+    void fetchWaitingPlans();
+    /// The shown groups from `from` on: their plans are fetched and they are
+    /// subscribed once the own id is known.
+    void startShownGroups(qsizetype from);
     QCoro::Task<> afterFirstFrame();
     void subscribeAllGroups();
     void handleChatActivity(const QString &groupId, const QVariantMap &payload);
@@ -140,6 +165,12 @@ private:
     QString m_userPhone;
     bool m_isLoading = true;
     QList<QVariantMap> m_groups;
+    qsizetype m_shown = 0;
+    QList<QVariantMap> m_waitingPlans;
+    int m_plansInFlight = 0;
+    QString m_token;
+    bool m_ownIdKnown = false;
+    bool m_showMorePending = false;
     QVariantList m_invitations;
     QHash<QString, int> m_readingCounts;
     QStringList m_subscribed;

@@ -5,7 +5,8 @@ import Orvelia
 
 // The dashboard from 600 wide: one page that scrolls as a whole, with the
 // welcome panel, the invitations and the groups in a grid of up to three
-// columns (three from 1000 of width, two from 600).
+// columns (three from 1000 of width, two from 600). The grid holds the
+// cards the dashboard shows, which grow as the page is scrolled.
 TabletPage {
     id: frame
 
@@ -13,6 +14,15 @@ TabletPage {
 
     objectName: "dashboardTabletBody"
     pageWidth: PageWidth.Wide
+
+    // Further cards are made as the page nears its end.
+    function reportView() {
+        if (frame.dashboard)
+            frame.dashboard.viewMoved(frame.contentY + frame.height, frame.height, frame.contentHeight)
+    }
+    onContentYChanged: reportView()
+    onContentHeightChanged: reportView()
+    onHeightChanged: reportView()
 
     Rectangle {
         objectName: "dashboardWelcome"

@@ -4,6 +4,7 @@
 #include "core/services/AppNavigator.h"
 #include "core/utils/AppScope.h"
 #include "core/utils/UserRoles.h"
+#include "core/widgets/AvatarPicture.h"
 #include "core/widgets/ScreenMessages.h"
 #include "features/auth/data/AuthTokenStorage.h"
 
@@ -90,9 +91,11 @@ QStringList FeedbackDetailScreenState::imageUrls() const
     if (!m_detail)
         return urls;
     for (const QVariant &image : m_detail->value(QStringLiteral("images")).toList()) {
-        const std::optional<QString> url = text(image.toMap(), QStringLiteral("url"));
-        if (url && !url->isEmpty())
-            urls.append(*url);
+        // Only web addresses are fetched, as for the avatars: a file or
+        // any other scheme from the server is never read.
+        const QUrl url = AvatarPicture::urlOf(text(image.toMap(), QStringLiteral("url")).value_or(QString()));
+        if (!url.isEmpty())
+            urls.append(url.toString());
     }
     return urls;
 }
@@ -111,7 +114,8 @@ QVariantList FeedbackDetailScreenState::messages() const
         newestFirst.append(QVariantMap {
                 { QStringLiteral("name"), name },
                 { QStringLiteral("isMe"), isTrue(message, QStringLiteral("is_me")) },
-                { QStringLiteral("imageUrl"), text(message, QStringLiteral("image_url")).value_or(QString()) },
+                { QStringLiteral("imageUrl"),
+                  AvatarPicture::urlOf(text(message, QStringLiteral("image_url")).value_or(QString())).toString() },
                 { QStringLiteral("content"), text(message, QStringLiteral("content")).value_or(QString()) },
                 { QStringLiteral("time"), dateTimeText(message.value(QStringLiteral("created_at"))) },
         });
@@ -266,7 +270,7 @@ QCoro::Task<> FeedbackDetailScreenState::runToggle()
 
 void FeedbackDetailScreenState::openImage(const QString &url)
 {
-    if (url.isEmpty())
+    if (AvatarPicture::urlOf(url).isEmpty())
         return;
     const QUrl page = AppNavigator::pageUrl(QStringLiteral("core/widgets/PictureViewer.qml"));
     AppScope::current()->get<AppNavigator>()->push(page, { { QStringLiteral("source"), url } });

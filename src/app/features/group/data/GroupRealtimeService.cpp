@@ -12,6 +12,7 @@
 #include <QUrlQuery>
 
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -153,16 +154,29 @@ void GroupRealtimeService::connectionEstablished()
 QCoro::Task<> GroupRealtimeService::subscribeGroup(QString groupId, Callback onActivity, Callback onReaction)
 {
     QPointer<GroupRealtimeService> self(this);
-    auto connecting = ensureConnected();
-    co_await connecting;
+    std::optional<std::string> failure;
+    try {
+        auto connecting = ensureConnected();
+        co_await connecting;
+    } catch (const std::exception &error) {
+        failure = error.what();
+    }
     // The session ended while connecting: nothing is registered for it.
-    if (!self || !m_client)
+    if (!self || !m_client) {
+        if (failure)
+            throw std::runtime_error(*failure);
         co_return;
+    }
 
+    // A failed attempt leaves the client reconnecting by itself: the group
+    // is registered all the same, and its channel is subscribed once a
+    // connection stands. The caller still learns of the failure.
     const auto existing = m_registry.find(groupId);
     if (existing != m_registry.end()) {
         existing->onActivity = std::move(onActivity);
         existing->onReaction = std::move(onReaction);
+        if (failure)
+            throw std::runtime_error(*failure);
         co_return;
     }
 
@@ -192,6 +206,8 @@ QCoro::Task<> GroupRealtimeService::subscribeGroup(QString groupId, Callback onA
     m_registry.insert(groupId, entry);
     m_order.append(groupId);
     m_client->subscribe(channel);
+    if (failure)
+        throw std::runtime_error(*failure);
 }
 
 void GroupRealtimeService::deliver(const QString &groupId, const QString &event, const QJsonValue &data)

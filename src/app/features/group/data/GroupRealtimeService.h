@@ -59,7 +59,9 @@ public:
     /// Connects first when needed (a connection under way is joined), then
     /// registers and subscribes the group's channel, or only replaces the
     /// callbacks of a group already registered. Throws `std::runtime_error`
-    /// when the connection attempt fails.
+    /// when the connection attempt fails; the group is registered even then
+    /// (unless the client could not be made), and its channel subscribed
+    /// once the client's own reconnection succeeds.
     QCoro::Task<> subscribeGroup(QString groupId, Callback onActivity, Callback onReaction);
     /// Removes the group from the registry, whoever subscribed it, and
     /// leaves its channel. An id that is not registered changes nothing.

@@ -8,10 +8,28 @@
 #include <QGuiApplication>
 #include <QJSValue>
 #include <QRegularExpression>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
 namespace chat_view {
+
+QString shownContent(const QString &content)
+{
+    if (content.size() <= shownContentLength)
+        return content;
+    // Cut where a character (with its marks and joined parts) ends.
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, content);
+    characters.setPosition(shownContentLength);
+    qsizetype end = shownContentLength;
+    if (!characters.isAtBoundary()) {
+        const qsizetype previous = characters.toPreviousBoundary();
+        end = previous > 0 ? previous : shownContentLength;
+    }
+    if (end > 0 && end < content.size() && content.at(end - 1).isHighSurrogate())
+        --end;
+    return content.left(end) + QString::fromUtf8(shortenedNotice);
+}
 
 QList<MentionRun> mentionRuns(const QString &content, const QStringList &mentionNames, const QString &highlight)
 {
@@ -223,7 +241,7 @@ QVariantMap ChatViewRules::replyQuote(const QVariant &replyTo)
     const QVariantMap quote = value.toMap();
     return { { QStringLiteral("present"), true },
              { QStringLiteral("name"), nameOrSomeone(quote.value(QStringLiteral("user_name"))) },
-             { QStringLiteral("content"), group_detail::textOf(quote.value(QStringLiteral("content"))) },
+             { QStringLiteral("content"), chat_view::shownContent(group_detail::textOf(quote.value(QStringLiteral("content")))) },
              { QStringLiteral("id"), group_detail::textOf(quote.value(QStringLiteral("id"))) } };
 }
 

@@ -93,6 +93,18 @@ double composerMaxHeight(double pageHeight, double reserved);
 /// The name shown for someone whose name is missing or empty.
 inline constexpr auto someoneName = "Seseorang";
 
+/// The longest text of a line that the chat lays out, in UTF-16 code units:
+/// the service takes lines of up to 2,000 characters. A longer line is shown
+/// shortened, so that laying it out takes bounded time whatever its length;
+/// its whole text is copied from the line's menu.
+inline constexpr qsizetype shownContentLength = 2000;
+/// What follows the shown part of a shortened line.
+inline constexpr auto shortenedNotice = "\u2026\n(Pesan terlalu panjang dan dipendekkan. Tekan lama lalu pilih Copy "
+                                        "untuk menyalin seluruh teksnya.)";
+/// `content` as the chat shows it: whole up to `shownContentLength`,
+/// otherwise its start, cut at the end of a character, and the notice.
+QString shownContent(const QString &content);
+
 } // namespace chat_view
 
 /// The chat view's rules for QML: `ChatViewRules.mentionColor(...)`,

@@ -1,6 +1,7 @@
 #include "GroupChatModel.h"
 
 #include "core/utils/IndonesianDates.h"
+#include "features/group/presentation/ChatViewRules.h"
 #include "features/group/data/GroupDetailRecords.h"
 
 using namespace group_detail;
@@ -123,7 +124,7 @@ QVariant GroupChatModel::data(const QModelIndex &index, int role) const
     case AvatarInitialRole:
         return avatarInitial(line.userName);
     case ContentRole:
-        return line.content;
+        return chat_view::shownContent(line.content);
     case TimeTextRole:
         return line.createdAt.isValid() ? line.createdAt.toString(QStringLiteral("HH:mm")) : QString();
     case DateHeaderRole:
@@ -143,7 +144,7 @@ QVariant GroupChatModel::data(const QModelIndex &index, int role) const
         return present(name) ? name.toString() : kSomeone;
     }
     case ReplyToContentRole:
-        return textOf(line.replyTo.value(QStringLiteral("content")));
+        return chat_view::shownContent(textOf(line.replyTo.value(QStringLiteral("content"))));
     case MentionNamesRole:
         return line.mentionedNames();
     case ReactionsRole:

@@ -8,6 +8,7 @@
 #include "core/widgets/ScreenMessages.h"
 #include "features/auth/data/AuthTokenStorage.h"
 #include "features/group/data/GroupDetailRecords.h"
+#include "features/group/presentation/ChatViewRules.h"
 #include "features/group/presentation/GroupDetailScreenState.h"
 
 #include <QClipboard>
@@ -490,7 +491,7 @@ QString GroupChatState::replyName() const
 
 QString GroupChatState::replyContent() const
 {
-    return m_replyTo ? textOf(m_replyTo->value(QStringLiteral("content"))) : QString();
+    return m_replyTo ? chat_view::shownContent(textOf(m_replyTo->value(QStringLiteral("content")))) : QString();
 }
 
 QStringList GroupChatState::quickReactions() const

@@ -454,6 +454,14 @@ QCoro::Task<> GroupDetailScreenState::subscribeRealtime()
     } catch (const std::exception &error) {
         qCInfo(lcGroupDetail).noquote() << "[GroupDetail] failed to subscribe realtime:"
                                         << QString::fromUtf8(error.what());
+        // The group stays registered for the reconnection: it is this
+        // screen's to remove when it closes.
+        if (service && service->groupIds().contains(groupId)) {
+            if (self)
+                self->m_realtimeSubscribed = true;
+            else
+                service->unsubscribeGroup(groupId);
+        }
     }
 }
 

@@ -14,21 +14,19 @@ namespace PrologueFormat {
 
 namespace {
 
-/// One of the common entities at `position` of `html` (display only): the
-/// characters it names and its length; none when there is none.
-std::optional<std::pair<QString, qsizetype>> entityAt(const QString &html, qsizetype position)
+/// The characters that `entity` ("&" up to ";") names, and its length;
+/// none when it names none of the common ones.
+std::optional<std::pair<QString, qsizetype>> entityOf(QStringView entity)
 {
-    const qsizetype end = html.indexOf(QLatin1Char(';'), position + 1);
-    if (end < 0 || end - position > 10)
-        return std::nullopt;
-    const QString name = html.mid(position + 1, end - position - 1);
+    const qsizetype length = entity.size();
+    const QString name = entity.mid(1, length - 2).toString();
     static const QHash<QString, QString> named {
         { QStringLiteral("amp"), QStringLiteral("&") },   { QStringLiteral("lt"), QStringLiteral("<") },
         { QStringLiteral("gt"), QStringLiteral(">") },    { QStringLiteral("quot"), QStringLiteral("\"") },
         { QStringLiteral("apos"), QStringLiteral("'") },  { QStringLiteral("nbsp"), QString(QChar(0x00A0)) },
     };
     if (const auto it = named.constFind(name); it != named.cend())
-        return std::make_pair(*it, end - position + 1);
+        return std::make_pair(*it, length);
     if (name.startsWith(QLatin1Char('#'))) {
         bool ok = false;
         const bool hex = name.size() > 1 && (name[1] == QLatin1Char('x') || name[1] == QLatin1Char('X'));
@@ -37,38 +35,68 @@ std::optional<std::pair<QString, qsizetype>> entityAt(const QString &html, qsize
         if (!ok || code < 0x20 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
             return std::nullopt;
         const char32_t character = code;
-        return std::make_pair(QString::fromUcs4(&character, 1), end - position + 1);
+        return std::make_pair(QString::fromUcs4(&character, 1), length);
     }
     return std::nullopt;
+}
+
+/// One of the common entities at `position` of `html` (display only): the
+/// characters it names and its length; none when there is none.
+std::optional<std::pair<QString, qsizetype>> entityAt(const QString &html, qsizetype position)
+{
+    // Only the few characters an entity can span are looked at.
+    const qsizetype end = QStringView(html).mid(position + 1, 10).indexOf(QLatin1Char(';'));
+    if (end < 0)
+        return std::nullopt;
+    return entityOf(QStringView(html).mid(position, end + 2));
 }
 
 StyledText read(const QString &html, bool display)
 {
     static const QRegularExpression colourDeclaration(QStringLiteral("color\\s*:\\s*#?([0-9a-fA-F]{6})"));
     StyledText out;
+    out.text.reserve(html.size());
+    out.styles.reserve(html.size());
     bool bold = false;
     bool italic = false;
     bool underline = false;
     QList<std::optional<QRgb>> colours;
-    const auto current = [&] {
-        CharStyle style;
+    CharStyle style;
+    const auto restyle = [&] {
         style.bold = bold;
         style.italic = italic;
         style.underline = underline;
         style.color = colours.isEmpty() ? std::nullopt : colours.last();
-        return style;
     };
-    const auto append = [&](const QString &text) {
-        out.text += text;
-        for (qsizetype i = 0; i < text.size(); ++i)
-            out.styles.append(current());
+    // Line breaks that ended a paragraph or division and nothing has followed
+    // yet: a text's last paragraph leaves no empty line below it.
+    qsizetype closingBreaks = 0;
+    const auto append = [&](QChar character) {
+        out.text.append(character);
+        out.styles.append(style);
+        closingBreaks = 0;
+    };
+    const auto appendText = [&](const QString &text) {
+        for (const QChar character : text)
+            append(character);
+    };
+    const auto breakLine = [&](bool closing) {
+        const qsizetype before = closingBreaks;
+        append(QLatin1Char('\n'));
+        closingBreaks = closing ? before + 1 : 0;
     };
 
+    // The first ">" at or after the position; -1 when there is none left.
+    // Found once for every stretch of text, so that reading stays linear
+    // however many "<" the text holds.
+    qsizetype nextClose = html.indexOf(QLatin1Char('>'));
     qsizetype position = 0;
     while (position < html.size()) {
         const QChar character = html[position];
         if (character == QLatin1Char('<')) {
-            const qsizetype close = html.indexOf(QLatin1Char('>'), position + 1);
+            if (nextClose >= 0 && nextClose <= position)
+                nextClose = html.indexOf(QLatin1Char('>'), position + 1);
+            const qsizetype close = nextClose;
             if (close >= 0) {
                 const QString tag = html.mid(position + 1, close - position - 1).trimmed();
                 position = close + 1;
@@ -82,8 +110,8 @@ StyledText read(const QString &html, bool display)
                         underline = false;
                     else if (name == QLatin1String("span") && !colours.isEmpty())
                         colours.removeLast();
-                    else if (display && (name == QLatin1String("p") || name == QLatin1String("div")))
-                        append(QStringLiteral("\n"));
+                    else if (name == QLatin1String("p") || name == QLatin1String("div"))
+                        breakLine(true);
                 } else {
                     const QString name = tag.section(QLatin1Char(' '), 0, 0).toLower();
                     if (name == QLatin1String("b") || name == QLatin1String("strong")) {
@@ -98,26 +126,33 @@ StyledText read(const QString &html, bool display)
                             colours.append(qRgb(0, 0, 0) | match.captured(1).toUInt(nullptr, 16));
                         else
                             colours.append(colours.isEmpty() ? std::nullopt : colours.last());
-                    } else if (display && (name == QLatin1String("br") || name == QLatin1String("br/"))) {
-                        append(QStringLiteral("\n"));
+                    } else if (name == QLatin1String("br") || name == QLatin1String("br/")) {
+                        breakLine(false);
+                    } else if (display && (name == QLatin1String("script") || name == QLatin1String("style"))) {
+                        // What a script or a style sheet holds is no text
+                        // for a reader; unclosed, it runs to the end.
+                        const qsizetype end = html.indexOf(QStringLiteral("</") + name, position, Qt::CaseInsensitive);
+                        const qsizetype after = end < 0 ? -1 : html.indexOf(QLatin1Char('>'), end);
+                        position = after < 0 ? html.size() : after + 1;
                     }
                 }
+                restyle();
                 continue;
             }
         } else if (character == QLatin1Char('&')) {
             if (display) {
                 if (const auto entity = entityAt(html, position)) {
-                    append(entity->first);
+                    appendText(entity->first);
                     position += entity->second;
                     continue;
                 }
             } else if (QStringView(html).mid(position, 4) == QLatin1String("&lt;")) {
-                append(QStringLiteral("<"));
+                append(QLatin1Char('<'));
                 position += 4;
                 continue;
             }
         }
-        append(QString(character));
+        append(character);
         ++position;
     }
     if (display) {
@@ -126,6 +161,9 @@ StyledText read(const QString &html, bool display)
             out.text.chop(1);
             out.styles.removeLast();
         }
+    } else {
+        out.text.chop(closingBreaks);
+        out.styles.resize(out.text.size());
     }
     return out;
 }
@@ -193,6 +231,30 @@ QString write(const QString &text, const QList<CharStyle> &styles)
 }
 
 } // namespace PrologueFormat
+
+namespace {
+
+/// The document's text with a line break as "\n", as the field shows it:
+/// a no-break space stays one.
+QString documentText(const QTextDocument *document)
+{
+    QString text = document->toRawText();
+    for (QChar &character : text) {
+        switch (character.unicode()) {
+        case QChar::ParagraphSeparator:
+        case QChar::LineSeparator:
+        case 0xFDD0: // the start and end of a frame
+        case 0xFDD1:
+            character = QLatin1Char('\n');
+            break;
+        default:
+            break;
+        }
+    }
+    return text;
+}
+
+} // namespace
 
 HtmlTextEditingController::HtmlTextEditingController(QObject *parent)
     : HtmlTextEditingController(QString(), parent)
@@ -381,7 +443,7 @@ void HtmlTextEditingController::attachDocument(QQuickTextDocument *document)
         return;
     m_document->setUndoRedoEnabled(false);
     m_drawing = true;
-    if (m_document->toPlainText() != m_text)
+    if (documentText(m_document) != m_text)
         m_document->setPlainText(m_text);
     m_drawing = false;
     connect(m_document, &QTextDocument::contentsChange, this, &HtmlTextEditingController::onDocumentChange);
@@ -392,12 +454,16 @@ void HtmlTextEditingController::onDocumentChange(int position, int removed, int 
 {
     if (m_drawing || !m_document)
         return;
-    const QString text = m_document->toPlainText();
+    const QString text = documentText(m_document);
     if (text == m_text)
         return;
-    // Where the edit ends: after typed text, at the start of what was deleted.
-    const int caret = text.size() > m_text.size() ? position + removed + int(text.size() - m_text.size())
-                                                   : position;
+    // Where the edit ends: after the text typed or pasted, also over a
+    // selection, so that what replaces a selection keeps the styles of its
+    // start; at the start of what was deleted.
+    const bool reported = m_text.size() - removed + added == text.size();
+    const int caret = reported ? position + added
+            : text.size() > m_text.size() ? position + removed + int(text.size() - m_text.size())
+                                          : position;
     m_text = text;
     const int start = m_selectionStart;
     const int end = m_selectionEnd;
@@ -406,7 +472,6 @@ void HtmlTextEditingController::onDocumentChange(int position, int removed, int 
     // The field reports its own selection; until it does, a caret stands after the edit.
     m_selectionStart = start == end ? caret : std::min(start, int(m_text.size()));
     m_selectionEnd = start == end ? caret : std::min(end, int(m_text.size()));
-    Q_UNUSED(added);
     // The document is drawn anew once its own change has gone round.
     if (!m_drawPending) {
         m_drawPending = true;
@@ -423,10 +488,12 @@ void HtmlTextEditingController::onDocumentChange(int position, int removed, int 
 
 void HtmlTextEditingController::draw()
 {
-    if (!m_document || m_document->toPlainText().size() != m_text.size())
+    if (!m_document || documentText(m_document).size() != m_text.size())
         return;
     m_drawing = true;
     QTextCursor cursor(m_document);
+    // One edit: the field is laid out once, not again after every run.
+    cursor.beginEditBlock();
     for (const Run &run : runs()) {
         cursor.setPosition(run.start);
         cursor.setPosition(run.start + run.length, QTextCursor::KeepAnchor);
@@ -440,5 +507,6 @@ void HtmlTextEditingController::draw()
         }
         cursor.setCharFormat(format);
     }
+    cursor.endEditBlock();
     m_drawing = false;
 }

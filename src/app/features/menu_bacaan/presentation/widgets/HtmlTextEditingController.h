@@ -41,16 +41,18 @@ struct StyledText
 namespace PrologueFormat {
 
 /// Reads a stored string leniently: also "strong" and "em", tag names in
-/// any case, a span colour with or without "#", other tags dropped (their
-/// text stays). Of the entities only "&lt;" is read (back into "<"); others
-/// stay as they are.
+/// any case, a span colour with or without "#", a line-break tag and the end
+/// of a paragraph or division as a line break (the last paragraph's end
+/// adds none), other tags dropped (their text stays). Of the entities only
+/// "&lt;" is read (back into "<"); others stay as they are. Time and memory
+/// grow linearly with the string's length.
 StyledText parse(const QString &html);
 /// Writes a styled text; a style list shorter than the text counts the rest
 /// as plain.
 QString write(const QString &text, const QList<CharStyle> &styles);
-/// What a reader of the prologue is shown: the same reading, where a
-/// line-break tag and the end of a paragraph or division also break the
-/// line and the common entities are read as the characters they name.
+/// What a reader of the prologue is shown: the same reading, where the
+/// common entities are read as the characters they name, what a script or
+/// style element holds is dropped, and no line break ends the text.
 /// Nothing else of the markup survives.
 StyledText forDisplay(const QString &html);
 

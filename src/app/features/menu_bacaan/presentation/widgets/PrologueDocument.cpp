@@ -56,6 +56,9 @@ void PrologueDocument::build(QTextDocument *document, const QString &html, const
     document->setUndoRedoEnabled(false);
     document->clear();
     QTextCursor cursor(document);
+    // One edit: the document is laid out once, not again after every run
+    // (which made a long paragraph of many runs take quadratic time).
+    cursor.beginEditBlock();
     const QColor ground = surface.isValid() ? surface : QColor(Qt::white);
     qsizetype i = 0;
     while (i < shown.text.size()) {
@@ -80,4 +83,5 @@ void PrologueDocument::build(QTextDocument *document, const QString &html, const
     spacing.setLineHeight(160, QTextBlockFormat::ProportionalHeight);
     cursor.select(QTextCursor::Document);
     cursor.mergeBlockFormat(spacing);
+    cursor.endEditBlock();
 }
