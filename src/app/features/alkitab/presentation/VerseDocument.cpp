@@ -9,6 +9,7 @@
 #include <QTextLayout>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QVariantMap>
 
 #include <algorithm>
 #include <cmath>
@@ -309,6 +310,18 @@ QList<Underline> selectionUnderlines(const QTextDocument *document)
         }
     }
     return underlines;
+}
+
+QVariantList selectionUnderlineMaps(const QTextDocument *document)
+{
+    QVariantList lines;
+    for (const Underline &underline : selectionUnderlines(document)) {
+        lines.append(QVariantMap { { QStringLiteral("x"), underline.x },
+                                   { QStringLiteral("y"), underline.y },
+                                   { QStringLiteral("width"), underline.width },
+                                   { QStringLiteral("color"), underline.color } });
+    }
+    return lines;
 }
 
 QString copiedText(const QTextDocument *document, int start, int end)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSet>
 #include <QString>
+#include <QVariantList>
 
 #include <functional>
 #include <optional>
@@ -85,6 +86,9 @@ struct Underline
 /// The underlines of the selected verses' text, one per line of text they
 /// cover; lays the document out if it is not yet.
 QList<Underline> selectionUnderlines(const QTextDocument *document);
+/// The same, each as a map of "x", "y", "width" and "color", as the views
+/// draw them.
+QVariantList selectionUnderlineMaps(const QTextDocument *document);
 
 /// The text from `start` to `end` as a reader copies it: cross-reference
 /// markers (drawn as an icon word) left out, line and paragraph breaks as

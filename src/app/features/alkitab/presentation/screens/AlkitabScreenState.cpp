@@ -444,14 +444,7 @@ QRectF AlkitabScreenState::verseBounds(const QString &verse) const
 
 QVariantList AlkitabScreenState::selectionUnderlines() const
 {
-    QVariantList lines;
-    for (const VerseDocument::Underline &underline : VerseDocument::selectionUnderlines(m_document)) {
-        lines.append(QVariantMap { { QStringLiteral("x"), underline.x },
-                                   { QStringLiteral("y"), underline.y },
-                                   { QStringLiteral("width"), underline.width },
-                                   { QStringLiteral("color"), underline.color } });
-    }
-    return lines;
+    return VerseDocument::selectionUnderlineMaps(m_document);
 }
 
 QString AlkitabScreenState::linkAt(double x, double y) const

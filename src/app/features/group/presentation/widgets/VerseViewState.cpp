@@ -295,14 +295,7 @@ void VerseViewState::rebuildDocument()
 
 QVariantList VerseViewState::selectionUnderlines() const
 {
-    QVariantList lines;
-    for (const VerseDocument::Underline &underline : VerseDocument::selectionUnderlines(m_document)) {
-        lines.append(QVariantMap { { QStringLiteral("x"), underline.x },
-                                   { QStringLiteral("y"), underline.y },
-                                   { QStringLiteral("width"), underline.width },
-                                   { QStringLiteral("color"), underline.color } });
-    }
-    return lines;
+    return VerseDocument::selectionUnderlineMaps(m_document);
 }
 
 double VerseViewState::wheelScrolled(double contentY, double contentHeight, double viewHeight, double angleDelta,
