@@ -420,13 +420,17 @@ int runStorm(int seconds)
     DashboardScreenState *state = app.state();
     const int groups = state->groupCount();
     GroupRealtimeService *realtime = GroupRealtimeService::instance();
-    if (!QTest::qWaitFor([&] { return realtime->client() && peer.subscriptions >= groups; }, kWaitMs)) {
-        print(QStringLiteral("the groups were not subscribed"));
+    if (!QTest::qWaitFor([&] { return realtime->client() && requests.authorisations >= groups; }, kWaitMs)) {
+        print(QStringLiteral("the groups' channels were not authorised"));
         return 1;
     }
     PusherClient *client = realtime->client();
     settle(1000);
-    print(QStringLiteral("reconnect storm: %1 groups subscribed, peer closes with 4200 after each greeting").arg(groups));
+    // The channels the service authorises (it may refuse some of the demo's).
+    const int channels = peer.subscriptions;
+    print(QStringLiteral("reconnect storm: %1 groups, %2 channels subscribed; the peer closes with 4200 after each greeting")
+                  .arg(groups)
+                  .arg(channels));
     print(QStringLiteral("  before: %1").arg(memoryText()));
 
     const auto phase = [&](const QString &name, auto &&run) {
@@ -445,7 +449,7 @@ int runStorm(int seconds)
         const int subscriptions = peer.subscriptions;
         client->retryNow();
         waitOrSay([&] {
-            return client->state() == PusherClient::State::Connected && peer.subscriptions >= subscriptions + groups;
+            return client->state() == PusherClient::State::Connected && peer.subscriptions >= subscriptions + channels;
         }, "every channel subscribed again");
         settle(2000);
     };
