@@ -2,6 +2,7 @@
 
 #include "DevServer.h"
 #include "core/config/AppEnv.h"
+#include "core/services/SessionManager.h"
 #include "core/utils/AppScope.h"
 #include "core/utils/Clock.h"
 #include "features/auth/data/AuthTokenStorage.h"
@@ -58,6 +59,7 @@ private Q_SLOTS:
     void countsAndSubscriptions();
     void refusedGroupListChangesNothing();
     void expiredSessionSignsOutOnce();
+    void lateRefusalOfAnEarlierSessionEndsNothing();
     void userShown_data();
     void userShown();
     void invitationsListed();
@@ -254,6 +256,33 @@ void TestDashboardState::expiredSessionSignsOutOnce()
     QCOMPARE(requestsTo(QStringLiteral("GET /readings")), 0);
     QCOMPARE(requestsTo(QStringLiteral("GET /user")), 0);
     QVERIFY(m_state->subscribedGroupIds().isEmpty());
+}
+
+// Both lists are refused with 401 for the token they were sent with, and the
+// user signed in again while they were out: the late answers end nothing.
+// A list asked for with the newer session is answered as usual.
+void TestDashboardState::lateRefusalOfAnEarlierSessionEndsNothing()
+{
+    startService(kMaria);
+    const QString tokenKey = QLatin1String(AuthTokenStorage::keyToken);
+    const QString earlierToken = m_token;
+    const QString laterToken = m_server->store().createSession(kMaria);
+    m_override = [&](const ApiRequest &request) -> std::optional<ApiReply> {
+        if (request.path != QLatin1String("/groups") && request.path != QLatin1String("/groups/invitations/pending"))
+            return std::nullopt;
+        if (request.header("Authorization") != "Bearer " + earlierToken.toUtf8())
+            return ApiReply::ok(QJsonArray());
+        m_storage->setEntry(tokenKey, laterToken);
+        return ApiReply::unauthenticated();
+    };
+    openScreen(QStringLiteral("Maria"), QStringLiteral("6281200000001"));
+    QCOMPARE(requestsTo(QStringLiteral("GET /groups")), 1);
+    QCOMPARE(requestsTo(QStringLiteral("GET /groups/invitations/pending")), 1);
+    QCOMPARE(m_storage->entry(tokenKey), laterToken);
+    QCOMPARE(requestsTo(QStringLiteral("POST /auth/logout")), 0);
+    QVERIFY(!SessionManager::instance()->isBusy());
+    QCOMPARE(m_state->groupCount(), 0);
+    QCOMPARE(requestsTo(QStringLiteral("GET /readings")), 0);
 }
 
 void TestDashboardState::userShown_data()

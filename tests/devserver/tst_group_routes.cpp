@@ -199,9 +199,9 @@ void TestGroupRoutes::refusedCodeJoinsNobody()
     DemoGroups::Group *target = m_routes.server().store().groups().editableGroup(group);
     if (QByteArray(QTest::currentDataTag()) == "group full")
         target->maxMember = int(target->members.size()) + target->extraMembers;
-    // Group 1 started 20 days ago: a window of 19 days ended yesterday.
+    // Group 1 started 13 days ago: a window of 12 days ended yesterday.
     if (QByteArray(QTest::currentDataTag()) == "join window over")
-        target->joinWindowDays = 19;
+        target->joinWindowDays = 12;
     // The preview tells the same refusal beforehand.
     const Answer preview = call("GET", QStringLiteral("/join-codes/") + code, user);
     QCOMPARE(preview.data().value(QLatin1String("status_message")).toString(), message);

@@ -12,7 +12,7 @@ namespace {
 using Answer = RouteAnswer;
 
 // Group 1: Yohanes (2) owns it, Ruth (3) moderates, Maria (1) is a member;
-// it started 20 days ago. Group 5 starts today: Maria owns it, Yohanes
+// it started 13 days ago. Group 5 starts today: Maria owns it, Yohanes
 // moderates, Lukas (5) is a member. Samuel (7) left group 1.
 enum DemoUserId { Maria = 1, Yohanes = 2, Ruth = 3, Lukas = 5, Samuel = 7 };
 
@@ -50,6 +50,7 @@ private slots:
     void whoMayRead_data();
     void whoMayRead();
     void weekFollowsTheReadingList();
+    void firstGroupHoldsTodaysReading();
     void attendanceShowsInTheRecap();
 
 private:
@@ -115,15 +116,15 @@ void TestRecapRoutes::whoMayRead()
 
 void TestRecapRoutes::weekFollowsTheReadingList()
 {
-    // Group 1 started 20 days ago: today is day 21, past the plan's last day
-    // 20, so the current week is days 15 to 20.
+    // Group 1 started 13 days ago: today is day 14, so the current week is
+    // days 8 to 14.
     const Answer recap = call("GET", QStringLiteral("/groups/1/recap"), Maria);
     QCOMPARE(recap.status, 200);
     const QJsonArray members = recap.data().value(QLatin1String("members")).toArray();
     QCOMPARE(members.size(), 3);
     for (const QJsonValue &member : members) {
         const int userId = member.toObject().value(QLatin1String("user")).toObject().value(QLatin1String("id")).toInt();
-        // What that member's reading list says was attended in days 15 to 20.
+        // What that member's reading list says was attended in days 8 to 14.
         QStringList attended;
         const Answer list = call("GET", QStringLiteral("/readings?group_id=1"), userId);
         QCOMPARE(list.status, 200);
@@ -131,7 +132,7 @@ void TestRecapRoutes::weekFollowsTheReadingList()
         for (const QJsonValue &reading : list.body.value(QLatin1String("data")).toArray()) {
             const QJsonObject record = reading.toObject();
             const int day = record.value(QLatin1String("day")).toInt();
-            if (day < 15)
+            if (day < 8 || day > 14)
                 continue;
             const bool done = record.value(QLatin1String("attended_at")).isString();
             dayDone[day] = dayDone.value(day, true) && done;
@@ -147,6 +148,29 @@ void TestRecapRoutes::weekFollowsTheReadingList()
             week.append(QString::number(reading.toObject().value(QLatin1String("day")).toInt()));
         }
         QCOMPARE(week, attended);
+    }
+}
+
+// Group 1 is the first group its members see, and a new user trying the demo
+// finds a reading for today in it: its start lies within the plan, counted
+// from the day the stand-in started.
+void TestRecapRoutes::firstGroupHoldsTodaysReading()
+{
+    for (const int userId : { int(Maria), int(Yohanes), int(Ruth) }) {
+        const Answer groups = call("GET", QStringLiteral("/groups"), userId);
+        QCOMPARE(groups.status, 200);
+        const QJsonObject first = groups.body.value(QLatin1String("data")).toArray().first().toObject();
+        QCOMPARE(first.value(QLatin1String("id")).toInt(), 1);
+        const QDate start = QDate::fromString(first.value(QLatin1String("start_date")).toString(), Qt::ISODate);
+        QVERIFY(start.isValid());
+        const qint64 today = start.daysTo(QDate::currentDate()) + 1;
+
+        const Answer list = call("GET", QStringLiteral("/readings?group_id=1"), userId);
+        QCOMPARE(list.status, 200);
+        bool found = false;
+        for (const QJsonValue &reading : list.body.value(QLatin1String("data")).toArray())
+            found = found || reading.toObject().value(QLatin1String("day")).toInt() == today;
+        QVERIFY2(found, qPrintable(QStringLiteral("user %1: no reading on day %2").arg(userId).arg(today)));
     }
 }
 

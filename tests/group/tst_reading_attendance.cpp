@@ -240,8 +240,8 @@ void TestReadingAttendance::attendanceScenarios_data()
     const QString g2 = QStringLiteral("/groups/2/histories/");
     const QString ok = QStringLiteral("Berhasil memberitahu grup!");
 
-    // Demo user 1 (Maria). Group 5 starts today; group 1 twenty days ago,
-    // with days 4 (opened), 9, 14 (opened), 19 and 20 unattended; group 2
+    // Demo user 1 (Maria). Group 5 starts today; group 1 thirteen days ago
+    // (today is day 14), with days 4 (opened), 9, 13 and 14 unattended; group 2
     // follows a three-day plan started two days ago, day 2 unattended.
     QTest::newRow("no pending reading") << 1 << 5 << 1 << false << QList<int>() << false << "confirm"
             << QStringList { "POST /readings/attendances -> 200", "POST " + g5 + "chat -> 201", "POST " + g5 + "mark-read -> 200" }
@@ -249,13 +249,13 @@ void TestReadingAttendance::attendanceScenarios_data()
     QTest::newRow("overdue day") << 1 << 1 << 4 << true << QList<int>() << false << "confirm"
             << QStringList { "POST /readings/attendances -> 200", "POST " + g1 + "chat -> 201", "POST " + g1 + "mark-read -> 200" }
             << QStringLiteral("TERTINGGAL \U0001F33F Matius 6:5-15 (Hari ke-4)") << ok << "true";
-    QTest::newRow("two pending confirmed") << 1 << 1 << 14 << true << QList<int> { 9 } << false << "catchUp"
+    QTest::newRow("two pending confirmed") << 1 << 1 << 13 << true << QList<int> { 9 } << false << "catchUp"
             << QStringList { "POST /readings/attendances -> 200", "POST " + g1 + "chat -> 201", "POST " + g1 + "mark-read -> 200" }
             << QStringLiteral("TERTINGGAL\n\U0001F4D6 Matius 6:5-15 (Hari ke-4)\n\U0001F4D6 Yohanes 3:1-21 (Hari ke-9)\n"
-                              "\u26EA Filipi 4:4-13 (Hari ke-14)")
+                              "\U0001F90D 1 Korintus 13:1-13 (Hari ke-13)")
             << ok << "true";
     QTest::newRow("three pending: nothing sent, the oldest opened")
-            << 1 << 1 << 19 << true << QList<int>() << false << "readFirst" << QStringList() << QString() << QString()
+            << 1 << 1 << 14 << false << QList<int>() << false << "readFirst" << QStringList() << QString() << QString()
             << "open";
     QTest::newRow("reading not yet open: 422 with its message, no chat")
             << 1 << 5 << 2 << false << QList<int>() << false << "confirm"

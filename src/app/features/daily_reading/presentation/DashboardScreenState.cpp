@@ -177,7 +177,7 @@ QCoro::Task<std::optional<DashboardScreenState::LoadedList>> DashboardScreenStat
         qCInfo(lcDashboard).noquote() << failureText + QStringLiteral(":") << reply.error;
         co_return std::nullopt;
     case EntryListReply::Outcome::SessionExpired: {
-        auto expiring = SessionManager::instance()->handleSessionExpired();
+        auto expiring = SessionManager::instance()->handleUnauthorized(loaded.token);
         co_await expiring;
         co_return std::nullopt;
     }
