@@ -1,11 +1,16 @@
 # Precompiled headers: the Qt, QCoro and standard headers that nearly every
-# source includes are parsed once per target (once for all the test programs)
-# instead of once per file. Only headers from outside the project are listed,
-# so that editing a project header never rebuilds a precompiled header.
+# source includes are parsed once per target instead of once per file. Only
+# headers from outside the project are listed, so that editing a project
+# header never rebuilds a precompiled header.
 #
 # orvelia_precompile_headers(<target> CORE|APP)
 #   CORE: the standard library, Qt Core and Qt Network (the stand-in service);
 #   APP: those and Qt GUI, QML, Quick and QCoro (the app library).
+#
+# The test programs have none: the test library defines each test folder's
+# build and source folders on the command line, and a precompiled header
+# only fits sources compiled with the same definitions; one per folder
+# would cost about what it saves.
 #
 # -DORVELIA_PRECOMPILE_HEADERS=OFF builds without them (every source still
 # includes what it uses).
@@ -28,11 +33,6 @@ set(ORVELIA_APP_HEADERS
     <QCoroTask>
     # What the code compiled from the QML files includes.
     <QJSEngine> <QJSValue> <QQmlComponent> <QQmlContext> <QtQml/qqmlprivate.h>)
-
-# The test programs add the test library and what their windows need.
-set(ORVELIA_TEST_HEADERS
-    ${ORVELIA_APP_HEADERS}
-    <QTest> <QSignalSpy> <QTemporaryDir> <QQuickStyle>)
 
 # A precompiled header that does not fit a source is otherwise passed over in
 # silence, and the source parses the headers again.

@@ -44,16 +44,6 @@ if(ORVELIA_SANITIZE)
         "UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=${CMAKE_SOURCE_DIR}/cmake/sanitizer/ubsan.supp")
 endif()
 
-# The test programs that link the app library share one precompiled header,
-# compiled once in a program of its own built like them (an executable with the
-# same libraries, so the same definitions and flags).
-if(ORVELIA_PRECOMPILE_HEADERS AND ORVELIA_TEST_SET STREQUAL "all")
-    add_executable(orvelia_test_headers ${CMAKE_CURRENT_LIST_DIR}/precompiled/test_headers.cpp)
-    set_target_properties(orvelia_test_headers PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests-bin)
-    target_link_libraries(orvelia_test_headers PRIVATE app Qt6::Test Qt6::Quick)
-    target_precompile_headers(orvelia_test_headers PRIVATE ${ORVELIA_TEST_HEADERS})
-endif()
-
 function(orvelia_add_test name)
     cmake_parse_arguments(ARG "REALTIME;ROWS;SHIPPED" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
     if(NOT ARG_TIMEOUT)
@@ -77,9 +67,6 @@ function(orvelia_add_test name)
         # but neither built with the rest nor registered.
         set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
         return()
-    endif()
-    if(TARGET orvelia_test_headers AND "app" IN_LIST ARG_LIBRARIES)
-        target_precompile_headers(${name} REUSE_FROM orvelia_test_headers)
     endif()
 
     set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}.functions)
