@@ -21,7 +21,6 @@ private Q_SLOTS:
     void writeOpenAndDelete_data();
     void writeOpenAndDelete();
     void memberSeesTheRefusal();
-    void longStoredTitleOpensWhole();
 
 private:
     void openAs(int userId, const QSize &size, bool dark);
@@ -300,36 +299,6 @@ void TestKataPengantarPages::memberSeesTheRefusal()
                      + QStringLiteral("\nError: server menjawab dengan status 403"));
     QCOMPARE(m_calls, QStringList { QStringLiteral("GET /admin/kata-pengantars 403") });
     shoot(QStringLiteral("refused"));
-}
-
-void TestKataPengantarPages::longStoredTitleOpensWhole()
-{
-    m_tag = QStringLiteral("long-title");
-    // 160 units, an emoji across the 150th and 151st.
-    DemoMenu::Introduction text;
-    text.title = QString(149, QLatin1Char('j')) + QString::fromUtf8("🙏") + QString(9, QLatin1Char('k'));
-    text.daysBefore = 3;
-    text.content = QStringLiteral("Isi");
-    m_server->store().menu().addIntroduction(text);
-
-    openAs(3, QSize(1400, 900), false);
-    openList();
-    int index = -1;
-    QTRY_VERIFY_WITH_TIMEOUT((index = int(cardTitles().indexOf(text.title))) >= 0, kWaitMs);
-    const QList<QQuickItem *> cards = visible(QStringLiteral("kataPengantarCard:%1").arg(index));
-    QCOMPARE(cards.size(), 1);
-    clickItem(cards.first());
-    QVERIFY(m_root->waitForPage(QStringLiteral("tambahKataPengantarPage")));
-    QQuickItem *field = m_root->item(QStringLiteral("kataPengantarTitleField"));
-    QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), text.title, kWaitMs);
-
-    // Typing at its end adds nothing; a deleted character goes.
-    QVERIFY(m_root->click(QStringLiteral("kataPengantarTitleField")));
-    QTest::keyClick(m_root->window.data(), Qt::Key_End);
-    m_root->type(QStringLiteral("x"));
-    QCOMPARE(field->property("text").toString(), text.title);
-    QTest::keyClick(m_root->window.data(), Qt::Key_Backspace);
-    QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), text.title.chopped(1), kWaitMs);
 }
 
 QTEST_MAIN(TestKataPengantarPages)

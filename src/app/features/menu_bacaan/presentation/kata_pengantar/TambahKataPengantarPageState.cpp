@@ -11,8 +11,6 @@
 #include <QJsonValue>
 #include <QPointer>
 
-#include <algorithm>
-
 namespace {
 
 AppNavigator *navigator()
@@ -47,18 +45,7 @@ void TambahKataPengantarPageState::setItem(const QVariantMap &item)
     if (item == m_item)
         return;
     m_item = item;
-    // A stored title is shown whole, also one longer than edits may make:
-    // the field's limit grows to it first, so that the field keeps it all.
-    const QString title = item.value(QStringLiteral("title")).toString();
-    const int limit = std::max<int>(kata_pengantar::maxTitleLength, int(title.size()));
-    if (limit != m_maxTitleLength) {
-        m_maxTitleLength = limit;
-        Q_EMIT maxTitleLengthChanged();
-    }
-    if (title != m_title) {
-        m_title = title;
-        Q_EMIT titleTextChanged();
-    }
+    setTitleText(item.value(QStringLiteral("title")).toString());
     // Whatever the record holds is shown; the field's rule applies to edits.
     const QString schedule = kata_pengantar::daysBeforeText(item);
     if (schedule != m_schedule) {
@@ -89,16 +76,9 @@ QString TambahKataPengantarPageState::saveLabel() const
 
 void TambahKataPengantarPageState::setTitleText(const QString &title)
 {
-    QString limited = title.left(m_maxTitleLength);
-    // A cut never leaves half of a character of two code units behind.
-    if (limited.size() < title.size() && !limited.isEmpty() && limited.back().isHighSurrogate())
-        limited.chop(1);
-    if (limited == m_title) {
-        // The field shows what it was given: it goes back to the title.
-        if (limited != title)
-            Q_EMIT titleTextChanged();
+    const QString limited = title.left(kata_pengantar::maxTitleLength);
+    if (limited == m_title)
         return;
-    }
     m_title = limited;
     Q_EMIT titleTextChanged();
 }
@@ -128,7 +108,7 @@ QString TambahKataPengantarPageState::defaultIcon() const
 
 int TambahKataPengantarPageState::maxTitleLength() const
 {
-    return m_maxTitleLength;
+    return kata_pengantar::maxTitleLength;
 }
 
 void TambahKataPengantarPageState::applyIconPick(bool useDefault, const QString &emoji)
