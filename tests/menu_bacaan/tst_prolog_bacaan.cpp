@@ -107,8 +107,9 @@ void TestPrologBacaan::memberSeesTheRefusal()
     QVERIFY(root.click(QStringLiteral("prologSave")));
     auto *form = root.root->currentPage()->findChild<PrologBacaanPageState *>();
     QTRY_VERIFY(!form->saving());
-    QCOMPARE(root.seenStartingWith(QStringLiteral("POST /admin")).size(), 1);
-    QVERIFY(root.seen.last().endsWith(QStringLiteral("-> 403")));
+    const QStringList saves = root.seenStartingWith(QStringLiteral("POST /admin"));
+    QCOMPARE(saves.size(), 1);
+    QVERIFY(saves.first().endsWith(QStringLiteral("-> 403")));
     const QString text = root.snackText();
     QVERIFY2(text.startsWith(QStringLiteral("Terjadi kesalahan saat menyimpan: ")) && text.contains(QStringLiteral("403")),
              qPrintable(text));
