@@ -39,18 +39,14 @@ Popup {
     width: parent ? Math.min(parent.width, maxSheetWidth) : maxSheetWidth
     height: parent ? Math.min(implicitHeight, parent.height * 0.9) : implicitHeight
     x: parent ? (parent.width - width) / 2 : 0
-    // How far the sheet has slid down, 0 risen to 1 below the window's
-    // edge: the slide animates this, never `y`, so `y` keeps its binding and
-    // every opening finds the sheet's place afresh.
-    property real lowered: 0
-    y: parent ? parent.height - height * (1 - lowered) : 0
+    y: parent ? parent.height - height : 0
     implicitHeight: handle.height + column.implicitHeight + contentPadding
 
     enter: Transition {
-        NumberAnimation { property: "lowered"; from: 1; to: 0; duration: AppTheme.animationDuration; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: AppTheme.animationDuration; easing.type: Easing.OutCubic }
     }
     exit: Transition {
-        NumberAnimation { property: "lowered"; from: 0; to: 1; duration: AppTheme.animationDuration; easing.type: Easing.InCubic }
+        NumberAnimation { property: "y"; to: sheet.parent ? sheet.parent.height : 0; duration: AppTheme.animationDuration; easing.type: Easing.InCubic }
     }
 
     Overlay.modal: Rectangle {
