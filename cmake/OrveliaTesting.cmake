@@ -1,7 +1,11 @@
-# Test registration: every QtTest function becomes its own CTest entry.
+# Test registration: every QtTest program is one CTest entry, which runs all
+# its functions in one process.
 #
 # orvelia_add_test(<name> SOURCES <files...> [LIBRARIES <targets...>] [ENVIRONMENT <VAR=value...>]
-#                  [TIMEOUT <seconds>] [REALTIME] [ROWS] [SHIPPED])
+#                  [TIMEOUT <seconds>] [REALTIME] [SHIPPED])
+#
+# TIMEOUT: the limit for the whole program (600 seconds unless given; three
+# times as long in a sanitizer build).
 #
 # SHIPPED: the suite checks the program as it is shipped (the optimised
 # library's exports and start-up, the installed program end to end, every
@@ -10,17 +14,16 @@
 # "all", every suite. The test command runs every suite in the sanitizer build
 # and the shipped ones in the optimised build beside it.
 #
-# ROWS: each row of a data-driven function becomes a CTest entry of its own
-# ("<name>.<function>:<row>"), so that CTest spreads a long table over the
-# cores; functions without rows stay one entry each.
-#
 # REALTIME: the suite talks to the realtime server that the "soketi" fixture
 # starts on a free loopback port (ORVELIA_SOKETI_STATE names the fixture's
 # folder, which holds the port and the pid); such tests run one at a time,
 # since one of them may stop and start the server.
 #
-# The test executable is asked for its functions (`-functions`) after each build;
-# CTest reads that list when it runs, so adding a test function needs no CMake edit.
+# One process per program, not one per function: a process that loads the
+# app library pays its start-up (under the sanitizers about two seconds of
+# CPU, most of it the loader relocating the library's check data) once for
+# all its functions. One function is run alone with
+# `tests-bin/<name> <function>`.
 
 set(ORVELIA_TEST_SET "all" CACHE STRING "The suites a build registers: all, or shipped (those marked SHIPPED)")
 set_property(CACHE ORVELIA_TEST_SET PROPERTY STRINGS all shipped)
@@ -45,9 +48,9 @@ if(ORVELIA_SANITIZE)
 endif()
 
 function(orvelia_add_test name)
-    cmake_parse_arguments(ARG "REALTIME;ROWS;SHIPPED" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
+    cmake_parse_arguments(ARG "REALTIME;SHIPPED" "TIMEOUT" "SOURCES;LIBRARIES;ENVIRONMENT" ${ARGN})
     if(NOT ARG_TIMEOUT)
-        set(ARG_TIMEOUT 120)
+        set(ARG_TIMEOUT 600)
     endif()
     if(ORVELIA_SANITIZE)
         # Sanitized code runs several times slower.
@@ -58,28 +61,17 @@ function(orvelia_add_test name)
     # The program loads the shared libraries it links (the app library above
     # all) when it starts: a change inside one of them rebuilds that library
     # only, and the program runs against the new build. The program is
-    # relinked, and its functions listed again, when its own sources, a header
-    # it includes or a static library it links change.
+    # relinked when its own sources, a header it includes or a static library
+    # it links change.
     set_target_properties(${name} PROPERTIES LINK_DEPENDS_NO_SHARED ON)
     target_link_libraries(${name} PRIVATE Qt6::Test ${ARG_LIBRARIES})
+    orvelia_test_precompiled_headers(${name})
     if(ORVELIA_TEST_SET STREQUAL "shipped" AND NOT ARG_SHIPPED)
         # Defined, so that the folder's further settings for it still apply,
         # but neither built with the rest nor registered.
         set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
         return()
     endif()
-
-    set(list_file ${CMAKE_CURRENT_BINARY_DIR}/${name}.functions)
-    # With ROWS the list has a line "<suite> <function> [<row>]" per entry.
-    set(list_option -functions)
-    if(ARG_ROWS)
-        set(list_option -datatags)
-    endif()
-    add_custom_command(TARGET ${name} POST_BUILD
-        COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${ORVELIA_TEST_RUNTIME_DIR}
-                ${ORVELIA_SANITIZER_ENV}
-                $<TARGET_FILE:${name}> ${list_option} > ${list_file}
-        VERBATIM)
 
     set(env
         QT_QPA_PLATFORM=offscreen
@@ -90,39 +82,14 @@ function(orvelia_add_test name)
         QT_QUICK_CONTROLS_STYLE=Material
         ${ORVELIA_SANITIZER_ENV}
         ${ARG_ENVIRONMENT})
-    set(extra_properties "")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${ARG_TIMEOUT})
     if(ARG_REALTIME)
-        list(APPEND env ORVELIA_SOKETI_STATE=${ORVELIA_SOKETI_STATE_DIR}
-                        ORVELIA_SOKETI_SCRIPT=${PROJECT_SOURCE_DIR}/scripts/soketi.sh)
-        set(extra_properties "FIXTURES_REQUIRED soketi RESOURCE_LOCK soketi")
+        set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT
+            ORVELIA_SOKETI_STATE=${ORVELIA_SOKETI_STATE_DIR}
+            ORVELIA_SOKETI_SCRIPT=${PROJECT_SOURCE_DIR}/scripts/soketi.sh)
+        set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED soketi RESOURCE_LOCK soketi)
     endif()
-    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tests.cmake)
-    set(row_rule "")
-    if(ARG_ROWS)
-        # "<suite> <function> <row>" -> "<function>:<row>"; "<suite> <function>" -> "<function>".
-        set(row_rule "    if(fn MATCHES \"^[^ ]+ ([^ ]+) (.+)$\")
-      set(fn \"\${CMAKE_MATCH_1}:\${CMAKE_MATCH_2}\")
-    elseif(fn MATCHES \"^[^ ]+ ([^ ]+)$\")
-      set(fn \"\${CMAKE_MATCH_1}\")
-    endif()
-")
-    endif()
-    file(GENERATE OUTPUT ${include_file} CONTENT
-"if(EXISTS \"${list_file}\")
-  file(STRINGS \"${list_file}\" functions)
-  foreach(fn IN LISTS functions)
-${row_rule}    string(REGEX REPLACE \"\\\\(\\\\)$\" \"\" fn \"\${fn}\")
-    if(fn STREQUAL \"\")
-      continue()
-    endif()
-    add_test(\"${name}.\${fn}\" \"$<TARGET_FILE:${name}>\" \"\${fn}\")
-    set_tests_properties(\"${name}.\${fn}\" PROPERTIES ENVIRONMENT \"${env}\" TIMEOUT ${ARG_TIMEOUT} ${extra_properties})
-  endforeach()
-else()
-  add_test(\"${name}.NOT_BUILT\" \"${name}-was-not-built\")
-endif()
-")
-    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # What an end-to-end suite (tests/e2e/AppHarness.h) needs: the programs it

@@ -49,9 +49,12 @@ public:
     {
         QCoreApplication::setOrganizationName(QStringLiteral("OrveliaTests"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_preferences.path());
-        // Once per process: Qt refuses a style set after Controls were loaded.
+        // Once per process, and only when no style is set yet: Qt refuses a
+        // style set after Controls were loaded, and the suite's earlier
+        // functions may have loaded them.
         static const bool styled = [] {
-            QQuickStyle::setStyle(QStringLiteral("Material"));
+            if (QQuickStyle::name() != QLatin1String("Material"))
+                QQuickStyle::setStyle(QStringLiteral("Material"));
             return true;
         }();
         Q_UNUSED(styled);
