@@ -415,12 +415,19 @@ private Q_SLOTS:
     void cleanup();
     void loadsWithoutWarnings_data();
     void loadsWithoutWarnings();
+    void everyBottomSheetOpensTwice_data();
+    void everyBottomSheetOpensTwice();
     void textIsNeverMarkup_data();
     void textIsNeverMarkup();
     void markupCheckFindsRisks_data();
     void markupCheckFindsRisks();
 
 private:
+    // Builds the file as a page of a window (a popup over the window's
+    // content), shown and drawn once; the window is kept in `host` when the
+    // file does not make its own.
+    QObject *show(const QString &url, QObject *owner, std::unique_ptr<QQuickWindow> *host, QQuickWindow **window);
+
     std::unique_ptr<Engine> m_engine;
     std::unique_ptr<AppScope> m_scope;
 };
@@ -460,41 +467,112 @@ void TestQmlFiles::loadsWithoutWarnings_data()
         QTest::newRow(qPrintable(file.mid(1))) << QStringLiteral("qrc") + file;
 }
 
+QObject *TestQmlFiles::show(const QString &url, QObject *owner, std::unique_ptr<QQuickWindow> *host,
+                            QQuickWindow **window)
+{
+    QQmlComponent component(m_engine->qmlEngine(), QUrl(url));
+    [&] { QVERIFY2(component.isReady(), qPrintable(component.errorString())); }();
+    if (!component.isReady())
+        return nullptr;
+
+    std::unique_ptr<QObject> object(component.beginCreate(m_engine->qmlEngine()->rootContext()));
+    [&] { QVERIFY2(object, qPrintable(component.errorString())); }();
+    if (!object)
+        return nullptr;
+    if (const QVariantMap properties = requiredProperties(url, owner); !properties.isEmpty())
+        component.setInitialProperties(object.get(), properties);
+    *window = qobject_cast<QQuickWindow *>(object.get());
+    if (auto *item = qobject_cast<QQuickItem *>(object.get())) {
+        *host = std::make_unique<QQuickWindow>();
+        (*host)->resize(1024, 768);
+        item->setParentItem((*host)->contentItem());
+        *window = host->get();
+    } else if (object->inherits("QQuickPopup")) {
+        // A popup (a tooltip) shows over an item of a window, with a text to show.
+        *host = std::make_unique<QQuickWindow>();
+        (*host)->resize(1024, 768);
+        object->setProperty("parent", QVariant::fromValue((*host)->contentItem()));
+        object->setProperty("text", QStringLiteral("<b>Grup</b> OVL"));
+        object->setProperty("visible", true);
+        *window = host->get();
+    }
+    component.completeCreate();
+    if (!*window)
+        return nullptr;
+    QSignalSpy drawn(*window, &QQuickWindow::frameSwapped);
+    (*window)->show();
+    if (!QTest::qWaitForWindowExposed(*window))
+        return nullptr;
+    // Drawn once, so that whatever it binds at drawing time has run.
+    if (!QTest::qWaitFor([&] { return drawn.count() > 0; }))
+        return nullptr;
+    return object.release();
+}
+
 void TestQmlFiles::loadsWithoutWarnings()
 {
     QFETCH(QString, url);
-    QQmlComponent component(m_engine->qmlEngine(), QUrl(url));
-    QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-
     // Outlives the page: it holds the objects the page's properties point to.
     QObject owner;
     std::unique_ptr<QQuickWindow> host;
-    std::unique_ptr<QObject> object(component.beginCreate(m_engine->qmlEngine()->rootContext()));
-    QVERIFY2(object, qPrintable(component.errorString()));
-    if (const QVariantMap properties = requiredProperties(url, &owner); !properties.isEmpty())
-        component.setInitialProperties(object.get(), properties);
-    auto *window = qobject_cast<QQuickWindow *>(object.get());
-    if (auto *item = qobject_cast<QQuickItem *>(object.get())) {
-        host = std::make_unique<QQuickWindow>();
-        host->resize(1024, 768);
-        item->setParentItem(host->contentItem());
-        window = host.get();
-    } else if (object->inherits("QQuickPopup")) {
-        // A popup (a tooltip) shows over an item of a window, with a text to show.
-        host = std::make_unique<QQuickWindow>();
-        host->resize(1024, 768);
-        object->setProperty("parent", QVariant::fromValue(host->contentItem()));
-        object->setProperty("text", QStringLiteral("<b>Grup</b> OVL"));
-        object->setProperty("visible", true);
-        window = host.get();
+    QQuickWindow *window = nullptr;
+    std::unique_ptr<QObject> object(show(url, &owner, &host, &window));
+    QVERIFY(object);
+}
+
+void TestQmlFiles::everyBottomSheetOpensTwice_data()
+{
+    QTest::addColumn<QString>("url");
+    const QStringList files = moduleFiles();
+    for (const QString &file : files) {
+        QFile source(file);
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        if (source.readAll().contains("BottomSheet {"))
+            QTest::newRow(qPrintable(file.mid(1))) << QStringLiteral("qrc") + file;
     }
-    component.completeCreate();
-    QVERIFY(window);
-    QSignalSpy drawn(window, &QQuickWindow::frameSwapped);
-    window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(window));
-    // Drawn once, so that whatever it binds at drawing time has run.
-    QTRY_VERIFY(drawn.count() > 0);
+}
+
+// Each sheet, however it is closed, rises into view again at its next
+// opening: its place stays bound to the window's bottom edge.
+void TestQmlFiles::everyBottomSheetOpensTwice()
+{
+    QFETCH(QString, url);
+    QObject owner;
+    std::unique_ptr<QQuickWindow> host;
+    QQuickWindow *window = nullptr;
+    std::unique_ptr<QObject> object(show(url, &owner, &host, &window));
+    QVERIFY(object);
+
+    QList<QObject *> sheets;
+    const auto isSheet = [](QObject *candidate) {
+        for (const QMetaObject *type = candidate->metaObject(); type; type = type->superClass()) {
+            if (QByteArray(type->className()).startsWith("BottomSheet_QMLTYPE"))
+                return true;
+        }
+        return false;
+    };
+    if (isSheet(object.get()))
+        sheets.append(object.get());
+    const QList<QObject *> children = object->findChildren<QObject *>();
+    for (QObject *child : children) {
+        if (isSheet(child))
+            sheets.append(child);
+    }
+    QVERIFY(!sheets.isEmpty());
+
+    for (QObject *sheet : std::as_const(sheets)) {
+        const auto risen = [sheet] {
+            const auto *over = sheet->property("parent").value<QQuickItem *>();
+            return sheet->property("opened").toBool() && over
+                    && qAbs(sheet->property("y").toReal() + sheet->property("height").toReal() - over->height()) < 0.5;
+        };
+        for (int opening = 1; opening <= 2; ++opening) {
+            QVERIFY(QMetaObject::invokeMethod(sheet, "open"));
+            QTRY_VERIFY2(risen(), qPrintable(QStringLiteral("opening %1 of %2").arg(opening).arg(sheet->objectName())));
+            QVERIFY(QMetaObject::invokeMethod(sheet, "close"));
+            QTRY_VERIFY(!sheet->property("visible").toBool());
+        }
+    }
     object.reset();
 }
 

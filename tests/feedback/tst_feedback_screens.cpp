@@ -501,6 +501,25 @@ void TestFeedbackScreens::filterAppliedReopenedAndRemovedOnThePage()
              QStringLiteral("Ditutup"));
     QCOMPARE(listRequests(), loadsAtStart);
 
+    // Opened again after Escape, a tap outside and "TERAPKAN": each time it
+    // rises with the filter in force chosen, and nothing changes unapplied.
+    QVERIFY(openSheet());
+    QVERIFY(sheet->findChild<QQuickItem *>(QStringLiteral("feedbackFilterStatusClosed"))->property("selected").toBool());
+    QVERIFY(click(sheet->findChild<QQuickItem *>(QStringLiteral("feedbackFilterStatusOpen"))));
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(sheetClosed());
+    QVERIFY(openSheet());
+    QVERIFY(sheet->findChild<QQuickItem *>(QStringLiteral("feedbackFilterStatusClosed"))->property("selected").toBool());
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, QPoint(window->width() / 2, 20));
+    QVERIFY(sheetClosed());
+    QCOMPARE(titles(), QStringList({ "Notifikasi bacaan datang dua kali", "Salah ketik di pengantar" }));
+    QVERIFY(openSheet());
+    QVERIFY(click(sheet->findChild<QQuickItem *>(QStringLiteral("feedbackFilterApply"))));
+    QVERIFY(sheetClosed());
+    QVERIFY(openSheet());
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(sheetClosed());
+
     // A search that leaves no closed thread.
     QVERIFY(click(first(QStringLiteral("feedbackSearchField"))));
     root.type(QStringLiteral("absen"));

@@ -39,15 +39,20 @@ Popup {
     width: parent ? Math.min(parent.width, maxSheetWidth) : maxSheetWidth
     height: parent ? Math.min(implicitHeight, parent.height * 0.9) : implicitHeight
     x: parent ? (parent.width - width) / 2 : 0
-    y: parent ? parent.height - height : 0
+    y: restingY
     implicitHeight: handle.height + column.implicitHeight + contentPadding
 
+    // The slide sets `y` itself, which ends its binding: the rise goes to
+    // the sheet's place as it is at that opening, and once risen the sheet
+    // follows the window's edge again.
+    readonly property real restingY: parent ? parent.height - height : 0
     enter: Transition {
-        NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; duration: AppTheme.animationDuration; easing.type: Easing.OutCubic }
+        NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; to: sheet.restingY; duration: AppTheme.animationDuration; easing.type: Easing.OutCubic }
     }
     exit: Transition {
         NumberAnimation { property: "y"; to: sheet.parent ? sheet.parent.height : 0; duration: AppTheme.animationDuration; easing.type: Easing.InCubic }
     }
+    onOpened: y = Qt.binding(() => sheet.restingY)
 
     Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.32)
