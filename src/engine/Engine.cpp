@@ -111,8 +111,14 @@ void Engine::setNextFrameCallback(std::function<void()> callback)
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
 }
 
-void Engine::releaseNextFrameCallback()
+void Engine::drawFrameOffScreen()
 {
+    if (!m_view)
+        return;
+    // A window that is not shown renders through a grab (synchronised and
+    // drawn like any frame, into an image); the frame the window shows is
+    // drawn again when it is shown.
+    m_view->grabWindow();
     if (!m_nextFrameCallback)
         return;
     if (m_frameConnection)

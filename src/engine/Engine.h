@@ -64,10 +64,11 @@ public:
     /// drops it. A view that is not shown draws nothing, so the callback
     /// waits until it is shown and has drawn.
     void setNextFrameCallback(std::function<void()> callback);
-    /// Runs a pending next-frame callback from the event loop without waiting
-    /// for a frame: for a view that a host keeps hidden until the callback
-    /// runs, whose first frame is drawn when the host shows it.
-    void releaseNextFrameCallback();
+    /// Draws the view's next frame at once, off screen, for a view whose
+    /// window is not shown (a host that shows its window once a frame is
+    /// drawn); a pending next-frame callback runs after it, from the event
+    /// loop.
+    void drawFrameOffScreen();
 
     /// The registrar of a native plug-in. Registration order is kept.
     PluginRegistrar *registrarForPlugin(const QString &pluginName);

@@ -12,6 +12,11 @@
 
 #include <memory>
 
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#include <shellscalingapi.h>
+#endif
+
 struct OrveliaViewControllerState
 {
     std::unique_ptr<Engine> engine;
@@ -126,10 +131,9 @@ void OrveliaViewControllerForceRedraw(OrveliaViewControllerRef controller)
         view->requestUpdate();
         return;
     }
-    // The host keeps its window hidden until the next-frame callback runs, and
-    // a view in a hidden window cannot draw: the callback runs now, and the
-    // view draws its first frame once, when the host shows the window.
-    controller->engine->releaseNextFrameCallback();
+    // The host keeps its window hidden until the next-frame callback runs:
+    // the frame is drawn off screen, then the callback runs.
+    controller->engine->drawFrameOffScreen();
 }
 
 bool OrveliaViewControllerHandleTopLevelWindowProc(OrveliaViewControllerRef, void *, unsigned int, uintptr_t,
@@ -151,10 +155,21 @@ void OrveliaEngineResyncOutputStreams(void)
 
 unsigned int OrveliaGetDpiForMonitor(void *monitor)
 {
-    QScreen *screen = monitor ? static_cast<QScreen *>(monitor) : QGuiApplication::primaryScreen();
+#if defined(Q_OS_WIN)
+    UINT x = 96;
+    UINT y = 96;
+    if (!monitor || FAILED(GetDpiForMonitor(static_cast<HMONITOR>(monitor), MDT_EFFECTIVE_DPI, &x, &y)))
+        return 96;
+    return x;
+#else
+    // No system here hands out monitor handles: whatever the host passes is
+    // never looked into, and the answer is the primary screen's.
+    Q_UNUSED(monitor);
+    const QScreen *screen = QGuiApplication::primaryScreen();
     if (!screen)
         return 96;
     return static_cast<unsigned int>(qRound(96 * screen->devicePixelRatio()));
+#endif
 }
 
 } // extern "C"

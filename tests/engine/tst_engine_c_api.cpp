@@ -51,9 +51,20 @@ struct ControllerDeleter
 };
 using Controller = std::unique_ptr<OrveliaViewControllerState, ControllerDeleter>;
 
-void countFrame(void *counter)
+/// What the next-frame callback saw: how often it ran, and how many frames
+/// had been synchronised when it first ran.
+struct FrameWatch
 {
-    ++*static_cast<int *>(counter);
+    const std::atomic<int> *syncs;
+    int calls = 0;
+    int syncsAtCall = -1;
+};
+
+void noteFrame(void *data)
+{
+    auto *watch = static_cast<FrameWatch *>(data);
+    if (watch->calls++ == 0)
+        watch->syncsAtCall = watch->syncs->load();
 }
 
 } // namespace
@@ -94,20 +105,26 @@ void TestEngineCApi::runsTheApplicationInAViewOfTheGivenSize()
     QCOMPARE(window->size() * window->devicePixelRatio(), QSize(640, 480));
     QVERIFY(OrveliaViewGetNativeWindow(view));
 
-    // A view its host keeps hidden runs the callback once, so that the host
-    // can show it, and renders nothing before it is shown: no frame is drawn
-    // off screen only to be drawn again.
+    // A view its host keeps hidden (until the callback runs) draws its frame
+    // off screen when asked to redraw, and the callback runs once, after it.
     std::atomic<int> syncs = 0;
     QObject::connect(window, &QQuickWindow::beforeSynchronizing, window, [&syncs] { ++syncs; }, Qt::DirectConnection);
-    int frames = 0;
-    OrveliaEngineSetNextFrameCallback(engine, countFrame, &frames);
+    FrameWatch watch{&syncs};
+    OrveliaEngineSetNextFrameCallback(engine, noteFrame, &watch);
     OrveliaViewControllerForceRedraw(controller.get());
-    QTRY_COMPARE(frames, 1);
-    QCOMPARE(syncs.load(), 0);
+    QTRY_COMPARE(watch.calls, 1);
+    QVERIFY2(watch.syncsAtCall > 0, "the callback ran before a frame was drawn");
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
-    QTRY_VERIFY(syncs.load() > 0);
-    QCOMPARE(frames, 1);
+    QTRY_VERIFY(syncs.load() > watch.syncsAtCall);
+    QCOMPARE(watch.calls, 1);
+
+    // The DPI of a monitor the engine has no handle of is the primary
+    // screen's, whatever the host passes: the handle is never read.
+    const unsigned int primary = OrveliaGetDpiForMonitor(nullptr);
+    QVERIFY(primary >= 96);
+    int notAScreen = 0x4d4f4e;
+    QCOMPARE(OrveliaGetDpiForMonitor(&notAScreen), primary);
 
     // There are no Windows messages to claim here.
     intptr_t result = 7;

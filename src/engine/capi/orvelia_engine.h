@@ -90,7 +90,8 @@ ORVELIA_ENGINE_API void OrveliaViewControllerDestroy(OrveliaViewControllerRef co
 ORVELIA_ENGINE_API OrveliaEngineRef OrveliaViewControllerGetEngine(OrveliaViewControllerRef controller);
 ORVELIA_ENGINE_API OrveliaViewRef OrveliaViewControllerGetView(OrveliaViewControllerRef controller);
 
-/* Draws the view's next frame at once. */
+/* Draws the view's next frame at once, also while the window that holds
+ * the view is hidden (off screen then); a next-frame callback runs after it. */
 ORVELIA_ENGINE_API void OrveliaViewControllerForceRedraw(OrveliaViewControllerRef controller);
 
 /* Offers a message of the top-level window that holds the view to the engine
@@ -108,7 +109,10 @@ ORVELIA_ENGINE_API void *OrveliaViewGetNativeWindow(OrveliaViewRef view);
  * output and error (after the host opened a console). */
 ORVELIA_ENGINE_API void OrveliaEngineResyncOutputStreams(void);
 
-/* The dots per inch of a monitor; 96 is one logical pixel per physical pixel. */
+/* The dots per inch of a monitor, given by the system's handle of it (an
+ * HMONITOR on Windows); 96 is one logical pixel per physical pixel. Where
+ * the system has no monitor handles the handle is not read, and the answer
+ * is the primary screen's. */
 ORVELIA_ENGINE_API unsigned int OrveliaGetDpiForMonitor(void *monitor);
 
 #ifdef __cplusplus
