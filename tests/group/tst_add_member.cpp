@@ -36,6 +36,8 @@ private Q_SLOTS:
     void numberWithoutDigitsIsNotSent_data();
     void numberWithoutDigitsIsNotSent();
     void editingTheNumberHidesTheOutcome();
+    void numberEditedDuringTheCheck_data();
+    void numberEditedDuringTheCheck();
     void failedCheck_data();
     void failedCheck();
     void refusedInvitationDuringTheCheck();
@@ -196,6 +198,56 @@ void TestAddMember::editingTheNumberHidesTheOutcome()
     QVERIFY(m_scope->requests.isEmpty());
 }
 
+void TestAddMember::numberEditedDuringTheCheck_data()
+{
+    QTest::addColumn<bool>("registered");
+    QTest::addColumn<QString>("editedDuring"); // "check" or "invite": the request the edit comes in
+    QTest::addColumn<QString>("edited");
+    QTest::addColumn<int>("invitations");
+    QTest::addColumn<QString>("outcome");
+
+    QTest::newRow("account, another number") << true << "check" << "0812 4" << 0 << "none";
+    QTest::newRow("no account, another number before the invitation") << false << "check" << "0812 4" << 0 << "none";
+    QTest::newRow("no account, another number during the invitation") << false << "invite" << "0812 4" << 1 << "none";
+    QTest::newRow("the same number written otherwise") << false << "check" << " +62 812-3 " << 1 << "unregistered";
+}
+
+void TestAddMember::numberEditedDuringTheCheck()
+{
+    QFETCH(bool, registered);
+    QFETCH(QString, editedDuring);
+    QFETCH(QString, edited);
+    QFETCH(int, invitations);
+    QFETCH(QString, outcome);
+
+    AddMemberScreenState *state = open(0, QStringLiteral("12"));
+    LoopbackServer &server = *m_scope->api->server;
+    const auto editing = [state, edited](const QString &during, const QString &request, const QByteArray &reply) {
+        return [state, edited, during, request, reply](const RecordedRequest &) {
+            if (during == request)
+                state->setPhoneText(edited);
+            return LoopbackReply::withJson(200, QJsonDocument::fromJson(reply));
+        };
+    };
+    server.on("GET", QStringLiteral("/api/v1/users/check"),
+              editing(editedDuring, QStringLiteral("check"),
+                      registered ? R"({"data":{"is_registered":true,"name":"Lukas"}})" : R"({"data":{"is_registered":false}})"));
+    server.on("POST", QStringLiteral("/api/v1/groups/12/invite"),
+              editing(editedDuring, QStringLiteral("invite"), R"({"data":{"invite_link":"http://127.0.0.1/invite/x"}})"));
+    state->setPhoneText(QStringLiteral("0812 3"));
+    QVERIFY(run(state->check()));
+
+    QCOMPARE(state->phoneText(), edited);
+    QCOMPARE(server.requestsTo(QStringLiteral("/api/v1/groups/12/invite")).size(), invitations);
+    QCOMPARE(state->outcome(), outcome);
+    QVERIFY(!state->checking());
+    QVERIFY(m_scope->messages.isEmpty());
+    // "Undang" never acts on a number that was not checked.
+    QVERIFY(run(state->invite()));
+    QCOMPARE(server.requestsTo(QStringLiteral("/api/v1/groups/12/invite")).size(), invitations);
+    QCOMPARE(m_share->shared.size(), outcome == QLatin1String("unregistered") ? 1 : 0);
+}
+
 void TestAddMember::failedCheck_data()
 {
     QTest::addColumn<int>("status");
@@ -209,6 +261,12 @@ void TestAddMember::failedCheck_data()
     QTest::newRow("refused") << 403 << QByteArray(R"({"meta":{"message":"Tidak boleh."},"data":{}})")
                              << "Error: Exception: Tidak boleh.";
     QTest::newRow("not an object") << 200 << QByteArray("[1]") << "Error: Exception: Gagal memeriksa nomor WhatsApp.";
+    QTest::newRow("data is true") << 200 << QByteArray(R"({"data":true})")
+                                  << "Error: Exception: Gagal memeriksa nomor WhatsApp.";
+    QTest::newRow("data is a list") << 200 << QByteArray(R"({"data":[{"is_registered":false}]})")
+                                    << "Error: Exception: Gagal memeriksa nomor WhatsApp.";
+    QTest::newRow("data is a text, with a message")
+            << 200 << QByteArray(R"({"data":"ok","meta":{"message":"Balasan aneh."}})") << "Error: Exception: Balasan aneh.";
 }
 
 void TestAddMember::failedCheck()

@@ -150,6 +150,11 @@ private Q_SLOTS:
     void sendFailures_data();
     void sendFailures();
     void reactionsReplaceTheList();
+    void reactionReplyYieldsToANewerLiveList();
+    void reloadKeepsWhatArrivedLive();
+    void userWithoutIdOwnsNothing_data();
+    void userWithoutIdOwnsNothing();
+    void linesWithoutNumericIds();
     void menuActsOnItsLineWhileLinesArrive();
     void hugeLinesAreShownShortenedAndCopiedWhole();
     void requestPathsEncodeIds_data();
@@ -676,6 +681,184 @@ void TestGroupChat::reactionsReplaceTheList()
     chat()->react(2, QStringLiteral("🙏"));
     QTRY_COMPARE_WITH_TIMEOUT(m_messages, QStringList { "Gagal memberi reaksi" }, kWaitMs);
     QCOMPARE(chat()->model()->index(2).data(GroupChatModel::ReactionCountRole).toInt(), 0);
+}
+
+void TestGroupChat::reactionReplyYieldsToANewerLiveList()
+{
+    History history;
+    script(history);
+    // Dana's reaction comes live while the user's own is on its way; the
+    // reply carries the list as it was before Dana's.
+    m_api->server->on("POST", kHistories + "/59/reactions", [this](const RecordedRequest &) {
+        const QVariantList live { QVariantMap { { "emoji", "👍" } }, QVariantMap { { "emoji", "🙏" } } };
+        m_state->handleReactionEvent({ { "history_id", 59 }, { "reactions", live } });
+        return LoopbackReply::json(200, object(R"({"data": [{"emoji": "👍"}]})"));
+    });
+    m_api->server->on("POST", kHistories + "/58/reactions", 200, object(R"({"data": [{"emoji": "😂"}]})"));
+    open();
+    // A live list that came before the request went out does not stop the reply.
+    m_state->handleReactionEvent({ { "history_id", 58 }, { "reactions", QVariantList { QVariantMap { { "emoji", "😮" } } } } });
+
+    chat()->react(1, QStringLiteral("👍"));
+    chat()->react(2, QStringLiteral("😂"));
+    QTRY_COMPARE_WITH_TIMEOUT(requestsTo(kHistories + "/59/reactions").size(), 1, kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(chat()->model()->index(2).data(GroupChatModel::ReactionEmojisRole).toStringList(),
+                              QStringList { "😂" }, kWaitMs);
+    QCOMPARE(chat()->model()->index(1).data(GroupChatModel::ReactionEmojisRole).toStringList(),
+             (QStringList { "👍", "🙏" }));
+}
+
+void TestGroupChat::reloadKeepsWhatArrivedLive()
+{
+    History history;
+    script(history);
+    open();
+    QCOMPARE(chat()->lines().size(), 20);
+
+    // While the reload asks for the newest page, line 61 and a reaction on
+    // line 59 come live; line 62 comes while the readings are asked for,
+    // after the page was answered. The page knows none of them.
+    const auto liveLine = [this](int id) {
+        const QVariantMap line { { "id", id }, { "type", "chat" }, { "user_id", 8 }, { "content", "baru" } };
+        m_state->handleActivityEvent({ { QStringLiteral("history"), line } });
+    };
+    m_api->server->on("GET", kHistories, [history, liveLine, this](const RecordedRequest &) {
+        liveLine(61);
+        m_state->handleReactionEvent({ { "history_id", 59 }, { "reactions", QVariantList { QVariantMap { { "emoji", "🙏" } } } } });
+        return LoopbackReply::json(200, history.page(1));
+    });
+    m_api->server->on("GET", kApi + "/readings", [liveLine](const RecordedRequest &) {
+        liveLine(62);
+        return LoopbackReply::json(200, object(R"({"data": []})"));
+    });
+    m_state->reload();
+    QTRY_COMPARE_WITH_TIMEOUT(requestsTo(kApi + "/readings").size(), 1, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_state->loading(), kWaitMs);
+
+    QList<qint64> ids;
+    for (const GroupChatLine &line : chat()->lines())
+        ids.append(line.id);
+    QCOMPARE(ids.mid(0, 4), (QList<qint64> { 62, 61, 60, 59 }));
+    QCOMPARE(ids.size(), 22);
+    QCOMPARE(chat()->model()->index(3).data(GroupChatModel::ReactionEmojisRole).toStringList(), QStringList { "🙏" });
+
+    // Once the reload is over, the next one takes the page as it is.
+    m_api->server->on("GET", kHistories, [history](const RecordedRequest &) {
+        return LoopbackReply::json(200, history.page(1));
+    });
+    m_api->server->on("GET", kApi + "/readings", 200, object(R"({"data": []})"));
+    m_api->server->clearRequests();
+    m_state->reload();
+    QTRY_COMPARE_WITH_TIMEOUT(requestsTo(kApi + "/readings").size(), 1, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_state->loading(), kWaitMs);
+    QCOMPARE(chat()->lines().size(), 20);
+    QCOMPARE(chat()->lines().first().id, qint64(60));
+}
+
+void TestGroupChat::userWithoutIdOwnsNothing_data()
+{
+    QTest::addColumn<QByteArray>("userReply");
+
+    QTest::newRow("no id") << QByteArray(R"({"name": "Ani"})");
+    QTest::newRow("null id") << QByteArray(R"({"id": null, "name": "Ani"})");
+    QTest::newRow("empty id") << QByteArray(R"({"id": "", "name": "Ani"})");
+}
+
+void TestGroupChat::userWithoutIdOwnsNothing()
+{
+    QFETCH(QByteArray, userReply);
+
+    History history;
+    script(history);
+    // A member entry and a line that carry no "user_id".
+    QJsonObject group = object(kGroupReply);
+    QJsonObject data = group.value("data").toObject();
+    data.insert("members", QJsonArray { QJsonObject { { "name", "Tanpa Id" }, { "status", "active" } } });
+    data.insert("moderators", QJsonArray());
+    group.insert("data", data);
+    m_api->server->on("GET", kApi + "/groups/5", 200, group);
+    m_api->server->on("GET", kApi + "/user", 200, QJsonDocument::fromJson(userReply).object());
+    open();
+
+    QVERIFY(!m_state->myUserId().has_value());
+    QCOMPARE(m_state->bottomArea(), QStringLiteral("notMember"));
+    const QVariantMap line { { "id", 70 }, { "type", "chat" }, { "content", "tanpa penulis" } };
+    const int unread = m_state->unreadChatCount();
+    m_state->handleActivityEvent({ { QStringLiteral("history"), line } });
+    QCOMPARE(chat()->lines().first().id, qint64(70));
+    QVERIFY(!chat()->model()->index(0).data(GroupChatModel::MineRole).toBool());
+    QCOMPARE(m_state->unreadChatCount(), unread + 1);
+}
+
+void TestGroupChat::linesWithoutNumericIds()
+{
+    History history;
+    script(history);
+    // The newest page holds lines whose ids are missing or not numbers, and
+    // line 3 that answers a line without an id.
+    const QJsonArray page {
+        QJsonObject { { "type", "chat" }, { "user_id", 8 }, { "content", "tanpa id 1" } },
+        QJsonObject { { "id", "a1" }, { "type", "chat" }, { "user_id", 8 }, { "content", "id teks" } },
+        QJsonObject { { "id", 3 }, { "type", "chat" }, { "user_id", 8 }, { "content", "tiga" },
+                      { "reply_to", QJsonObject { { "content", "tanpa id 2" } } } },
+        QJsonObject { { "id", QJsonValue(QJsonValue::Null) }, { "type", "chat" }, { "user_id", 8 }, { "content", "tanpa id 2" } },
+        QJsonObject { { "id", 2 }, { "type", "chat" }, { "user_id", 8 }, { "content", "dua" } },
+    };
+    const QJsonObject older { { "data", QJsonArray {
+                                      QJsonObject { { "type", "chat" }, { "user_id", 8 }, { "content", "tanpa id lama" } },
+                                      QJsonObject { { "id", "a1" }, { "type", "chat" }, { "content", "id teks lagi" } },
+                                      QJsonObject { { "id", 1 }, { "type", "chat" }, { "content", "satu" } } } },
+                              { "current_page", 2 }, { "last_page", 2 } };
+    m_api->server->on("GET", kHistories, [page, older](const RecordedRequest &request) {
+        if (request.query.queryItemValue(QStringLiteral("page")) == QLatin1String("2"))
+            return LoopbackReply::json(200, older);
+        return LoopbackReply::json(200, QJsonObject { { "data", page }, { "current_page", 1 }, { "last_page", 2 } });
+    });
+    open();
+    QCOMPARE(chat()->lines().size(), 5);
+
+    const auto contents = [this] {
+        QStringList texts;
+        for (const GroupChatLine &line : chat()->lines())
+            texts.append(line.content);
+        return texts;
+    };
+    // Live lines without an id are new lines; an equal text id or an equal
+    // number (also as text) is the same line.
+    struct Live
+    {
+        QVariantMap item;
+        bool added;
+    };
+    const Live live[] = {
+        { QVariantMap { { "type", "chat" }, { "content", "tanpa id baru" } }, true },
+        { QVariantMap { { "id", QVariant() }, { "type", "chat" }, { "content", "null baru" } }, true },
+        { QVariantMap { { "id", "b2" }, { "type", "chat" }, { "content", "b2" } }, true },
+        { QVariantMap { { "id", "b2" }, { "type", "chat" }, { "content", "b2 lagi" } }, false },
+        { QVariantMap { { "id", "a1" }, { "type", "chat" }, { "content", "a1 lagi" } }, false },
+        { QVariantMap { { "id", "3" }, { "type", "chat" }, { "content", "tiga lagi" } }, false },
+    };
+    for (const Live &line : live)
+        QCOMPARE(chat()->addLiveLine(line.item, false), line.added);
+    QCOMPARE(contents().mid(0, 3), (QStringList { "b2", "null baru", "tanpa id baru" }));
+
+    // The older page brings its line without an id and line 1; "a1" is loaded already.
+    QVERIFY(QCoro::waitFor(chat()->loadOlderHistoryPage()));
+    QCOMPARE(contents().mid(8), (QStringList { "tanpa id lama", "satu" }));
+
+    // A reply to a line without an id jumps nowhere; line 3 is found by its number.
+    QSignalSpy scrolls(chat(), &GroupChatState::scrollRequested);
+    const int replyRow = chat()->model()->rowOf(3);
+    QCOMPARE(chat()->lines().at(replyRow).content, QStringLiteral("tiga"));
+    chat()->scrollToMessage(chat()->model()->index(replyRow).data(GroupChatModel::ReplyToIdRole).toLongLong());
+    QCOMPARE(scrolls.size(), 0);
+    QVERIFY(!chat()->pulsingHistoryId().has_value());
+    chat()->scrollToMessage(3);
+    QCOMPARE(scrolls.size(), 1);
+    QCOMPARE(scrolls.first().first().toInt(), replyRow);
+    for (int row = 0; row < chat()->lines().size(); ++row)
+        QCOMPARE(chat()->model()->index(row).data(GroupChatModel::PulsingRole).toBool(), row == replyRow);
+    chat()->stopPulse();
 }
 
 void TestGroupChat::menuActsOnItsLineWhileLinesArrive()

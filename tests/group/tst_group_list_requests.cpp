@@ -2,7 +2,9 @@
 
 #include "core/network/ScreenHttpClient.h"
 #include "features/group/data/GroupListRequests.h"
+#include "features/group/presentation/GroupListFilters.h"
 #include "features/group/presentation/GroupListItem.h"
+#include "features/group/presentation/GroupListScreenState.h"
 
 #include <QCoroTask>
 #include <QJsonDocument>
@@ -48,6 +50,7 @@ private Q_SLOTS:
     void ownIdIsAskedUntilKnown();
     void chatLinesRaiseTheCount_data();
     void chatLinesRaiseTheCount();
+    void overlappingLoadsShowTheNewest();
 };
 
 void TestGroupListRequests::listReplies_data()
@@ -119,6 +122,7 @@ void TestGroupListRequests::ownIdIsAskedUntilKnown_data()
     QTest::newRow("a text") << 200 << QByteArray(R"({"id":"u-7"})") << "u-7";
     QTest::newRow("no id") << 200 << QByteArray(R"({"name":"Maria"})") << "";
     QTest::newRow("a null id") << 200 << QByteArray(R"({"id":null})") << "";
+    QTest::newRow("an empty id") << 200 << QByteArray(R"({"id":""})") << "";
     QTest::newRow("401") << 401 << QByteArray(R"({"id":7})") << "";
     QTest::newRow("403") << 403 << QByteArray(R"({"id":7})") << "";
     QTest::newRow("500") << 500 << QByteArray(R"({"id":7})") << "";
@@ -195,6 +199,52 @@ void TestGroupListRequests::chatLinesRaiseTheCount()
         shown.append(GroupListItem::count(group, "unread_chat_count"));
     QCOMPARE(shown, counts);
     QCOMPARE(changed, groups != before);
+}
+
+void TestGroupListRequests::overlappingLoadsShowTheNewest()
+{
+    // An admin's list: "mine" answers at once, "all" slowly; "probe" answers
+    // later still, so that its answer tells the slow one has come.
+    m_api->storage->setEntry(QStringLiteral("user_role"), QStringLiteral("admin"));
+    m_api->server->on("GET", kUser, 200, QByteArray(R"({"id":7})"), { { "Content-Type", "application/json" } });
+    m_api->server->on("GET", kPath, [](const RecordedRequest &request) {
+        const QString scope = request.query.queryItemValue(QStringLiteral("scope"));
+        const QJsonArray groups { QJsonObject { { "id", 1 }, { "name", "Grup Saya" } } };
+        const QJsonArray all { QJsonObject { { "id", 1 }, { "name", "Grup Saya" } },
+                               QJsonObject { { "id", 2 }, { "name", "Grup Lain" } } };
+        const int delay = scope == QLatin1String("all") ? 400 : scope == QLatin1String("probe") ? 1200 : 0;
+        return LoopbackReply::json(200, QJsonObject { { "data", scope == QLatin1String("mine") ? groups : all } }, {},
+                                   delay);
+    });
+    GroupListScreenState state;
+    const auto names = [&state] {
+        QStringList shown;
+        for (const QVariantMap &group : state.groups())
+            shown.append(group.value(QStringLiteral("name")).toString());
+        return shown;
+    };
+    state.componentComplete();
+    QTRY_COMPARE_WITH_TIMEOUT(names(), QStringList { "Grup Saya" }, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!state.loading(), 10000);
+
+    // "Semua Grup", then at once back to "Grup Saya": the slow answer for
+    // "all" comes after the one for "mine" and is not shown.
+    GroupFilterDraft draft;
+    state.fillDraft(&draft);
+    draft.setScope(QStringLiteral("all"));
+    state.applyFilters(&draft);
+    QTRY_COMPARE_WITH_TIMEOUT(m_api->server->requestsTo(kPath).size(), 2, 10000);
+    state.removeFilter(QStringLiteral("scope"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_api->server->requestsTo(kPath).size(), 3, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!state.loading(), 10000);
+    QUrlQuery probe;
+    probe.addQueryItem(QStringLiteral("scope"), QStringLiteral("probe"));
+    const EntryListReply probed = QCoro::waitFor(
+            GroupListRequests::fetchEntries(ScreenHttpClient(), QStringLiteral("/groups"), probe, QStringLiteral("tok")));
+    QCOMPARE(probed.entries.size(), 2);
+    QCOMPARE(state.requestScope(), QStringLiteral("mine"));
+    QCOMPARE(names(), QStringList { "Grup Saya" });
+    QVERIFY(!state.loading());
 }
 
 QTEST_MAIN(TestGroupListRequests)

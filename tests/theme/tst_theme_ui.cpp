@@ -133,6 +133,12 @@ void TestThemeUi::firstPagesFamiliesComeFromTheirFolders()
     const QFont bold = AppTheme::titleFont(24);
     QCOMPARE(QFontInfo(bold).family(), QStringLiteral("Playfair Display"));
     QCOMPARE(QFontInfo(bold).weight(), int(QFont::Bold));
+    // The code family, which the join screen and the user editor name
+    // themselves, is there before either opens.
+    QVERIFY(families.contains(QStringLiteral("Roboto Mono")));
+    QFont code(QStringLiteral("Roboto Mono"), 18);
+    code.setBold(true);
+    QCOMPARE(QFontInfo(code).family(), QStringLiteral("Roboto Mono"));
     const QString playfair = AppFonts::folder() + QStringLiteral("/PlayfairDisplay");
     QVERIFY(AppFonts::registeredFiles().contains(playfair + QStringLiteral("/PlayfairDisplay-Bold.ttf")));
     // The system's Lato stays the only copy.

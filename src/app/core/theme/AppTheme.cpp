@@ -136,7 +136,8 @@ void AppTheme::resolve()
 void AppTheme::useFirstPagesFonts()
 {
     AppFonts::useFirst(
-            { QLatin1String(bodyFamilyName), QLatin1String(titleFamilyName), QLatin1String(iconFamilyName) });
+            { QLatin1String(bodyFamilyName), QLatin1String(titleFamilyName), QLatin1String(iconFamilyName),
+              QLatin1String(codeFamilyName) });
 }
 
 QFont AppTheme::titleFont(int pixelSize, int weight)

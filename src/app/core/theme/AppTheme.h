@@ -98,8 +98,9 @@ public:
     static QString bodyFontFamily() { return AppFonts::use(QLatin1String(bodyFamilyName)); }
     static QString iconFontFamily() { return AppFonts::use(QLatin1String(iconFamilyName)); }
     static QString outlinedIconFontFamily() { return AppFonts::use(QStringLiteral("Material Icons Outlined")); }
-    /// Makes the body, title and icon families ready; called before any
-    /// text is laid out (see `AppFonts::useFirst`).
+    /// Makes the body, title and icon families ready, and the code family
+    /// that pages name directly ("Roboto Mono"); called before any text is
+    /// laid out (see `AppFonts::useFirst`).
     static void useFirstPagesFonts();
 
     /// The theme being shown (mid-animation a blend of the two).
@@ -144,6 +145,8 @@ private:
     static constexpr const char *titleFamilyName = "Playfair Display";
     static constexpr const char *bodyFamilyName = "Lato";
     static constexpr const char *iconFamilyName = "Material Icons";
+    /// Codes (join codes, passwords shown once), named by the pages themselves.
+    static constexpr const char *codeFamilyName = "Roboto Mono";
 
     Brightness brightness() const { return m_isDark ? Brightness::Dark : Brightness::Light; }
     void resolve();

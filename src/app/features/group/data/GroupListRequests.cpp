@@ -83,5 +83,8 @@ QCoro::Task<> OwnUserId::ensure(HttpClient client, QString token)
     const HttpResult result = co_await sending;
     if (!self || result.isError() || result.reply().status != 200)
         co_return;
-    m_id = jsonText(result.reply().json.toObject().value(QLatin1String("id")));
+    // Without a usable id the next load asks again.
+    const std::optional<QString> id = jsonText(result.reply().json.toObject().value(QLatin1String("id")));
+    if (id && !id->isEmpty())
+        m_id = id;
 }

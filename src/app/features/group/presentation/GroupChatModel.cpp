@@ -21,7 +21,9 @@ GroupChatLine GroupChatLine::fromItem(const QVariantMap &item)
 {
     GroupChatLine line;
     line.rawId = item.value(QStringLiteral("id"));
-    line.id = numericId(line.rawId).value_or(0);
+    const std::optional<qint64> number = numericId(line.rawId);
+    line.id = number.value_or(0);
+    line.hasNumericId = number.has_value();
     line.type = textOf(item.value(QStringLiteral("type")));
     line.userId = textOf(item.value(QStringLiteral("user_id")));
     line.userName = textOf(item.value(QStringLiteral("user_name")));
@@ -42,6 +44,16 @@ GroupChatLine GroupChatLine::fromItem(const QVariantMap &item)
     if (reactions.typeId() == QMetaType::QVariantList)
         line.reactions = reactions.toList();
     return line;
+}
+
+bool GroupChatLine::sameId(const GroupChatLine &other) const
+{
+    if (hasNumericId || other.hasNumericId)
+        return hasNumericId && other.hasNumericId && id == other.id;
+    if (!present(rawId) || !present(other.rawId))
+        return false;
+    const QString text = textOf(rawId);
+    return !text.isEmpty() && text == textOf(other.rawId);
 }
 
 QVariantMap GroupChatLine::toMap() const
@@ -163,7 +175,7 @@ QVariant GroupChatModel::data(const QModelIndex &index, int role) const
     case MineRole:
         return m_myUserId.has_value() && !line.userId.isEmpty() && line.userId == *m_myUserId;
     case PulsingRole:
-        return m_pulsingId.has_value() && *m_pulsingId == line.id;
+        return m_pulsingId.has_value() && line.hasNumericId && *m_pulsingId == line.id;
     case ChatRole:
         return QVariant::fromValue(QObject::parent());
     default:
@@ -204,7 +216,16 @@ QHash<int, QByteArray> GroupChatModel::roleNames() const
 int GroupChatModel::rowOf(qint64 id) const
 {
     for (int row = 0; row < m_lines.size(); ++row) {
-        if (m_lines.at(row).id == id)
+        if (m_lines.at(row).hasNumericId && m_lines.at(row).id == id)
+            return row;
+    }
+    return -1;
+}
+
+int GroupChatModel::rowOfLine(const GroupChatLine &line) const
+{
+    for (int row = 0; row < m_lines.size(); ++row) {
+        if (m_lines.at(row).sameId(line))
             return row;
     }
     return -1;

@@ -18,6 +18,7 @@
 struct GroupChatLine
 {
     qint64 id = 0;          ///< the line's id as a number; 0 when not numeric
+    bool hasNumericId = false; ///< `id` is the line's own, not a stand-in for a missing one
     QVariant rawId;         ///< the id as the service sent it
     QString type;
     QString userId;         ///< text form; empty when missing
@@ -32,6 +33,9 @@ struct GroupChatLine
 
     /// A line from a normalised history item.
     static GroupChatLine fromItem(const QVariantMap &item);
+    /// Both lines carry the same id: equal numbers, or equal texts where
+    /// neither is a number. A line without an id is the same as no other.
+    bool sameId(const GroupChatLine &other) const;
     /// The normalised history item again.
     QVariantMap toMap() const;
     QStringList mentionedNames() const;
@@ -87,9 +91,13 @@ public:
 
     const QList<GroupChatLine> &lines() const { return m_lines; }
     const GroupChatLine &at(int row) const { return m_lines.at(row); }
-    /// The first row whose id is `id`; -1 when none.
+    /// The first row whose numeric id is `id`; -1 when none. Lines whose id
+    /// is missing or not a number have no row here.
     int rowOf(qint64 id) const;
     bool contains(qint64 id) const { return rowOf(id) >= 0; }
+    /// The first row holding a line with the same id as `line` (`sameId`); -1 when none.
+    int rowOfLine(const GroupChatLine &line) const;
+    bool containsLine(const GroupChatLine &line) const { return rowOfLine(line) >= 0; }
 
     void reset(const QList<GroupChatLine> &lines);
     /// A new line at the front (the newest end).

@@ -153,6 +153,7 @@ void GroupChatState::applyFirstPage(const QVariantMap &reply, int unreadChatCoun
         if (item.typeId() == QMetaType::QVariantMap)
             lines.append(GroupChatLine::fromItem(normalizeHistoryItem(item.toMap())));
     }
+    keepLiveArrivals(lines);
     m_model->reset(lines);
     m_lastReadHistoryId = numericId(reply.value(QStringLiteral("last_read_history_id"))).value_or(0);
     m_dividerAnchorId = unreadChatCount > 0 ? std::optional<qint64>(m_lastReadHistoryId) : std::nullopt;
@@ -167,6 +168,48 @@ void GroupChatState::applyFirstPage(const QVariantMap &reply, int unreadChatCoun
     Q_EMIT historiesChanged();
     Q_EMIT mentionsChanged();
     Q_EMIT searchChanged();
+}
+
+void GroupChatState::historyRequestStarted()
+{
+    ++m_historyRequests;
+}
+
+void GroupChatState::historyRequestEnded()
+{
+    if (m_historyRequests > 0 && --m_historyRequests == 0) {
+        m_liveLinesDuringLoad.clear();
+        m_liveReactionsDuringLoad.clear();
+    }
+}
+
+void GroupChatState::keepLiveArrivals(QList<GroupChatLine> &page) const
+{
+    // Lines that came live while the page was on its way: those newer than
+    // the page's newest line, and those without a number to compare, stay
+    // in front of it unless the page holds them already.
+    std::optional<qint64> newest;
+    for (const GroupChatLine &line : std::as_const(page)) {
+        if (line.hasNumericId && (!newest || line.id > *newest))
+            newest = line.id;
+    }
+    for (const GroupChatLine &live : m_liveLinesDuringLoad) {
+        if (newest && live.hasNumericId && live.id <= *newest)
+            continue;
+        const bool inPage = std::any_of(page.cbegin(), page.cend(),
+                                        [&live](const GroupChatLine &line) { return line.sameId(live); });
+        if (!inPage)
+            page.prepend(live);
+    }
+    // Reaction lists that came live in the meantime are newer than the page's.
+    for (auto it = m_liveReactionsDuringLoad.cbegin(); it != m_liveReactionsDuringLoad.cend(); ++it) {
+        for (GroupChatLine &line : page) {
+            if (line.hasNumericId && line.id == it.key()) {
+                line.reactions = it.value();
+                break;
+            }
+        }
+    }
 }
 
 int GroupChatState::unreadDividerIndex() const
@@ -229,16 +272,23 @@ QCoro::Task<bool> GroupChatState::loadOlderHistoryPage()
     const QVariantMap reply = result.reply().json.toObject().toVariantMap();
 
     QSet<qint64> known;
-    for (const GroupChatLine &line : lines())
-        known.insert(line.id);
+    for (const GroupChatLine &line : lines()) {
+        if (line.hasNumericId)
+            known.insert(line.id);
+    }
     QList<GroupChatLine> older;
     for (const QVariant &item : reply.value(QStringLiteral("data")).toList()) {
         if (item.typeId() != QMetaType::QVariantMap)
             continue;
         GroupChatLine line = GroupChatLine::fromItem(normalizeHistoryItem(item.toMap()));
-        if (known.contains(line.id))
+        if (line.hasNumericId) {
+            if (known.contains(line.id))
+                continue;
+            known.insert(line.id);
+        } else if (m_model->containsLine(line)
+                   || std::any_of(older.cbegin(), older.cend(), [&line](const GroupChatLine &o) { return o.sameId(line); })) {
             continue;
-        known.insert(line.id);
+        }
         older.append(std::move(line));
     }
     m_model->appendOlder(older);
@@ -272,9 +322,11 @@ QCoro::Task<> GroupChatState::preloadUntilUnreadDivider()
 bool GroupChatState::addLiveLine(const QVariantMap &item, bool mentionsMe)
 {
     GroupChatLine line = GroupChatLine::fromItem(normalizeHistoryItem(item));
-    if (m_model->contains(line.id))
+    if (m_model->containsLine(line))
         return false;
-    const bool numeric = numericId(line.rawId).has_value();
+    const bool numeric = line.hasNumericId;
+    if (m_historyRequests > 0)
+        m_liveLinesDuringLoad.append(line);
     m_model->prepend(line);
     if (mentionsMe && numeric) {
         m_mentionHistoryIds.append(line.id);
@@ -289,6 +341,9 @@ bool GroupChatState::addLiveLine(const QVariantMap &item, bool mentionsMe)
 
 void GroupChatState::applyReactions(qint64 historyId, const QVariantList &reactions)
 {
+    m_liveReactionSeen.insert(historyId, ++m_liveReactionCount);
+    if (m_historyRequests > 0)
+        m_liveReactionsDuringLoad.insert(historyId, reactions);
     const int row = m_model->rowOf(historyId);
     if (row >= 0)
         m_model->setReactions(row, reactions);
@@ -684,7 +739,7 @@ QCoro::Task<> GroupChatState::runSend()
                 m_composerCursor = 0;
                 Q_EMIT composerReplaced(QString(), 0);
                 GroupChatLine line = GroupChatLine::fromItem(normalizeHistoryItem(data.toObject().toVariantMap()));
-                if (!m_model->contains(line.id)) {
+                if (!m_model->containsLine(line)) {
                     m_model->prepend(line);
                     updateDivider();
                     Q_EMIT historiesChanged();
@@ -730,6 +785,7 @@ QCoro::Task<> GroupChatState::runReact(QVariant historyId, QString emoji)
         co_return;
     const JsonBody body { { QStringLiteral("emoji"), emoji } };
     const HttpHeaders headers = bearer(token);
+    const quint64 sentAfter = m_liveReactionCount;
     auto posting = m_client.post(*path, body, headers);
     const HttpResult result = co_await posting;
     if (!self)
@@ -743,6 +799,11 @@ QCoro::Task<> GroupChatState::runReact(QVariant historyId, QString emoji)
     // The line's whole new list; a reply without one leaves the line as it is.
     const QJsonValue data = result.reply().json.toObject().value(QLatin1String("data"));
     if (!data.isArray())
+        co_return;
+    // A live list for the line that came after the request went out is at
+    // least as new as this reply: it stays.
+    if (const std::optional<qint64> number = numericId(historyId);
+        number && m_liveReactionSeen.value(*number, 0) > sentAfter)
         co_return;
     const QList<GroupChatLine> &all = lines();
     for (int row = 0; row < all.size(); ++row) {

@@ -128,6 +128,11 @@ public:
     GroupChatModel *model() const { return m_model; }
     const QList<GroupChatLine> &lines() const { return m_model->lines(); }
 
+    /// A load's first history page is being asked for: live lines and
+    /// reaction lists arriving until it ends are kept over its page.
+    void historyRequestStarted();
+    /// That load has its answer, whatever it was.
+    void historyRequestEnded();
     /// The first history page of a load, with the unread count it reported.
     void applyFirstPage(const QVariantMap &reply, int unreadChatCount);
     /// Brings older pages in until the last-read line is loaded (at most 10).
@@ -281,6 +286,8 @@ private:
     void refreshComposer(const QVariantList &suggestions, bool mode);
     int mentionSideCount(bool older, bool unread) const;
     void updateDivider();
+    /// Adds to a fresh first page what came live while it was asked for.
+    void keepLiveArrivals(QList<GroupChatLine> &page) const;
     /// "/groups/<group>/histories" and `tail`, the group's id as one encoded
     /// path segment; nothing when the id cannot stand as one.
     std::optional<QString> historiesPath(const QString &tail = QString()) const;
@@ -333,4 +340,11 @@ private:
     std::optional<qint64> m_mentionCursorId;
     bool m_jumpingToMention = false;
     quint64 m_searchGeneration = 0;
+
+    int m_historyRequests = 0;
+    QList<GroupChatLine> m_liveLinesDuringLoad;
+    QHash<qint64, QVariantList> m_liveReactionsDuringLoad;
+    /// Live reaction lists counted as they come; per line the count at its last.
+    quint64 m_liveReactionCount = 0;
+    QHash<qint64, quint64> m_liveReactionSeen;
 };

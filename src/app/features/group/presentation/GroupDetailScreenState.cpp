@@ -8,6 +8,7 @@
 #include "core/utils/AppScope.h"
 #include "core/utils/Clock.h"
 #include "core/utils/IndonesianDates.h"
+#include "core/utils/JsonText.h"
 #include "core/widgets/ScreenMessages.h"
 #include "features/auth/data/AuthTokenStorage.h"
 #include "features/group/data/GroupDetailRecords.h"
@@ -145,7 +146,8 @@ bool GroupDetailScreenState::isUserMemberOrModerator() const
         return true;
     for (const char *list : { "moderators", "members" }) {
         for (const QVariant &person : m_group->value(QLatin1String(list)).toList()) {
-            if (textOf(person.toMap().value(QStringLiteral("user_id"))) == *m_myUserId)
+            const QString userId = textOf(person.toMap().value(QStringLiteral("user_id")));
+            if (!userId.isEmpty() && userId == *m_myUserId)
                 return true;
         }
     }
@@ -341,8 +343,12 @@ QCoro::Task<> GroupDetailScreenState::loadInitialData()
         co_return;
     if (user.isError())
         failure = user.error().description();
-    else if (user.reply().status == 200 && user.reply().json.isObject())
-        m_myUserId = textOf(user.reply().json.toObject().value(QLatin1String("id")).toVariant());
+    else if (user.reply().status == 200 && user.reply().json.isObject()) {
+        // A reply without a usable id leaves the id unknown rather than empty.
+        const std::optional<QString> id = jsonText(user.reply().json.toObject().value(QLatin1String("id")));
+        if (id && !id->isEmpty())
+            m_myUserId = *id;
+    }
     m_chat->setMyUserId(m_myUserId);
 
     auto askingGroup = client.get(groupPath, {}, headers);
@@ -366,6 +372,8 @@ QCoro::Task<> GroupDetailScreenState::loadInitialData()
     }
 
     const QString historyPath = groupPath + QStringLiteral("/histories");
+    // Live lines keep coming while the page is asked for and applied.
+    m_chat->historyRequestStarted();
     auto askingHistory = client.get(historyPath, {}, headers);
     const HttpResult history = co_await askingHistory;
     if (!self)
@@ -397,6 +405,7 @@ QCoro::Task<> GroupDetailScreenState::loadInitialData()
             historyLoaded = true;
         }
     }
+    m_chat->historyRequestEnded();
     if (!readings.isError() && readings.reply().status == 200 && readings.reply().json.isObject())
         m_readings = buildReadingEntries(readings.reply().json.toObject().toVariantMap());
     Q_EMIT groupChanged();

@@ -174,6 +174,9 @@ QCoro::Task<> GroupListScreenState::loadUserInfo()
 QCoro::Task<> GroupListScreenState::loadGroups()
 {
     QPointer<GroupListScreenState> self(this);
+    // Loads may overlap (a scope changed while one runs): only the newest
+    // one's answer is shown, whatever order the answers come in.
+    const quint64 load = ++m_loadCount;
     setLoading(true);
     auto readingToken = tokenStorage()->getToken();
     const std::optional<QString> token = co_await readingToken;
@@ -188,6 +191,8 @@ QCoro::Task<> GroupListScreenState::loadGroups()
     auto fetching = GroupListRequests::fetchEntries(m_client, path, query, token.value_or(QString()));
     const EntryListReply reply = co_await fetching;
     if (!self)
+        co_return;
+    if (load != m_loadCount && reply.outcome != EntryListReply::Outcome::SessionExpired)
         co_return;
 
     switch (reply.outcome) {

@@ -142,6 +142,7 @@ private:
     void setFilters(const GroupListFilters &filters);
 
     QList<QVariantMap> m_groups;
+    quint64 m_loadCount = 0;
     QString m_role = QStringLiteral("member");
     HttpClient m_client;
     QString m_searchText;

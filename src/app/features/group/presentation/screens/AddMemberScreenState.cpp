@@ -139,6 +139,11 @@ QString AddMemberScreenState::invitePath() const
     return QStringLiteral("/groups/") + PathSegment::encode(m_groupId) + QStringLiteral("/invite");
 }
 
+bool AddMemberScreenState::fieldHolds(const QString &phone) const
+{
+    return PhoneFormatter::format(m_phoneText.trimmed()) == phone;
+}
+
 QCoro::Task<> AddMemberScreenState::check()
 {
     QPointer<AddMemberScreenState> self(this);
@@ -171,13 +176,19 @@ QCoro::Task<> AddMemberScreenState::check()
     const HttpResult checked = co_await checking;
     if (!self)
         co_return;
+    // The number was changed meanwhile: this answer is about another one.
+    if (!fieldHolds(phone)) {
+        setChecking(false);
+        co_return;
+    }
     if (checked.isError()) {
         ScreenMessages::error(QStringLiteral("Error: ") + checked.error().description());
         setChecking(false);
         co_return;
     }
     const std::optional<QJsonValue> data = checked.reply().status == 200 ? dataOf(checked.reply().json) : std::nullopt;
-    if (!data) {
+    // An answer whose "data" cannot be read tells nothing about the number.
+    if (!data || !data->isObject()) {
         ScreenMessages::error(QStringLiteral("Error: Exception: ")
                               + metaMessage(checked.reply().json).value_or(QStringLiteral("Gagal memeriksa nomor WhatsApp.")));
         setChecking(false);
@@ -195,6 +206,10 @@ QCoro::Task<> AddMemberScreenState::check()
         const HttpResult invited = co_await inviting;
         if (!self)
             co_return;
+        if (!fieldHolds(phone)) {
+            setChecking(false);
+            co_return;
+        }
         if (invited.isError()) {
             ScreenMessages::error(QStringLiteral("Error: ") + invited.error().description());
             setChecking(false);

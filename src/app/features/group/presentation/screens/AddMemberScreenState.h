@@ -73,6 +73,8 @@ private:
     void clearOutcome();
     void reset();
     QString invitePath() const;
+    /// The number field still holds `phone` once normalised.
+    bool fieldHolds(const QString &phone) const;
 
     QString m_groupId;
     QString m_phoneText;
