@@ -502,7 +502,9 @@ QStringList GroupChatState::quickReactions() const
 
 std::optional<QString> GroupChatState::activeMentionToken() const
 {
-    static const QRegularExpression pattern(QStringLiteral("(?:^|\\s)@([^\\s@]*)$"));
+    // The token runs up to the cursor itself (\z), since "$" would also
+    // match before a line break that ends the text.
+    static const QRegularExpression pattern(QStringLiteral("(?:^|\\s)@([^\\s@]*)\\z"));
     const int cursor = std::clamp(m_composerCursor < 0 ? int(m_composerText.size()) : m_composerCursor, 0,
                                   int(m_composerText.size()));
     const QRegularExpressionMatch match = pattern.match(m_composerText.left(cursor));
