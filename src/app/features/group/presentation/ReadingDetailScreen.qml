@@ -112,16 +112,14 @@ Page {
                             color: tabButton.checked ? AppTheme.colors.primary : AppTheme.colors.onSurfaceVariant
                         }
                         IconButton {
-                            id: verseMenuButton
-
                             objectName: "verseTabMenu"
                             visible: tabButton.isVerseTab
                             iconName: "more_vert"
                             label: "Menu"
                             implicitWidth: visible ? 32 : 0
                             implicitHeight: 32
-                            // Below its button, wherever the pointer is (Space or Enter open it too).
-                            onClicked: verseMenu.popup(verseMenuButton, 0, verseMenuButton.height)
+                            // Below its tab, wherever the pointer is (Space or Enter open it too).
+                            onClicked: verseMenu.popup(tabButton, 0, tabButton.height)
                         }
                     }
                 }
