@@ -1,14 +1,20 @@
+#include "AccountRoot.h"
 #include "SignInRoot.h"
 
 #include "core/layout/AppDestinations.h"
 #include "core/layout/FocusScroller.h"
+#include "core/services/AppNavigator.h"
 #include "core/layout/NavRailExpandedNotifier.h"
 #include "core/theme/AppTheme.h"
+#include "core/theme/ThemeModeNotifier.h"
 #include "features/auth/data/WaVerifyInfo.h"
 #include "features/auth/presentation/screens/WaVerifyScreenState.h"
 
 #include <QAccessible>
 #include <QImage>
+#include <QJSValue>
+#include <QPointer>
+#include <QMetaMethod>
 #include <QuickItems.h>
 #include <QRegularExpression>
 
@@ -53,9 +59,66 @@ bool isPasswordField(QQuickItem *item)
     return echo.isValid() && (echo.toInt() == 2 || echo.toInt() == 3);
 }
 
-/// The visible items below `root` that take the focus from the Tab key, and
-/// the buttons among the others (which the keyboard could never press).
-void tabStops(QQuickItem *root, QList<QQuickItem *> &found, QList<QQuickItem *> &unreachable)
+// QObject keeps isSignalConnected to itself and its subclasses; a pointer
+// to the member, named through a class that makes it public, calls it on
+// any object.
+struct SignalPeek : QObject
+{
+    using QObject::isSignalConnected;
+};
+
+/// Whether something listens to a signal of that name of `object`.
+bool listens(const QObject *object, const QByteArray &signal)
+{
+    bool (QObject::*const connected)(const QMetaMethod &) const = &SignalPeek::isSignalConnected;
+    const QMetaObject *meta = object->metaObject();
+    for (int i = 0; i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() == QMetaMethod::Signal && method.name() == signal && (object->*connected)(method))
+            return true;
+    }
+    return false;
+}
+
+/// Whether a click or tap on `item` does something: a mouse area or a tap
+/// handler on it is listened to.
+bool takesClicks(const QQuickItem *item)
+{
+    if (item->inherits("QQuickMouseArea") && listens(item, "clicked"))
+        return true;
+    const QObjectList children = item->children();
+    return std::any_of(children.cbegin(), children.cend(), [](const QObject *child) {
+        return child->inherits("QQuickTapHandler") && child->property("enabled").toBool()
+               && (listens(child, "tapped") || listens(child, "singleTapped"));
+    });
+}
+
+/// Whether some of `item` can be seen: it and every item above it shown,
+/// those above it not fully transparent (a field may be a transparent input
+/// over the boxes that draw it), and some of its area inside the window and
+/// inside every clipping item above it (a list's cards scrolled away, the
+/// pages of a page view beside the shown one).
+bool onScreen(QQuickItem *item)
+{
+    if (!item || !item->window())
+        return false;
+    QRectF seen(QPointF(0, 0), item->window()->size());
+    for (QQuickItem *level = item; level; level = level->parentItem()) {
+        if (!level->isVisible() || (level != item && level->opacity() < 0.01))
+            return false;
+        if (level != item && level->clip())
+            seen &= level->mapRectToScene(QRectF(0, 0, level->width(), level->height()));
+    }
+    const QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    return !(place & seen).isEmpty();
+}
+
+/// The visible items below `root` that take the focus from the Tab key;
+/// the buttons among the others (which the keyboard could never press);
+/// the items a click or tap opens while neither they nor an item around
+/// them take the focus (which the keyboard could never open either).
+void tabStops(QQuickItem *root, QList<QQuickItem *> &found, QList<QQuickItem *> &unreachable,
+              QList<QQuickItem *> &clickOnly, bool insideStop = false)
 {
     if (!root || !root->isVisible() || !root->isEnabled())
         return;
@@ -63,9 +126,11 @@ void tabStops(QQuickItem *root, QList<QQuickItem *> &found, QList<QQuickItem *> 
         found.append(root);
     else if (root->inherits("QQuickAbstractButton"))
         unreachable.append(root);
+    else if (!insideStop && takesClicks(root))
+        clickOnly.append(root);
     const QList<QQuickItem *> children = root->childItems();
     for (QQuickItem *child : children)
-        tabStops(child, found, unreachable);
+        tabStops(child, found, unreachable, clickOnly, insideStop || root->activeFocusOnTab());
 }
 
 /// Whether the pixels of `area` differ between two grabs of the window.
@@ -108,18 +173,35 @@ private Q_SLOTS:
     void navigationScrollsWhenItsEntriesDoNotFit();
     void focusScrollerShowsTheFocusedPlace_data();
     void focusScrollerShowsTheFocusedPlace();
+    void focusScrollerReachesOverAListsMargins();
+    void contentScreens_data();
+    void contentScreens();
+    void keyboardOpensCardsAndRows_data();
+    void keyboardOpensCardsAndRows();
+    void escapeAndAltLeftGoBack_data();
+    void escapeAndAltLeftGoBack();
+    void menuFromTheKeyboardOpensAtItsButton_data();
+    void menuFromTheKeyboardOpensAtItsButton();
 
 private:
+    void openAs(int userId, QSize size, bool dark = false);
+    void openGroupPage(int tab);
+    void openReadingPage();
+    void openSearchPage();
+    void tabTo(const QString &prefix);
     void signInAsDeveloper(QSize size);
     void walkWithTheKeyboard(const QString &screen, QQuickItem *scope = nullptr, bool expectStops = true);
     void checkSelection(const QString &prefix, const QString &currentRoute);
     void waitForNavigation();
     QQuickItem *find(const QString &name) const
     {
-        return m_root && m_root->window ? findQuickItem(m_root->window->contentItem(), name, true) : nullptr;
+        return root() && root()->window ? findQuickItem(root()->window->contentItem(), name, true) : nullptr;
     }
+    /// The root of this test: scripted (sign-in and shell) or against the stand-in service.
+    SignInRoot *root() const { return m_account ? static_cast<SignInRoot *>(m_account.get()) : m_root.get(); }
 
     std::unique_ptr<SignInRoot> m_root;
+    std::unique_ptr<AccountRoot> m_account;
 };
 
 namespace {
@@ -142,6 +224,7 @@ void TestAccessibility::init()
 void TestAccessibility::cleanup()
 {
     m_root.reset();
+    m_account.reset();
     WaVerifyScreenState::setPollIntervalForTesting(0);
 }
 
@@ -163,13 +246,16 @@ void TestAccessibility::signInAsDeveloper(QSize size)
 void TestAccessibility::walkWithTheKeyboard(const QString &screen, QQuickItem *scope, bool expectStops)
 {
     screenReaderStarts();
-    QQuickWindow *window = m_root->window;
+    QQuickWindow *window = root()->window;
     QList<QQuickItem *> stops;
     QList<QQuickItem *> unreachable;
-    tabStops(scope ? scope : window->contentItem(), stops, unreachable);
+    QList<QQuickItem *> clickOnly;
+    tabStops(scope ? scope : window->contentItem(), stops, unreachable, clickOnly);
     QVERIFY2(!stops.isEmpty() || !expectStops, qPrintable(screen));
     for (QQuickItem *button : std::as_const(unreachable))
         QFAIL(qPrintable(screen + QStringLiteral(": the keyboard cannot reach ") + describe(button)));
+    for (QQuickItem *item : std::as_const(clickOnly))
+        QFAIL(qPrintable(screen + QStringLiteral(": a click opens, the keyboard cannot reach ") + describe(item)));
 
     for (QQuickItem *stop : std::as_const(stops)) {
         if (isPasswordField(stop))
@@ -178,10 +264,13 @@ void TestAccessibility::walkWithTheKeyboard(const QString &screen, QQuickItem *s
 
     QVERIFY(QQuickTest::qWaitForPolish(window));
     QImage before = window->grabWindow();
-    QList<QQuickItem *> visited;
+    const QList<QPointer<QQuickItem>> guarded(stops.cbegin(), stops.cend());
+    QList<QPointer<QQuickItem>> visited;
     if (stops.isEmpty())
         return;
-    for (int i = 0; i < stops.size() + 2; ++i) {
+    // Lists make further cards as they scroll: the round ends where the
+    // focus comes back to a control it passed, within a bounded number of keys.
+    for (int i = 0; i < stops.size() + 200; ++i) {
         QTest::keyClick(window, Qt::Key_Tab);
         QQuickItem *focused = window->activeFocusItem();
         QVERIFY2(focused, qPrintable(screen));
@@ -189,6 +278,9 @@ void TestAccessibility::walkWithTheKeyboard(const QString &screen, QQuickItem *s
             break;
         visited.append(focused);
         const QString where = screen + QStringLiteral(": ") + describe(focused);
+        // The focus never goes where it cannot be seen (a list scrolls to show it).
+        QVERIFY2(QTest::qWaitFor([focused] { return onScreen(focused); }, 2000),
+                 qPrintable(where + QStringLiteral(" took the focus out of sight")));
 
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(focused);
         QVERIFY2(accessible, qPrintable(where));
@@ -213,10 +305,14 @@ void TestAccessibility::walkWithTheKeyboard(const QString &screen, QQuickItem *s
         QVERIFY2(shown, qPrintable(where + QStringLiteral(" shows no focus")));
         before = after;
     }
-    // Every stop of the tree was reached with Tab (a focus scope through the item it hands the focus to).
-    for (QQuickItem *stop : std::as_const(stops)) {
-        const bool reached = std::any_of(visited.cbegin(), visited.cend(), [stop](QQuickItem *item) {
-            return item == stop || stop->isAncestorOf(item);
+    // Every stop of the tree was reached with Tab (a focus scope through the
+    // item it hands the focus to); a list's cards that it let go of as it
+    // scrolled on are no longer asked for.
+    for (const QPointer<QQuickItem> &stop : std::as_const(guarded)) {
+        if (!stop)
+            continue;
+        const bool reached = std::any_of(visited.cbegin(), visited.cend(), [&stop](const QPointer<QQuickItem> &item) {
+            return item && (item == stop || stop->isAncestorOf(item));
         });
         QVERIFY2(reached, qPrintable(screen + QStringLiteral(": not reached with Tab: ") + describe(stop)));
     }
@@ -555,6 +651,373 @@ void TestAccessibility::focusScrollerShowsTheFocusedPlace()
     QFETCH(double, contentY);
     QFETCH(double, expected);
     QCOMPARE(FocusScroller::positionShowing(top, bottom, contentY, 300, 1000), expected);
+}
+
+// A list's margins lie outside its content: the first card is shown with the
+// margin above it, the last one with the margin below it.
+void TestAccessibility::focusScrollerReachesOverAListsMargins()
+{
+    QQmlEngine engine;
+    QQmlComponent component(&engine);
+    component.setData(R"(
+        import QtQuick
+        ListView {
+            width: 200; height: 100
+            topMargin: 20; bottomMargin: 30
+            model: 10
+            delegate: Item { objectName: "row" + index; width: 200; height: 40 }
+        })",
+                      QUrl());
+    std::unique_ptr<QObject> object(component.create());
+    auto *list = qobject_cast<QQuickItem *>(object.get());
+    QVERIFY2(list, qPrintable(component.errorString()));
+    const auto row = [list](int index) { return findQuickItem(list, QStringLiteral("row%1").arg(index)); };
+    QCOMPARE(list->property("contentY").toDouble(), -20.0);
+    QCOMPARE(FocusScroller::bringIntoView(list, row(0)), -20.0);
+    list->setProperty("contentY", 300.0);
+    QTRY_VERIFY(row(9));
+    // The last row with the focus's own margin below it, inside the list's margin.
+    QCOMPARE(FocusScroller::bringIntoView(list, row(9)), 308.0);
+    list->setProperty("contentY", 200.0);
+    QTRY_VERIFY(row(3));
+    QCOMPARE(FocusScroller::bringIntoView(list, row(3)), 112.0);
+    QCOMPARE(list->property("contentY").toDouble(), 112.0);
+}
+
+namespace {
+
+const QString kGroupScreens = QStringLiteral("features/group/presentation/");
+
+// The stand-in's Maria reads in group 1 among others and is invited into
+// groups 3 (ending within two hours) and 4.
+constexpr int kMaria = 1;
+
+bool pagerAtRest(QQuickItem *pager)
+{
+    auto *current = pager->property("currentItem").value<QQuickItem *>();
+    return current && !pager->property("moving").toBool()
+           && std::abs(current->x() - pager->property("contentX").toDouble()) < 0.5;
+}
+
+} // namespace
+
+void TestAccessibility::openAs(int userId, QSize size, bool dark)
+{
+    m_account = std::make_unique<AccountRoot>();
+    // The stand-in dates the groups' days from today.
+    m_account->now = QDateTime::currentDateTime();
+    m_account->scope->get<AppTheme>()->setAnimationDuration(0);
+    m_account->scope->get<ThemeModeNotifier>()->set(dark ? ThemeModeNotifier::Dark : ThemeModeNotifier::Light);
+    const std::optional<DemoUser> user = m_account->standIn->store().userById(userId);
+    QVERIFY(user);
+    m_account->storeSessionAt(m_account->standIn->store().createSession(userId), m_account->now, user->name,
+                              user->phone, user->role);
+    QVERIFY(m_account->build(size));
+    QVERIFY2(m_account->waitForPage(QStringLiteral("dashboardScreen")), qPrintable(m_account->currentName()));
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("dashboardGroupCard:1")), AccountRoot::waitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("pendingInvitationCard")), AccountRoot::waitMs);
+}
+
+// Group 1's page, pushed as a page of its own, at rest on the tab given
+// (0 readings, 2 settings, 3 recap).
+void TestAccessibility::openGroupPage(int tab)
+{
+    m_account->scope->get<AppNavigator>()->push(AppNavigator::pageUrl(kGroupScreens + "GroupDetailScreen.qml"),
+                                                  { { "item", QStringLiteral("1") } });
+    QVERIFY(m_account->waitForPage(QStringLiteral("groupDetailScreen")));
+    // The pager shows once the group has loaded.
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("groupDetailPager")), AccountRoot::waitMs);
+    QQuickItem *pager = find(QStringLiteral("groupDetailPager"));
+    QMetaObject::invokeMethod(m_account->currentPage(), "goToTab", Q_ARG(QVariant, tab));
+    const QString content = tab == 0   ? QStringLiteral("readingCard:0")
+                          : tab == 2 ? QStringLiteral("groupSettingsScreen")
+                                     : QStringLiteral("groupRecapScreen");
+    QTRY_VERIFY2_WITH_TIMEOUT(pagerAtRest(pager) && onScreen(find(content)),
+                              qPrintable(QStringLiteral("%1 at rest: %2, shown: %3, content x %4, current %5")
+                                                 .arg(content)
+                                                 .arg(pagerAtRest(pager))
+                                                 .arg(bool(find(content)))
+                                                 .arg(pager->property("contentX").toDouble())
+                                                 .arg(pager->property("currentIndex").toInt())),
+                              AccountRoot::waitMs);
+    QVERIFY(QQuickTest::qWaitForPolish(m_account->window));
+}
+
+// A reading with its verses, opened with the mouse from the group page.
+void TestAccessibility::openReadingPage()
+{
+    openGroupPage(0);
+    if (QTest::currentTestFailed())
+        return;
+    // The first day's reading among the cards (an introduction has no verses).
+    QQuickItem *card = nullptr;
+    for (int index = 0; index < 4 && !card; ++index) {
+        QQuickItem *candidate = find(QStringLiteral("readingCard:%1").arg(index));
+        QVariant data = candidate ? candidate->property("modelData") : QVariant();
+        if (data.metaType() == QMetaType::fromType<QJSValue>())
+            data = data.value<QJSValue>().toVariant();
+        const QVariantMap reading = data.toMap();
+        if (reading.value("label").toString().startsWith(QLatin1String("Hari ke-"))
+            && !reading.value("text").toString().isEmpty())
+            card = candidate;
+    }
+    QVERIFY(card);
+    const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
+    QTest::mouseClick(m_account->window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    QVERIFY(m_account->waitForPage(QStringLiteral("readingDetailScreen")));
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("verseTabMenu")), AccountRoot::waitMs);
+}
+
+void TestAccessibility::openSearchPage()
+{
+    m_account->scope->get<AppNavigator>()->push(
+            AppNavigator::pageUrl(QStringLiteral("features/alkitab/presentation/screens/SearchScreen.qml")));
+    QVERIFY(m_account->waitForPage(QStringLiteral("searchScreen")));
+    QTRY_VERIFY(find(QStringLiteral("searchField")) && find(QStringLiteral("searchField"))->hasActiveFocus());
+}
+
+// Tabs on until an item whose name starts with `prefix` has the focus, as
+// a keyboard user does; it is then on screen.
+void TestAccessibility::tabTo(const QString &prefix)
+{
+    QQuickWindow *window = root()->window;
+    for (int i = 0; i < 80; ++i) {
+        QTest::keyClick(window, Qt::Key_Tab);
+        QQuickItem *focused = window->activeFocusItem();
+        if (focused && focused->objectName().startsWith(prefix)) {
+            QTRY_VERIFY2(onScreen(focused), qPrintable(describe(focused)));
+            return;
+        }
+    }
+    QFAIL(qPrintable(QStringLiteral("Tab never reaches ") + prefix));
+}
+
+void TestAccessibility::contentScreens_data()
+{
+    QTest::addColumn<QString>("screen");
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("dark");
+
+    const QSize wide(1280, 800);
+    const QSize phone(480, 800);
+    QTest::newRow("dashboard with an invitation and groups") << "dashboard" << kMaria << wide << false;
+    QTest::newRow("dashboard with an invitation and groups, dark") << "dashboard" << kMaria << wide << true;
+    QTest::newRow("dashboard with an invitation and groups, phone") << "dashboard" << kMaria << phone << false;
+    QTest::newRow("group page, readings") << "group:0" << kMaria << wide << false;
+    QTest::newRow("group page, readings, dark, phone") << "group:0" << kMaria << phone << true;
+    QTest::newRow("group page, settings") << "group:2" << kMaria << wide << false;
+    QTest::newRow("group page, recap") << "group:3" << kMaria << wide << false;
+    QTest::newRow("group list with groups") << "/groups" << kMaria << QSize(1400, 900) << false;
+    QTest::newRow("group list with groups, phone") << "/groups" << kMaria << phone << false;
+    QTest::newRow("reading page") << "reading" << kMaria << wide << false;
+    QTest::newRow("verse search") << "search" << kMaria << wide << false;
+}
+
+// Screens with content from the stand-in service: every card and row that
+// a click opens takes the focus from Tab, and the focus stays where it can
+// be seen.
+void TestAccessibility::contentScreens()
+{
+    QFETCH(QString, screen);
+    QFETCH(int, user);
+    QFETCH(QSize, size);
+    QFETCH(bool, dark);
+
+    openAs(user, size, dark);
+    if (QTest::currentTestFailed())
+        return;
+    if (screen.startsWith(QLatin1String("group:"))) {
+        openGroupPage(screen.mid(6).toInt());
+    } else if (screen == QLatin1String("/groups")) {
+        QVERIFY(AppDestinations::goToDestination(screen, QStringLiteral("/dashboard")));
+        QVERIFY(m_account->waitForPage(QStringLiteral("groupListScreen")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("groupCard:1")), AccountRoot::waitMs);
+    } else if (screen == QLatin1String("reading")) {
+        openReadingPage();
+    } else if (screen == QLatin1String("search")) {
+        openSearchPage();
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(QQuickTest::qWaitForPolish(m_account->window));
+    walkWithTheKeyboard(QString::fromLatin1(QTest::currentDataTag()));
+}
+
+void TestAccessibility::keyboardOpensCardsAndRows_data()
+{
+    QTest::addColumn<int>("user");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("opens");
+
+    const QSize wide(1280, 800);
+    const QSize phone(480, 800);
+    QTest::newRow("invitation card, Return") << kMaria << wide << "dashboard" << "pendingInvitationCard"
+                                             << int(Qt::Key_Return) << "invitationDetailScreen";
+    QTest::newRow("invitation card, phone, Space") << kMaria << phone << "dashboard" << "pendingInvitationCard"
+                                                   << int(Qt::Key_Space) << "invitationDetailScreen";
+    QTest::newRow("group card, Space") << kMaria << wide << "dashboard" << "dashboardGroupCard:"
+                                       << int(Qt::Key_Space) << "groupDetailScreen";
+    QTest::newRow("group card, phone, Enter") << kMaria << phone << "dashboard" << "dashboardGroupCard:"
+                                              << int(Qt::Key_Enter) << "groupDetailScreen";
+    QTest::newRow("reading card, Return") << kMaria << wide << "group" << "readingCard:" << int(Qt::Key_Return)
+                                          << "readingDetailScreen";
+    QTest::newRow("group list card, phone, Return") << kMaria << phone << "/groups" << "groupCard:"
+                                                    << int(Qt::Key_Return) << "masterDetailPage";
+}
+
+void TestAccessibility::keyboardOpensCardsAndRows()
+{
+    QFETCH(int, user);
+    QFETCH(QSize, size);
+    QFETCH(QString, from);
+    QFETCH(QString, target);
+    QFETCH(int, key);
+    QFETCH(QString, opens);
+
+    openAs(user, size);
+    if (QTest::currentTestFailed())
+        return;
+    if (from == QLatin1String("group")) {
+        openGroupPage(0);
+    } else if (from == QLatin1String("/groups")) {
+        QVERIFY(AppDestinations::goToDestination(from, QStringLiteral("/dashboard")));
+        QVERIFY(m_account->waitForPage(QStringLiteral("groupListScreen")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("groupCard:1")), AccountRoot::waitMs);
+    }
+    if (QTest::currentTestFailed())
+        return;
+    tabTo(target);
+    if (QTest::currentTestFailed())
+        return;
+    const int depth = m_account->depth();
+    QTest::keyClick(m_account->window, Qt::Key(key));
+    QVERIFY2(m_account->waitForPage(opens), qPrintable(m_account->currentName()));
+    QCOMPARE(m_account->depth(), depth + 1);
+}
+
+void TestAccessibility::escapeAndAltLeftGoBack_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<QString>("backTo");
+
+    const int escape = Qt::Key_Escape;
+    const int left = Qt::Key_Left;
+    const Qt::KeyboardModifiers none;
+    const Qt::KeyboardModifiers alt(Qt::AltModifier);
+    QTest::newRow("group page, Escape") << "group" << "" << escape << none << "dashboardScreen";
+    QTest::newRow("group page, Alt+Left on a reading card") << "group" << "readingCard:0" << left << alt
+                                                            << "dashboardScreen";
+    QTest::newRow("reading page, Escape") << "reading" << "" << escape << none << "groupDetailScreen";
+    QTest::newRow("reading page, Alt+Left on the menu button") << "reading" << "verseTabMenu" << left << alt
+                                                               << "groupDetailScreen";
+    QTest::newRow("verse search, Escape in the field") << "search" << "searchField" << escape << none
+                                                       << "dashboardScreen";
+    QTest::newRow("verse search, Alt+Left in the field") << "search" << "searchField" << left << alt
+                                                         << "dashboardScreen";
+    // Beside the group list the group has no back button: the keys leave it in place.
+    QTest::newRow("group beside the list, Escape") << "/groups" << "readingCard:0" << escape << none
+                                                   << "groupListScreen";
+    QTest::newRow("group beside the list, Alt+Left") << "/groups" << "readingCard:0" << left << alt
+                                                     << "groupListScreen";
+}
+
+void TestAccessibility::escapeAndAltLeftGoBack()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(QString, backTo);
+
+    openAs(kMaria, QSize(1400, 900));
+    if (QTest::currentTestFailed())
+        return;
+    if (page == QLatin1String("group")) {
+        openGroupPage(0);
+    } else if (page == QLatin1String("reading")) {
+        openReadingPage();
+    } else if (page == QLatin1String("search")) {
+        openSearchPage();
+    } else {
+        QVERIFY(AppDestinations::goToDestination(page, QStringLiteral("/dashboard")));
+        QVERIFY(m_account->waitForPage(QStringLiteral("groupListScreen")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("groupCard:1")), AccountRoot::waitMs);
+        QQuickItem *card = find(QStringLiteral("groupCard:1"));
+        QTest::mouseClick(m_account->window, Qt::LeftButton, Qt::NoModifier,
+                          card->mapToScene(QPointF(card->width() / 2, card->height() / 2)).toPoint());
+        QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("readingCard:0")), AccountRoot::waitMs);
+    }
+    if (QTest::currentTestFailed())
+        return;
+    const int depth = m_account->depth();
+    if (!focus.isEmpty()) {
+        QQuickItem *item = find(focus);
+        QVERIFY(item);
+        item->forceActiveFocus(Qt::TabFocusReason);
+        QVERIFY(item->hasActiveFocus());
+    }
+    QTest::keyClick(m_account->window, Qt::Key(key), modifiers);
+    QVERIFY2(m_account->waitForPage(backTo), qPrintable(m_account->currentName()));
+    if (page == QLatin1String("/groups")) {
+        QCOMPARE(m_account->depth(), depth);
+        QVERIFY(find(QStringLiteral("groupDetailScreen")));
+    } else {
+        QCOMPARE(m_account->depth(), depth - 1);
+    }
+}
+
+void TestAccessibility::menuFromTheKeyboardOpensAtItsButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QSize>("size");
+
+    QTest::newRow("Space") << int(Qt::Key_Space) << QSize(1280, 800);
+    QTest::newRow("Return, phone") << int(Qt::Key_Return) << QSize(480, 800);
+}
+
+// The verse tab's menu, opened from the keyboard while the pointer rests in
+// a far corner, stands under its button.
+void TestAccessibility::menuFromTheKeyboardOpensAtItsButton()
+{
+    QFETCH(int, key);
+    QFETCH(QSize, size);
+
+    openAs(kMaria, size);
+    if (QTest::currentTestFailed())
+        return;
+    openReadingPage();
+    if (QTest::currentTestFailed())
+        return;
+    QQuickWindow *window = m_account->window;
+    QTest::mouseMove(window, QPoint(2, size.height() - 2));
+    QQuickItem *button = find(QStringLiteral("verseTabMenu"));
+    QVERIFY(button);
+    button->forceActiveFocus(Qt::TabFocusReason);
+    QVERIFY(button->hasActiveFocus());
+    QTest::keyClick(window, Qt::Key(key));
+
+    QObject *menu = m_account->currentPage()->findChild<QObject *>(QStringLiteral("verseTabMenuPopup"));
+    QVERIFY(menu);
+    QTRY_VERIFY(menu->property("opened").toBool());
+    auto *content = menu->property("contentItem").value<QQuickItem *>();
+    QVERIFY(content);
+    QQuickItem *frame = content->parentItem();
+    QVERIFY(frame);
+    const QRectF below = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+    const QRectF place = frame->mapRectToScene(QRectF(0, 0, frame->width(), frame->height()));
+    // Its top left corner at the button's lower left one (moved at most a
+    // little to stay inside the window).
+    QVERIFY2(std::abs(place.top() - below.bottom()) < 16 && place.left() <= below.right()
+                     && place.right() >= below.left(),
+             qPrintable(QStringLiteral("menu at %1,%2 for a button at %3,%4")
+                                .arg(place.left()).arg(place.top()).arg(below.left()).arg(below.bottom())));
 }
 
 QTEST_MAIN(TestAccessibility)

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void constrainedContent();
     void responsiveGridPlacesItsChildren();
     void shortcutsReachTheNearestHandler();
+    void backGoesWhereNothingNearerDismisses();
     void rootPagesAreBelowTheShortcuts();
 
 private:
@@ -331,6 +332,47 @@ void TestLayoutItems::shortcutsReachTheNearestHandler()
     QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
     QCOMPARE(m_window->property("outerSearches").toInt(), 0);
     QCOMPARE(m_window->property("searches").toInt(), 4);
+}
+
+// A page that goes back hears Alt+Left, and Escape unless something nearer
+// the focus dismisses; Alt+Left never dismisses.
+void TestLayoutItems::backGoesWhereNothingNearerDismisses()
+{
+    QVERIFY(show(R"(
+        property int backs: 0
+        property int dismissals: 0
+        id: window
+        AppShortcuts {
+            anchors.fill: parent
+            focus: true
+            Item {
+                anchors.fill: parent
+                AppShortcuts.onBackRequested: window.backs++
+                TextField { objectName: "field"; focus: true; Accessible.name: "Cari" }
+                Item {
+                    y: 60; width: 100; height: 100
+                    AppShortcuts.onDismissRequested: window.dismissals++
+                    Item { objectName: "inner"; width: 10; height: 10; activeFocusOnTab: true }
+                }
+            }
+        })",
+        QSize(400, 300)));
+    QQuickItem* field = item("field");
+    field->forceActiveFocus();
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QTest::keyClick(m_window.get(), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(m_window->property("backs").toInt(), 2);
+    // Plain Left stays in the field.
+    QTest::keyClick(m_window.get(), Qt::Key_Left);
+    QCOMPARE(m_window->property("backs").toInt(), 2);
+
+    item("inner")->forceActiveFocus();
+    QTest::keyClick(m_window.get(), Qt::Key_Escape);
+    QCOMPARE(m_window->property("dismissals").toInt(), 1);
+    QCOMPARE(m_window->property("backs").toInt(), 2);
+    QTest::keyClick(m_window.get(), Qt::Key_Left, Qt::AltModifier);
+    QCOMPARE(m_window->property("backs").toInt(), 3);
+    QCOMPARE(m_window->property("dismissals").toInt(), 1);
 }
 
 void TestLayoutItems::rootPagesAreBelowTheShortcuts()

@@ -259,6 +259,15 @@ void TestLayoutRules::shortcutIntents_data()
                             << int(AppShortcuts::DismissIntent);
     QTest::newRow("Shift+Escape") << int(Qt::Key_Escape) << Qt::KeyboardModifiers(Qt::ShiftModifier)
                                   << int(AppShortcuts::NoIntent);
+    QTest::newRow("Alt+Left") << int(Qt::Key_Left) << Qt::KeyboardModifiers(Qt::AltModifier)
+                              << int(AppShortcuts::BackIntent);
+    QTest::newRow("Alt+Left on the keypad") << int(Qt::Key_Left) << (Qt::AltModifier | Qt::KeypadModifier)
+                                            << int(AppShortcuts::BackIntent);
+    QTest::newRow("Left alone") << int(Qt::Key_Left) << Qt::KeyboardModifiers() << int(AppShortcuts::NoIntent);
+    QTest::newRow("Ctrl+Alt+Left") << int(Qt::Key_Left) << (Qt::ControlModifier | Qt::AltModifier)
+                                   << int(AppShortcuts::NoIntent);
+    QTest::newRow("Alt+Right") << int(Qt::Key_Right) << Qt::KeyboardModifiers(Qt::AltModifier)
+                               << int(AppShortcuts::NoIntent);
 }
 
 void TestLayoutRules::shortcutIntents()

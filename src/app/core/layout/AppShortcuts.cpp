@@ -13,6 +13,8 @@ bool AppShortcutsAttached::handles(int intent) const
         return isSignalConnected(QMetaMethod::fromSignal(&AppShortcutsAttached::searchRequested));
     case AppShortcuts::DismissIntent:
         return isSignalConnected(QMetaMethod::fromSignal(&AppShortcutsAttached::dismissRequested));
+    case AppShortcuts::BackIntent:
+        return isSignalConnected(QMetaMethod::fromSignal(&AppShortcutsAttached::backRequested));
     default:
         return false;
     }
@@ -24,6 +26,8 @@ void AppShortcutsAttached::raise(int intent)
         Q_EMIT searchRequested();
     else if (intent == AppShortcuts::DismissIntent)
         Q_EMIT dismissRequested();
+    else if (intent == AppShortcuts::BackIntent)
+        Q_EMIT backRequested();
 }
 
 AppShortcuts::AppShortcuts(QQuickItem* parent)
@@ -39,6 +43,8 @@ AppShortcuts::Intent AppShortcuts::intentFor(int key, Qt::KeyboardModifiers modi
         return SearchIntent;
     if (key == Qt::Key_Escape && modifiers == Qt::NoModifier)
         return DismissIntent;
+    if (key == Qt::Key_Left && modifiers == Qt::AltModifier)
+        return BackIntent;
     return NoIntent;
 }
 
@@ -51,6 +57,11 @@ bool AppShortcuts::raise(Intent intent, QQuickItem* origin, const QQuickItem* ro
             = qobject_cast<AppShortcutsAttached*>(qmlAttachedPropertiesObject<AppShortcuts>(item, false));
         if (attached && attached->handles(intent)) {
             attached->raise(intent);
+            return true;
+        }
+        // Escape leaves a page that has nothing to dismiss the way its back button does.
+        if (attached && intent == DismissIntent && attached->handles(BackIntent)) {
+            attached->raise(BackIntent);
             return true;
         }
         if (item == root)

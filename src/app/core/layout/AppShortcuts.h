@@ -23,10 +23,15 @@ Q_SIGNALS:
     void searchRequested();
     /// Escape.
     void dismissRequested();
+    /// Alt+Left, and Escape where nothing nearer asks for the dismiss
+    /// intent: a page with a back button goes back as that button does.
+    void backRequested();
 };
 
 /// Binds the app's keys to intents for everything below it, with no actions
-/// of its own: Control+F and Meta+F ask for search, Escape asks to dismiss.
+/// of its own: Control+F and Meta+F ask for search, Escape asks to dismiss,
+/// Alt+Left asks to go back (and so does Escape at a handler that only goes
+/// back).
 /// A key that reaches it unhandled is raised to the nearest item, from the
 /// focused one upwards, that declares a handler through the attached
 /// `AppShortcuts` signals; elsewhere the keys do nothing. Held keys repeat;
@@ -42,7 +47,7 @@ class AppShortcuts : public QQuickItem
     QML_ELEMENT
     QML_ATTACHED(AppShortcutsAttached)
 public:
-    enum Intent { NoIntent, SearchIntent, DismissIntent };
+    enum Intent { NoIntent, SearchIntent, DismissIntent, BackIntent };
     Q_ENUM(Intent)
 
     explicit AppShortcuts(QQuickItem* parent = nullptr);

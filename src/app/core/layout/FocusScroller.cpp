@@ -3,6 +3,7 @@
 #include <QQuickItem>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -31,9 +32,17 @@ double FocusScroller::bringIntoView(QQuickItem* flickable, QQuickItem* item)
     if (!content || !content->isAncestorOf(item))
         return contentY;
     const QRectF place = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
-    const double position = positionShowing(place.top(), place.bottom(), contentY, flickable->height(),
-                                            flickable->property("contentHeight").toDouble());
-    if (position != contentY)
-        flickable->setProperty("contentY", position);
+    // A list's content may start above zero (its origin) and have margins
+    // before and after it: the scrollable range reaches over both.
+    const double start = flickable->property("originY").toDouble() - flickable->property("topMargin").toDouble();
+    const double extent = flickable->property("topMargin").toDouble()
+                          + flickable->property("contentHeight").toDouble()
+                          + flickable->property("bottomMargin").toDouble();
+    const double position = start
+                            + positionShowing(place.top() - start, place.bottom() - start, contentY - start,
+                                              flickable->height(), extent);
+    if (std::abs(position - contentY) < 0.01)
+        return contentY;
+    flickable->setProperty("contentY", position);
     return position;
 }

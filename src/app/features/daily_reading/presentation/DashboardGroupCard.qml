@@ -28,6 +28,7 @@ ItemDelegate {
     topInset: 0
     bottomInset: 0
     implicitHeight: frame.height + 12
+    focusPolicy: Qt.StrongFocus
 
     Accessible.role: Accessible.Button
     Accessible.name: name + (chatCount > 0 ? ", " + chatCount + " pesan belum dibaca" : "")

@@ -107,6 +107,15 @@ ConstrainedContent {
             model: frame.dashboard.groups
             ScrollBar.vertical: ScrollBar {}
 
+            // A card reached with the keyboard scrolls into view.
+            Connections {
+                target: list.Window.window
+
+                function onActiveFocusItemChanged() {
+                    FocusScroller.bringIntoView(list, list.Window.activeFocusItem)
+                }
+            }
+
             // Further groups are listed as the list nears its end.
             function reportView() {
                 if (frame.dashboard)

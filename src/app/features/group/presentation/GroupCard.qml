@@ -34,6 +34,7 @@ ItemDelegate {
     bottomInset: 0
     implicitHeight: frame.height + 12 + (twoPane ? 8 : 12)
     opacity: isMember ? 1 : 0.6
+    focusPolicy: Qt.StrongFocus
 
     Accessible.role: Accessible.Button
     Accessible.name: name + (unreadCount > 0 ? ", " + unreadCount + " pesan belum dibaca" : "")

@@ -39,6 +39,11 @@ Page {
     }
 
     objectName: "groupDetailScreen"
+    // Escape and Alt+Left go back as the back button does, where it is shown.
+    AppShortcuts.onBackRequested: {
+        if (!detail.embedded)
+            detail.close()
+    }
 
     background: Rectangle {
         color: AppTheme.colors.surface
@@ -194,9 +199,14 @@ Page {
         // of no width would all fit in it and every one would be made. While
         // the screen closes, its pages outlive the pager for a moment and
         // have no view to measure.
+        // A page is shown only while some of it is in the view (during a
+        // swipe, the two it passes between): the pages made beside the shown
+        // one take no focus from the Tab key and no key presses.
         delegate: GroupDetailPage {
             width: Math.max(1, ListView.view ? ListView.view.width : 0)
             height: ListView.view ? ListView.view.height : 0
+            visible: ListView.view !== null && x + width > ListView.view.contentX + 0.5
+                     && x < ListView.view.contentX + ListView.view.width - 0.5
         }
 
         onCurrentIndexChanged: groupDetail.onPageChanged(currentIndex)

@@ -221,6 +221,15 @@ Item {
                 model: pane.groupList.cards
                 ScrollBar.vertical: ScrollBar {}
 
+                // A card reached with the keyboard scrolls into view.
+                Connections {
+                    target: cards.Window.window
+
+                    function onActiveFocusItemChanged() {
+                        FocusScroller.bringIntoView(cards, cards.Window.activeFocusItem)
+                    }
+                }
+
                 onCurrentIndexChanged: {
                     if (currentIndex < 0)
                         return

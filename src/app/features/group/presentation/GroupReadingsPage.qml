@@ -39,6 +39,15 @@ Item {
         model: readings.screen ? readings.screen.readingCards : []
         ScrollBar.vertical: ScrollBar {}
 
+        // A card reached with the keyboard scrolls into view.
+        Connections {
+            target: cards.Window.window
+
+            function onActiveFocusItemChanged() {
+                FocusScroller.bringIntoView(cards, cards.Window.activeFocusItem)
+            }
+        }
+
         // A card opens its reading when pressed, never through the list's
         // current index: the list moves that by itself when cards arrive.
         delegate: ReadingCard {

@@ -21,6 +21,7 @@ ItemDelegate {
     topInset: 0
     bottomInset: 0
     implicitHeight: frame.y + frame.height
+    focusPolicy: Qt.StrongFocus
 
     Accessible.role: Accessible.Button
     Accessible.name: modelData.label + ", " + (modelData.text !== "" ? modelData.text : "bacaan")

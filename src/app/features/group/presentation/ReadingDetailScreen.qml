@@ -20,6 +20,8 @@ Page {
     property bool hasLeft: false
 
     objectName: "readingDetailScreen"
+    // Escape and Alt+Left go back as the back button does.
+    AppShortcuts.onBackRequested: AppNavigator.pop()
 
     background: Rectangle {
         color: AppTheme.colors.surface
@@ -91,6 +93,13 @@ Page {
                     Accessible.onPressAction: readingState.currentTab = index
                     onClicked: readingState.currentTab = index
 
+                    // Inside the tab: the bar clips what stands outside it.
+                    FocusRing {
+                        shown: tabButton.visualFocus
+                        gap: -4
+                        shapeRadius: 4
+                    }
+
                     contentItem: RowLayout {
                         spacing: 2
 
@@ -109,7 +118,8 @@ Page {
                             label: "Menu"
                             implicitWidth: visible ? 32 : 0
                             implicitHeight: 32
-                            onClicked: verseMenu.popup()
+                            // Below its tab, wherever the pointer is (Space or Enter open it too).
+                            onClicked: verseMenu.popup(tabButton, 0, tabButton.height)
                         }
                     }
                 }
@@ -180,10 +190,18 @@ Page {
                     x: 16
                     width: ListView.view.width - 32
                     padding: 16
+                    // The list hands the Tab key's focus to its current card.
+                    Accessible.role: Accessible.Pane
+                    Accessible.name: "Prolog " + (card.index + 1)
                     background: Rectangle {
                         radius: 12
                         color: AppTheme.colors.surfaceContainerLow
                         border.color: AppTheme.colors.outlineVariant
+
+                        FocusRing {
+                            shown: card.visualFocus
+                            shapeRadius: 12
+                        }
                     }
 
                     Column {

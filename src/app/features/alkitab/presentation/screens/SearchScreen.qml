@@ -12,6 +12,8 @@ Page {
 
     objectName: "searchScreen"
     title: "Pencarian Ayat"
+    // Escape and Alt+Left go back as the back button does.
+    AppShortcuts.onBackRequested: AppNavigator.pop()
 
     background: Rectangle {
         color: AppTheme.colors.surface

@@ -26,6 +26,7 @@ ItemDelegate {
     bottomInset: 0
     implicitWidth: 360
     implicitHeight: frame.height + 12
+    focusPolicy: Qt.StrongFocus
 
     Accessible.role: Accessible.Button
     Accessible.name: cardState.invitedByName + " mengundang Anda bergabung ke " + cardState.groupName

@@ -23,6 +23,12 @@ TextEdit {
     Accessible.role: Accessible.StaticText
     Accessible.name: formatter.plainText.length > 0 ? formatter.plainText : "Prolog kosong"
 
+    // Read-only text draws no cursor: the ring shows where the focus is.
+    FocusRing {
+        shown: prologue.activeFocus
+        shapeRadius: 4
+    }
+
     PrologueDocument {
         id: formatter
 
