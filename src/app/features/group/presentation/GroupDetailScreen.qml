@@ -39,6 +39,9 @@ Page {
     }
 
     objectName: "groupDetailScreen"
+    // The page's name for assistive technology: the group's.
+    title: groupDetail.title
+    Accessible.name: title
 
     background: Rectangle {
         color: AppTheme.colors.surface
