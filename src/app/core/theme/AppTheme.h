@@ -114,6 +114,11 @@ public:
     Q_INVOKABLE static QFont titleFont(int pixelSize, int weight = QFont::Bold);
     /// A font of the body family (Lato).
     Q_INVOKABLE static QFont bodyFont(int pixelSize, int weight = QFont::Normal);
+    /// The font for emoji from the data (a reading day's icon, a status): the
+    /// colour emoji font first, so that emoji whose default is the text
+    /// presentation ("☀️") are drawn in colour too, then the body family
+    /// for anything else in the text.
+    Q_INVOKABLE static QFont emojiFont(int pixelSize);
     /// The font for `words`, the app's own fixed words (never text a person
     /// typed). When they are all letters of the Latin alphabets every shipped
     /// family has (up to U+017F), they are drawn from `family`'s own face and

@@ -148,7 +148,7 @@ Page {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: form.iconShown
                                 textFormat: Text.PlainText
-                                font.pixelSize: 40
+                                font: AppTheme.emojiFont(40)
                             }
                             Label {
                                 anchors.verticalCenter: parent.verticalCenter

@@ -112,7 +112,7 @@ Page {
                                 objectName: "kataPengantarIcon"
                                 text: editor.iconEmoji
                                 textFormat: Text.PlainText
-                                font.pixelSize: 26
+                                font: AppTheme.emojiFont(26)
                             }
                             Label {
                                 Layout.fillWidth: true
