@@ -127,6 +127,9 @@ Rectangle {
             ScrollBar.vertical: ScrollBar {
                 objectName: "drawerScrollBar"
                 policy: entries.contentHeight > entries.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+                // A thin mark that only tells that there is more: the wheel, a drag and
+                // the focus moving along scroll the entries.
+                interactive: false
             }
 
             Connections {
