@@ -60,6 +60,7 @@ Page {
     }
 
     header: ToolBar {
+        implicitHeight: AppTheme.appBarHeight
         Material.background: AppTheme.colors.surface
         Material.elevation: 0
 
@@ -92,29 +93,40 @@ Page {
                 Accessible.onPressAction: clicked()
                 onClicked: detail.goToTab(2)
 
-                contentItem: Column {
-                    spacing: 0
+                // The name and the day stand in the middle of the bar's height.
+                contentItem: Item {
+                    implicitWidth: titleColumn.implicitWidth
+                    implicitHeight: titleColumn.implicitHeight
 
-                    Label {
-                        objectName: "groupDetailName"
+                    Column {
+                        id: titleColumn
+
+                        objectName: "groupDetailTitleText"
+                        anchors.verticalCenter: parent.verticalCenter
                         width: parent.width
-                        text: groupDetail.title
-                        textFormat: Text.PlainText
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        font.family: AppTheme.titleFontFamily
-                        font.pixelSize: 20
-                        font.bold: true
-                        font.underline: groupDetail.currentTab === 2
-                        color: AppTheme.displayTextColor
-                    }
-                    Label {
-                        objectName: "groupDetailDay"
-                        visible: text !== ""
-                        text: groupDetail.dayLabel
-                        textFormat: Text.PlainText
-                        font: AppTheme.bodyFont(12, Font.DemiBold)
-                        color: AppTheme.colors.onSurfaceVariant
+                        spacing: 0
+
+                        Label {
+                            objectName: "groupDetailName"
+                            width: parent.width
+                            text: groupDetail.title
+                            textFormat: Text.PlainText
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font.family: AppTheme.titleFontFamily
+                            font.pixelSize: 20
+                            font.bold: true
+                            font.underline: groupDetail.currentTab === 2
+                            color: AppTheme.displayTextColor
+                        }
+                        Label {
+                            objectName: "groupDetailDay"
+                            visible: text !== ""
+                            text: groupDetail.dayLabel
+                            textFormat: Text.PlainText
+                            font: AppTheme.bodyFont(12, Font.DemiBold)
+                            color: AppTheme.colors.onSurfaceVariant
+                        }
                     }
                 }
 
