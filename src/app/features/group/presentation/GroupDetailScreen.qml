@@ -94,39 +94,32 @@ Page {
                 onClicked: detail.goToTab(2)
 
                 // The name and the day stand in the middle of the bar's height.
-                contentItem: Item {
-                    implicitWidth: titleColumn.implicitWidth
-                    implicitHeight: titleColumn.implicitHeight
+                topPadding: Math.max(0, (height - implicitContentHeight) / 2)
+                bottomPadding: topPadding
+                contentItem: Column {
+                    objectName: "groupDetailTitleText"
+                    spacing: 0
 
-                    Column {
-                        id: titleColumn
-
-                        objectName: "groupDetailTitleText"
-                        anchors.verticalCenter: parent.verticalCenter
+                    Label {
+                        objectName: "groupDetailName"
                         width: parent.width
-                        spacing: 0
-
-                        Label {
-                            objectName: "groupDetailName"
-                            width: parent.width
-                            text: groupDetail.title
-                            textFormat: Text.PlainText
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
-                            font.family: AppTheme.titleFontFamily
-                            font.pixelSize: 20
-                            font.bold: true
-                            font.underline: groupDetail.currentTab === 2
-                            color: AppTheme.displayTextColor
-                        }
-                        Label {
-                            objectName: "groupDetailDay"
-                            visible: text !== ""
-                            text: groupDetail.dayLabel
-                            textFormat: Text.PlainText
-                            font: AppTheme.bodyFont(12, Font.DemiBold)
-                            color: AppTheme.colors.onSurfaceVariant
-                        }
+                        text: groupDetail.title
+                        textFormat: Text.PlainText
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        font.family: AppTheme.titleFontFamily
+                        font.pixelSize: 20
+                        font.bold: true
+                        font.underline: groupDetail.currentTab === 2
+                        color: AppTheme.displayTextColor
+                    }
+                    Label {
+                        objectName: "groupDetailDay"
+                        visible: text !== ""
+                        text: groupDetail.dayLabel
+                        textFormat: Text.PlainText
+                        font: AppTheme.bodyFont(12, Font.DemiBold)
+                        color: AppTheme.colors.onSurfaceVariant
                     }
                 }
 
