@@ -574,9 +574,12 @@ void TestAccessibility::navigationScrollsWhenItsEntriesDoNotFit()
         auto *handle = scrollBar->property("contentItem").value<QQuickItem *>();
         return scrollBar->isVisible() && handle && handle->isVisible() && handle->opacity() > 0.5;
     };
-    QTRY_COMPARE(barShown(), cutOff);
-    if (!cutOff)
+    if (!cutOff) {
+        // Not even for a moment after the page is built.
+        QVERIFY(!barShown());
         return;
+    }
+    QTRY_VERIFY(barShown());
     // The mark is thin and quiet: no thick bar stands beside the entries for good.
     QVERIFY(!scrollBar->property("interactive").toBool());
     QVERIFY2(scrollBar->width() <= 8, qPrintable(QString::number(scrollBar->width())));

@@ -27,7 +27,10 @@ Rectangle {
 
         ScrollBar.vertical: ScrollBar {
             objectName: "railScrollBar"
-            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            // Not while the rail is still being laid out (no height yet): the mark
+            // would show, then linger for seconds on a rail that needs none.
+            policy: scroller.height > 0 && scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn
+                                                                                   : ScrollBar.AsNeeded
             // A thin mark that only tells that there is more: the wheel, a drag and
             // the focus moving along scroll the entries.
             interactive: false
