@@ -11,6 +11,7 @@
 #include "features/auth/presentation/screens/WaVerifyScreenState.h"
 
 #include <QAccessible>
+#include <QDir>
 #include <QImage>
 #include <QJSValue>
 #include <QPointer>
@@ -19,6 +20,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <functional>
 #include <QtQuickTest/quicktest.h>
 
 namespace {
@@ -133,6 +135,17 @@ void tabStops(QQuickItem *root, QList<QQuickItem *> &found, QList<QQuickItem *> 
         tabStops(child, found, unreachable, clickOnly, insideStop || root->activeFocusOnTab());
 }
 
+/// Whether a screen reader hears a name for `item`: its own, or for a focus
+/// scope that of the item it hands the focus to.
+bool hasAccessibleName(QQuickItem *item)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(item);
+    if (accessible && !accessible->text(QAccessible::Name).trimmed().isEmpty())
+        return true;
+    QQuickItem *inner = item->isFocusScope() ? item->scopedFocusItem() : nullptr;
+    return inner && inner != item && hasAccessibleName(inner);
+}
+
 /// Whether the pixels of `area` differ between two grabs of the window.
 bool differs(const QImage &before, const QImage &after, const QRect &area)
 {
@@ -166,6 +179,7 @@ private Q_SLOTS:
     void signInScreens();
     void shellScreens_data();
     void shellScreens();
+    void pushedPagesAreNamed();
     void enterAndSpacePressTheFocusedControl_data();
     void enterAndSpacePressTheFocusedControl();
     void enterInAFieldSubmitsNothing();
@@ -191,6 +205,9 @@ private:
     void tabTo(const QString &prefix);
     void signInAsDeveloper(QSize size);
     void walkWithTheKeyboard(const QString &screen, QQuickItem *scope = nullptr, bool expectStops = true);
+    /// The walk in the light theme, then again in the dark one.
+    void walkInBothThemes(const QString &screen, const std::function<QQuickItem *()> &scope = {},
+                          bool expectStops = true);
     void checkSelection(const QString &prefix, const QString &currentRoute);
     void waitForNavigation();
     QQuickItem *find(const QString &name) const
@@ -256,6 +273,11 @@ void TestAccessibility::walkWithTheKeyboard(const QString &screen, QQuickItem *s
         QFAIL(qPrintable(screen + QStringLiteral(": the keyboard cannot reach ") + describe(button)));
     for (QQuickItem *item : std::as_const(clickOnly))
         QFAIL(qPrintable(screen + QStringLiteral(": a click opens, the keyboard cannot reach ") + describe(item)));
+    // Every control the focus can take is named, whether or not the walk below gets to it.
+    for (QQuickItem *stop : std::as_const(stops)) {
+        if (!hasAccessibleName(stop))
+            QFAIL(qPrintable(screen + QStringLiteral(": a focusable control without a name: ") + describe(stop)));
+    }
 
     for (QQuickItem *stop : std::as_const(stops)) {
         if (isPasswordField(stop))
@@ -315,6 +337,29 @@ void TestAccessibility::walkWithTheKeyboard(const QString &screen, QQuickItem *s
             return item && (item == stop || stop->isAncestorOf(item));
         });
         QVERIFY2(reached, qPrintable(screen + QStringLiteral(": not reached with Tab: ") + describe(stop)));
+    }
+}
+
+void TestAccessibility::walkInBothThemes(const QString &screen, const std::function<QQuickItem *()> &scope,
+                                         bool expectStops)
+{
+    for (const bool dark : { false, true }) {
+        m_root->scope->get<ThemeModeNotifier>()->set(dark ? ThemeModeNotifier::Dark : ThemeModeNotifier::Light);
+        QTRY_COMPARE(m_root->scope->get<AppTheme>()->isDark(), dark);
+        // Each walk starts with no control focused, so that the first Tab shows a change.
+        m_root->window->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
+        // For a look by eye: ORVELIA_SHOTS_DIR=<folder> keeps a picture of each screen.
+        if (const QString folder = qEnvironmentVariable("ORVELIA_SHOTS_DIR"); !folder.isEmpty()) {
+            QVERIFY(QQuickTest::qWaitForPolish(m_root->window));
+            QString name = screen + (dark ? QStringLiteral("-dark") : QStringLiteral("-light"));
+            name.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9-]+")), QStringLiteral("_"));
+            QVERIFY(QDir().mkpath(folder));
+            QVERIFY(m_root->window->grabWindow().save(folder + QLatin1Char('/') + name + QStringLiteral(".png")));
+        }
+        walkWithTheKeyboard(screen + (dark ? QStringLiteral(", dark") : QStringLiteral(", light")),
+                            scope ? scope() : nullptr, expectStops);
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 
@@ -416,7 +461,7 @@ void TestAccessibility::signInScreens()
         m_root = std::make_unique<SignInRoot>(60000);
         QVERIFY(m_root->build(size));
         QVERIFY(m_root->waitForPage(objectName));
-        walkWithTheKeyboard(QStringLiteral("splash"), nullptr, false);
+        walkInBothThemes(QStringLiteral("splash"), {}, false);
         return;
     }
     m_root = std::make_unique<SignInRoot>();
@@ -440,7 +485,7 @@ void TestAccessibility::signInScreens()
         QVERIFY(m_root->click(QStringLiteral("sendOtpButton")));
         QTRY_VERIFY(m_root->item(QStringLiteral("otpCodeInput"))->hasActiveFocus());
     }
-    walkWithTheKeyboard(QString::fromLatin1(QTest::currentDataTag()));
+    walkInBothThemes(QString::fromLatin1(QTest::currentDataTag()));
 }
 
 void TestAccessibility::shellScreens_data()
@@ -486,14 +531,29 @@ void TestAccessibility::shellScreens()
         waitForNavigation();
         checkSelection(QStringLiteral("drawerDestination:"), path);
         // The open drawer keeps the keyboard to itself.
-        walkWithTheKeyboard(QString::fromLatin1(QTest::currentDataTag()), find(QStringLiteral("appDrawer")));
+        walkInBothThemes(QString::fromLatin1(QTest::currentDataTag()),
+                         [this] { return find(QStringLiteral("appDrawer")); });
         return;
     }
     waitForNavigation();
     checkSelection(navigation == QLatin1String("rail") ? QStringLiteral("railDestination:")
                                                        : QStringLiteral("drawerDestination:"),
                    path);
-    walkWithTheKeyboard(QString::fromLatin1(QTest::currentDataTag()));
+    walkInBothThemes(QString::fromLatin1(QTest::currentDataTag()));
+}
+
+// A page pushed over the others tells a screen reader where the user is.
+void TestAccessibility::pushedPagesAreNamed()
+{
+    signInAsDeveloper(QSize(800, 600));
+    QVERIFY(m_root->scope->get<AppNavigator>()->push(
+            AppNavigator::pageUrl(QStringLiteral("features/group/presentation/KhatamScreen.qml")),
+            { { "groupName", "Persekutuan Doa Pagi" }, { "lastMenuText", "Wahyu 22" }, { "khatamCount", 2 } }));
+    QVERIFY(m_root->waitForPage(QStringLiteral("khatamScreen")));
+    screenReaderStarts();
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_root->currentPage());
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Selamat! Khatam ke-2"));
 }
 
 void TestAccessibility::enterAndSpacePressTheFocusedControl_data()
@@ -577,6 +637,7 @@ void TestAccessibility::navigationScrollsWhenItsEntriesDoNotFit_data()
     QTest::addColumn<bool>("cutOff");
 
     // The developer's nine destinations and the trailing buttons need about 740 pixels of rail.
+    QTest::newRow("rail, 800x600") << QSize(800, 600) << false << "railScroller" << "railScrollBar" << true;
     QTest::newRow("rail, 900x700") << QSize(900, 700) << false << "railScroller" << "railScrollBar" << true;
     QTest::newRow("rail, 1280x800") << QSize(1280, 800) << false << "railScroller" << "railScrollBar" << true;
     QTest::newRow("sidebar, 1280x600") << QSize(1280, 600) << true << "drawerEntries" << "drawerScrollBar" << true;
@@ -608,9 +669,15 @@ void TestAccessibility::navigationScrollsWhenItsEntriesDoNotFit()
         auto *handle = scrollBar->property("contentItem").value<QQuickItem *>();
         return scrollBar->isVisible() && handle && handle->isVisible() && handle->opacity() > 0.5;
     };
-    QTRY_COMPARE(barShown(), cutOff);
-    if (!cutOff)
+    if (!cutOff) {
+        // Not even for a moment after the page is built.
+        QVERIFY(!barShown());
         return;
+    }
+    QTRY_VERIFY(barShown());
+    // The mark is thin and quiet: no thick bar stands beside the entries for good.
+    QVERIFY(!scrollBar->property("interactive").toBool());
+    QVERIFY2(scrollBar->width() <= 8, qPrintable(QString::number(scrollBar->width())));
     // A keyboard user reaching the last entry sees it whole, and the first one again on the way back.
     QQuickItem *logout = find(sidebar ? QStringLiteral("drawerLogout") : QStringLiteral("railLogoutButton"));
     QQuickItem *first = find(sidebar ? QStringLiteral("drawerDestination:/dashboard") : QStringLiteral("nav-toggle"));

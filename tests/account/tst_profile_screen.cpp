@@ -5,6 +5,7 @@
 #include "features/auth/presentation/screens/VerificationOtpFlowScreenState.h"
 #include "core/widgets/ImagePicker.h"
 
+#include <tuple>
 #include <QBuffer>
 #include <QImage>
 #include <QImageReader>
@@ -106,6 +107,22 @@ void TestProfileScreen::nameSaveKeepsTheLoadedNumber()
     openProfile();
     QCOMPARE(profile()->loadedPhone(), QStringLiteral("6281200000001"));
     QVERIFY(!m_root->item(QStringLiteral("profileSaveRow"))->isVisible());
+
+    // The filled fields keep their names in sight, each just above its field.
+    for (const auto &[fieldName, labelName, text] :
+         { std::tuple { "profileNameField", "profileNameLabel", "Nama Lengkap" },
+           std::tuple { "profilePhoneField", "profilePhoneLabel", "Nomor WhatsApp" } }) {
+        QQuickItem *field = m_root->item(QLatin1String(fieldName));
+        QQuickItem *label = m_root->item(QLatin1String(labelName));
+        QVERIFY2(field && label, labelName);
+        QVERIFY(!field->property("text").toString().isEmpty());
+        QVERIFY2(label->isVisible(), labelName);
+        QCOMPARE(label->property("text").toString(), QLatin1String(text));
+        const QRectF labelBox = label->mapRectToScene(QRectF(0, 0, label->width(), label->height()));
+        const QRectF fieldBox = field->mapRectToScene(QRectF(0, 0, field->width(), field->height()));
+        QVERIFY2(labelBox.bottom() <= fieldBox.top() && fieldBox.top() - labelBox.bottom() <= 12, labelName);
+        QVERIFY2(labelBox.left() >= fieldBox.left() && labelBox.left() - fieldBox.left() <= 16, labelName);
+    }
 
     // The number typed in another form is no change; only the name is.
     QVERIFY(m_root->edit(QStringLiteral("profilePhoneField"), QStringLiteral("0812-0000-0001")));

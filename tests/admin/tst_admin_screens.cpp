@@ -150,6 +150,23 @@ void TestAdminScreens::pages()
     QTRY_COMPARE(m_root->item(QStringLiteral("deviceActivityCaption"))->property("text").toString(),
                  QStringLiteral("Perangkat & Aktivitas"));
     shoot(QStringLiteral("editor"));
+    // The text of each field stands level with the field's icon, the first line of a longer text too.
+    m_root->item(QStringLiteral("reasonField"))->setProperty("visible", true);
+    for (const QString &name : { QStringLiteral("nameField"), QStringLiteral("phoneField"),
+                                 QStringLiteral("reasonField") }) {
+        QQuickItem *field = m_root->item(name);
+        QVERIFY2(field, qPrintable(name));
+        auto *icon = field->findChild<QQuickItem *>(QStringLiteral("editorFieldIcon"));
+        auto *input = field->findChild<QQuickItem *>(QStringLiteral("editorFieldInput"));
+        QVERIFY(icon && input);
+        QTRY_VERIFY(input->height() > 0);
+        QRectF line;
+        QMetaObject::invokeMethod(input, "positionToRectangle", Q_RETURN_ARG(QRectF, line), Q_ARG(int, 0));
+        const double lineMiddle = input->mapToScene(line.center()).y();
+        const double iconMiddle = icon->mapToScene(QPointF(0, icon->height() / 2)).y();
+        QVERIFY2(qAbs(lineMiddle - iconMiddle) <= 1.5,
+                 qPrintable(QStringLiteral("%1: text at %2, icon at %3").arg(name).arg(lineMiddle).arg(iconMiddle)));
+    }
 
     // Reset: ask, then the password shown once.
     QVERIFY(m_root->click(QStringLiteral("resetPasswordButton")));

@@ -24,6 +24,7 @@
 #include <QtQuickTest/quicktest.h>
 
 #include <QAbstractTextDocumentLayout>
+#include <QAccessible>
 #include <QClipboard>
 #include <QDir>
 #include <QFontInfo>
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void modeSegmentsReadInBothThemes();
     void copyAndShareKeepTheSelection();
     void keyboardWalksAndSelectsVerses();
+    void choosersNameTheirRows();
     void highlightWithoutSignInAsksForIt();
     void highlightSignedInSendsItAndClears();
     void noteEditorGetsTheSelectionAndClearsItOnReturn();
@@ -620,6 +622,51 @@ void TestReaderScreen::tapsSelectAndNameTheVerses()
     QTRY_COMPARE(m_reader->selectedVerses(), QStringList({ "4" }));
     QVERIFY(goTo(QStringLiteral("4")));
     QVERIFY(m_reader->selectedVerses().isEmpty());
+}
+
+// The version, book and chapter choosers opened from the keyboard: every row
+// of their lists is named after what it shows, and the chosen one is selected.
+void TestReaderScreen::choosersNameTheirRows()
+{
+    QVERIFY(openReader(QSize(900, 700)));
+    QVERIFY(goTo(QStringLiteral("3")));
+    QAccessible::setActive(true);
+    for (const QString &name : { QStringLiteral("typeChooser"), QStringLiteral("bookChooser"),
+                                 QStringLiteral("chapterChooser") }) {
+        QQuickItem *chooser = item(name);
+        QVERIFY2(chooser, qPrintable(name));
+        chooser->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(m_window, Qt::Key_Space);
+        auto *popup = chooser->property("popup").value<QObject *>();
+        QVERIFY(popup);
+        QTRY_VERIFY2(popup->property("opened").toBool(), qPrintable(name));
+        auto *list = popup->property("contentItem").value<QQuickItem *>();
+        QVERIFY(list);
+        auto *rows = list->property("contentItem").value<QQuickItem *>();
+        QVERIFY(rows);
+        QTRY_VERIFY(!rows->childItems().isEmpty());
+        const int current = chooser->property("currentIndex").toInt();
+        QVERIFY2(current >= 0, qPrintable(name));
+        int named = 0;
+        bool currentSeen = false;
+        for (QQuickItem *row : rows->childItems()) {
+            if (!row->inherits("QQuickAbstractButton") || !row->isVisible())
+                continue;
+            const QString text = row->property("text").toString();
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(row);
+            QVERIFY(accessible);
+            QVERIFY2(!text.isEmpty(), qPrintable(name));
+            QCOMPARE(accessible->text(QAccessible::Name), text);
+            const bool isCurrent = text == chooser->property("currentText").toString();
+            currentSeen = currentSeen || isCurrent;
+            QVERIFY2(accessible->state().selected == isCurrent, qPrintable(name + QLatin1Char(' ') + text));
+            ++named;
+        }
+        QVERIFY2(named > 0, qPrintable(name));
+        QVERIFY2(currentSeen, qPrintable(name));
+        QTest::keyClick(m_window, Qt::Key_Escape);
+        QTRY_VERIFY2(!popup->property("visible").toBool(), qPrintable(name));
+    }
 }
 
 void TestReaderScreen::keyboardWalksAndSelectsVerses()

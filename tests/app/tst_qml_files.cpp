@@ -1,6 +1,7 @@
 #include "QmlMarkupCheck.h"
 
 #include "core/config/AppEnv.h"
+#include "core/theme/AppTheme.h"
 #include "core/layout/MasterDetailScope.h"
 #include "core/utils/AppLibrary.h"
 #include "core/utils/AppScope.h"
@@ -406,6 +407,45 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
 
 } // namespace
 
+namespace {
+
+/// The top bar of a page: a scaffold's own bar, or the header of a page
+/// (the header's row named "appBarRow" when the header holds more than
+/// the bar); nothing when the item is no page or its bar is hidden.
+QQuickItem *pageBar(QObject *object)
+{
+    auto *page = qobject_cast<QQuickItem *>(object);
+    if (!page || !page->inherits("QQuickPage"))
+        return nullptr;
+    QQuickItem *bar = page->findChild<QQuickItem *>(QStringLiteral("adaptiveAppBar"));
+    if (!bar)
+        bar = page->property("header").value<QQuickItem *>();
+    if (bar) {
+        if (auto *row = bar->findChild<QQuickItem *>(QStringLiteral("appBarRow")))
+            bar = row;
+    }
+    return bar && bar->isVisible() && bar->height() > 0 ? bar : nullptr;
+}
+
+/// The box around the texts shown in `bar`, in the bar's coordinates.
+QRectF shownTexts(QQuickItem *bar, QQuickItem *item)
+{
+    QRectF box;
+    for (QQuickItem *child : item->childItems()) {
+        if (!child->isVisible() || child->opacity() == 0)
+            continue;
+        if (child->inherits("QQuickText") && !child->property("text").toString().isEmpty()
+            && child->height() > 0) {
+            box = box.united(child->mapRectToItem(bar, QRectF(0, 0, child->width(), child->height())));
+        }
+        box = box.united(shownTexts(bar, child));
+    }
+    return box;
+}
+
+} // namespace
+
+
 class TestQmlFiles : public QObject
 {
     Q_OBJECT
@@ -518,6 +558,23 @@ void TestQmlFiles::loadsWithoutWarnings()
     QQuickWindow *window = nullptr;
     std::unique_ptr<QObject> object(show(url, &owner, &host, &window));
     QVERIFY(object);
+
+    // Every page's top bar has the one height, its title and buttons in the middle of it (a page
+    // as wide as an ordinary window: on the cover screen of a foldable the reader's bar is lower).
+    if (auto *page = qobject_cast<QQuickItem *>(object.get()); pageBar(page)) {
+        page->setSize(window->size());
+        QTRY_COMPARE(pageBar(page)->height(), AppTheme::appBarHeight());
+        QQuickItem *bar = pageBar(page);
+        const auto centred = [bar] {
+            const QRectF texts = shownTexts(bar, bar);
+            return texts.isEmpty() || qAbs(texts.center().y() - bar->height() / 2) <= 2;
+        };
+        const auto where = [bar] {
+            const QRectF texts = shownTexts(bar, bar);
+            return QStringLiteral("texts from %1 to %2 in a bar of %3").arg(texts.top()).arg(texts.bottom()).arg(bar->height());
+        };
+        QTRY_VERIFY2(centred(), qPrintable(where()));
+    }
 }
 
 void TestQmlFiles::everyBottomSheetOpensTwice_data()

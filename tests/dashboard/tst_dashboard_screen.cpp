@@ -38,6 +38,8 @@ private Q_SLOTS:
     void noGroupsShowTheEmptyState();
     void comingBackFromAGroupReloads();
     void thousandsOfGroupsMakeTheCardsInView();
+    void helpButtonLeavesRoomUnderTheLastCard_data();
+    void helpButtonLeavesRoomUnderTheLastCard();
     void pictures_data();
     void pictures();
 
@@ -145,6 +147,66 @@ void TestDashboardScreen::arrangementByWidth()
     QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("dashboardGroupCard:2")), kWaitMs);
     QCOMPARE(screenState()->groupCount(), groups);
     QCOMPARE(m_paths.count(QStringLiteral("GET /groups")), 1);
+}
+
+void TestDashboardScreen::helpButtonLeavesRoomUnderTheLastCard_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("scroller");
+    QTest::newRow("800x600") << QSize(800, 600) << "dashboardTabletBody";
+    QTest::newRow("1600x1000") << QSize(1600, 1000) << "dashboardTabletBody";
+    QTest::newRow("420x800") << QSize(420, 800) << "dashboardGroupList";
+}
+
+// Scrolled to its end, the page shows every card whole beside the round help
+// button: the button covers no card, nor any of its badges.
+void TestDashboardScreen::helpButtonLeavesRoomUnderTheLastCard()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, scroller);
+    openDashboard(size);
+    QQuickItem *view = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((view = find(scroller)) && view->height() > 0, kWaitMs);
+    const QString lastCard = QStringLiteral("dashboardGroupCard:")
+            + screenState()->groups()->card(screenState()->groups()->rowCount() - 1).value("groupId").toString();
+    const auto atEnd = [view] {
+        const double end = view->property("originY").toDouble() + view->property("contentHeight").toDouble()
+                + view->property("bottomMargin").toDouble() - view->height();
+        view->setProperty("contentY", std::max(end, view->property("originY").toDouble() - view->property("topMargin").toDouble()));
+        return qAbs(view->property("contentY").toDouble() - end) < 1 || end < 0;
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(atEnd() && find(lastCard), kWaitMs);
+    QTRY_VERIFY(atEnd());
+    QQuickItem *help = find(QStringLiteral("helpButton"));
+    QVERIFY(help && help->isVisible());
+    const QRectF button = help->mapRectToScene(QRectF(0, 0, help->width(), help->height()));
+    const QRectF shown = view->mapRectToScene(QRectF(0, 0, view->width(), view->height()));
+    int cards = 0;
+    for (int row = 0; row < screenState()->groups()->rowCount(); ++row) {
+        QQuickItem *card = find(QStringLiteral("dashboardGroupCard:")
+                                + screenState()->groups()->card(row).value("groupId").toString());
+        if (!card || !card->isVisible())
+            continue;
+        const QRectF place = card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+        if (!place.intersects(shown))
+            continue;
+        ++cards;
+        for (const QString &badgeName : { QStringLiteral("dashboardChatBadge"), QStringLiteral("dashboardReadingBadge"),
+                                           QStringLiteral("dashboardDayChip") }) {
+            QQuickItem *badge = findQuickItem(card, badgeName);
+            if (badge && badge->isVisible())
+                QVERIFY2(!badge->mapRectToScene(QRectF(0, 0, badge->width(), badge->height())).intersects(button),
+                         qPrintable(card->objectName() + QLatin1Char(' ') + badgeName));
+        }
+        QVERIFY2(!place.intersects(button),
+                 qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 under the button at %6,%7")
+                                    .arg(card->objectName()).arg(place.x()).arg(place.y()).arg(place.width())
+                                    .arg(place.height()).arg(button.x()).arg(button.y())));
+    }
+    QVERIFY(cards > 0);
+    // For a look by eye.
+    QVERIFY(m_root->window->grabWindow().save(QStringLiteral(ARTEFACTS_DIR) + QStringLiteral("/dashboard-end-%1.png")
+                                                      .arg(QString::fromLatin1(QTest::currentDataTag()))));
 }
 
 void TestDashboardScreen::threeColumnsFromAGridOf1000()

@@ -14,6 +14,7 @@
 
 #include <Engine.h>
 
+#include <QAccessible>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
@@ -489,7 +490,20 @@ void TestFeedbackScreens::filterAppliedReopenedAndRemovedOnThePage()
 
     // "Ditutup" applied: only the closed threads, the badge and the chip.
     QVERIFY(openSheet());
+    // A screen reader hears which chip of a row is chosen, before and after a choice.
+    QAccessible::setActive(true);
+    const auto chosen = [&](const char *name) {
+        QQuickItem *chip = sheet->findChild<QQuickItem *>(QLatin1String(name));
+        QAccessibleInterface *accessible = chip ? QAccessible::queryAccessibleInterface(chip) : nullptr;
+        return accessible && accessible->state().checked;
+    };
+    QVERIFY(chosen("feedbackFilterStatusAll"));
+    QVERIFY(!chosen("feedbackFilterStatusClosed"));
+    QVERIFY(chosen("feedbackFilterReplyAll"));
     QVERIFY(click(sheet->findChild<QQuickItem *>(QStringLiteral("feedbackFilterStatusClosed"))));
+    QTRY_VERIFY(chosen("feedbackFilterStatusClosed"));
+    QVERIFY(!chosen("feedbackFilterStatusAll"));
+    QVERIFY(!chosen("feedbackFilterStatusOpen"));
     QVERIFY(click(sheet->findChild<QQuickItem *>(QStringLiteral("feedbackFilterApply"))));
     QVERIFY(sheetClosed());
     QTRY_COMPARE(titles(), QStringList({ "Notifikasi bacaan datang dua kali", "Salah ketik di pengantar" }));

@@ -6,6 +6,7 @@
 #include "features/group/presentation/JoinCodeDetailScreenState.h"
 #include "features/group/presentation/JoinGroupScreenState.h"
 
+#include <QAccessible>
 #include <QJsonObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -268,6 +269,10 @@ void TestJoinScreens::previewStates()
         QVERIFY(m_root->click(QStringLiteral("openGroupButton")));
         QVERIFY(m_root->waitForPage(QStringLiteral("groupDetailScreen"), AccountRoot::waitMs));
         QCOMPARE(m_root->currentPage()->property("groupId").toString(), QStringLiteral("1"));
+        // A screen reader names the page after its group.
+        QAccessible::setActive(true);
+        QTRY_COMPARE_WITH_TIMEOUT(QAccessible::queryAccessibleInterface(m_root->currentPage())->text(QAccessible::Name),
+                                  groupName, AccountRoot::waitMs);
         QCOMPARE(m_root->depth(), m_depthBelow + 1);
     }
     if (offered.contains(QLatin1String("answer"))) {

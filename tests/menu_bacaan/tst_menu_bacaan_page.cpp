@@ -1,5 +1,6 @@
 #include "../signin/SignInRoot.h"
 
+#include <QAccessible>
 #include <ApiReply.h>
 #include <ApiRequest.h>
 #include <DevServer.h>
@@ -182,6 +183,13 @@ void TestMenuBacaanPage::keyboardMoveThroughTheDialog()
     QTRY_VERIFY(card(5));
     const QStringList before = menuTexts();
     shoot(QStringLiteral("list"));
+
+    // A screen reader announces how the focused card moves.
+    QAccessible::setActive(true);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(card(1));
+    QVERIFY(accessible);
+    QCOMPARE(accessible->text(QAccessible::Description),
+             QStringLiteral("Ctrl+Panah atas atau Ctrl+Panah bawah memindahkan bacaan; Enter atau Spasi membuka menu."));
 
     card(0)->forceActiveFocus(Qt::TabFocusReason);
     press(Qt::Key_Down);

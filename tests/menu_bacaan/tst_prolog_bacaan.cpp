@@ -80,6 +80,17 @@ void TestPrologBacaan::sendsWhatItStartedFrom()
 
     root.shoot(QStringLiteral("prologue-") + QString::fromLatin1(QTest::currentDataTag()).replace(' ', '-').replace(',', ""));
 
+    // The text keeps clear of the box's border.
+    QQuickItem *editor = root.item(QStringLiteral("prologEditor"));
+    QQuickItem *box = root.item(QStringLiteral("prologEditorBox"));
+    QVERIFY(editor && box);
+    QRectF line;
+    QMetaObject::invokeMethod(editor, "positionToRectangle", Q_RETURN_ARG(QRectF, line), Q_ARG(int, 0));
+    const QRectF inBox = editor->mapRectToItem(box, line);
+    const double frameTop = box->childItems().first()->y(); // the outline, below its label
+    QVERIFY2(inBox.left() >= 12 && inBox.top() - frameTop >= 12,
+             qPrintable(QStringLiteral("first line at %1,%2 below a border at %3").arg(inBox.left()).arg(inBox.top()).arg(frameTop)));
+
     // The covering layer takes the second tap on "Simpan".
     QQuickItem *save = root.item(QStringLiteral("prologSave"));
     QVERIFY(root.click(save));

@@ -8,6 +8,7 @@
 #include "features/daily_reading/presentation/DashboardScreenState.h"
 #include "features/group/presentation/invitations/InvitationDetailBlankScreenState.h"
 
+#include <QAccessible>
 #include <QJsonDocument>
 #include <QQmlComponent>
 #include <QQuickItem>
@@ -98,6 +99,22 @@ void expireInvitation(DevServer &standIn, int groupId, int userId)
         if (person.userId == userId)
             person.expiresAt = QDateTime::currentDateTimeUtc().addSecs(-60);
     }
+}
+
+/// The accessible names below `node` (itself excluded), in tree order.
+QStringList accessibleNamesBelow(QAccessibleInterface *node)
+{
+    QStringList names;
+    for (int i = 0; node && i < node->childCount(); ++i) {
+        QAccessibleInterface *child = node->child(i);
+        if (!child)
+            continue;
+        const QString name = child->text(QAccessible::Name);
+        if (!name.isEmpty())
+            names.append(name);
+        names += accessibleNamesBelow(child);
+    }
+    return names;
 }
 
 } // namespace
@@ -429,11 +446,25 @@ void TestPendingInvitations::cardShowsTheInvitation()
     QCOMPARE(child("pendingInvitationCountdownRow")->isVisible(), soon);
     const QColor border = frame->property("border").value<QObject *>()->property("color").value<QColor>();
     QCOMPARE(border, soon ? QColor(m_scope->api->scope->get<AppTheme>()->colors().error) : QColor(0xD4, 0xAF, 0x37));
+    // A screen reader meets the card under one name that does not change as the time runs down, and
+    // the time as one label of its own (not one label per digit).
+    QAccessible::setActive(true);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(card);
+    QVERIFY(accessible);
+    const QString cardName = accessible->text(QAccessible::Name);
+    QVERIFY2(cardName.startsWith(QStringLiteral("<b>Ruth</b>  wijaya mengundang Anda bergabung ke Pemuda Mazmur")),
+             qPrintable(cardName));
+    QCOMPARE(cardName.contains(QStringLiteral("segera berakhir")), soon);
     if (soon) {
         QCOMPARE(child("pendingInvitationCountdown")->property("text").toString(), QStringLiteral("01:30:00"));
         m_now = m_now.addSecs(1);
         QTRY_COMPARE_WITH_TIMEOUT(child("pendingInvitationCountdown")->property("text").toString(),
                                   QStringLiteral("01:29:59"), kWaitMs);
+        QCOMPARE(accessible->text(QAccessible::Name), cardName);
+        const QStringList names = accessibleNamesBelow(accessible);
+        QVERIFY2(names.contains(QStringLiteral("Segera berakhir dalam 01:29:59")), qPrintable(names.join(u'|')));
+        for (const QString &name : names)
+            QVERIFY2(name.size() > 1, qPrintable(names.join(u'|')));
     }
 
     // One tap target, by mouse and from the keyboard.

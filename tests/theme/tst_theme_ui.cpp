@@ -47,6 +47,8 @@ private Q_SLOTS:
     void fixedWordsKeepFallbacksOnlyBeyondLatin_data();
     void fixedWordsKeepFallbacksOnlyBeyondLatin();
     void iconsAreDrawnFromTheFontByName();
+    void dataEmojiAreDrawnInColour_data();
+    void dataEmojiAreDrawnInColour();
     void selectorShowsAndSetsTheMode();
     void cycleButtonCyclesWithItsToolTips();
     void samplePageInBothThemes();
@@ -268,6 +270,54 @@ void TestThemeUi::iconsAreDrawnFromTheFontByName()
     QVERIFY2(qAbs(width("outlined") - 24) <= 1, qPrintable(QString::number(width("outlined"))));
     QVERIFY2(qAbs(width("byCode") - 24) <= 1, qPrintable(QString::number(width("byCode"))));
     QVERIFY(width("plain") > 3 * 24);
+}
+
+void TestThemeUi::dataEmojiAreDrawnInColour_data()
+{
+    QTest::addColumn<QString>("emoji");
+    // Emoji whose default is the text presentation, with and without the
+    // emoji variation selector, and one that is an emoji by default.
+    QTest::newRow("sun with selector") << QString::fromUtf8("\xE2\x98\x80\xEF\xB8\x8F");
+    QTest::newRow("sun alone") << QString::fromUtf8("\xE2\x98\x80");
+    QTest::newRow("heart with selector") << QString::fromUtf8("\xE2\x9D\xA4\xEF\xB8\x8F");
+    QTest::newRow("cross with selector") << QString::fromUtf8("\xE2\x9C\x9D\xEF\xB8\x8F");
+    QTest::newRow("open book") << QString::fromUtf8("\xF0\x9F\x93\x96");
+}
+
+// A reading day's icon comes from the data: it is drawn in colour whatever
+// its default presentation, and as one glyph.
+void TestThemeUi::dataEmojiAreDrawnInColour()
+{
+    QFETCH(QString, emoji);
+    QQuickWindow* window = load(R"(
+        import QtQuick
+        import Orvelia
+        Rectangle {
+            property alias emoji: label.text
+            width: 120; height: 80
+            color: "white"
+            Text { id: label; objectName: "emoji"; x: 10; y: 10; textFormat: Text.PlainText; font: AppTheme.emojiFont(40) }
+        })");
+    QVERIFY(window);
+    m_root->setProperty("emoji", emoji);
+    QQuickItem* label = findItem(window->contentItem(), QStringLiteral("emoji"));
+    QVERIFY(label);
+    QTRY_VERIFY(label->implicitWidth() > 0);
+    QVERIFY2(label->implicitWidth() < 70, qPrintable(QString::number(label->implicitWidth())));
+    // Colour: pixels far from any grey, not a monochrome glyph in the text colour.
+    const auto colouredPixels = [window, label] {
+        const QImage image = window->grabWindow();
+        const QRect area = label->mapRectToScene(QRectF(0, 0, label->width(), label->height())).toAlignedRect();
+        int count = 0;
+        for (int y = area.top(); y <= area.bottom() && y < image.height(); ++y) {
+            for (int x = area.left(); x <= area.right() && x < image.width(); ++x) {
+                const QColor pixel = image.pixelColor(x, y);
+                count += pixel.hsvSaturation() > 100 && pixel.value() > 60 ? 1 : 0;
+            }
+        }
+        return count;
+    };
+    QTRY_VERIFY2(colouredPixels() > 100, qPrintable(QString::number(colouredPixels())));
 }
 
 void TestThemeUi::selectorShowsAndSetsTheMode()

@@ -33,7 +33,7 @@ Page {
     property color backgroundColor: AppTheme.colors.surface
     // The top bar's height and its title's size; a page on a small screen
     // may ask for a lower bar.
-    property int appBarHeight: 64
+    property int appBarHeight: AppTheme.appBarHeight
     property int titleSize: 22
     // The title centred in the bar instead of at its start.
     property bool centerTitle: false

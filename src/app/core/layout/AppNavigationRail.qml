@@ -6,8 +6,8 @@ import Orvelia
 // The collapsed navigation of wide windows: the expand button, one icon per
 // destination the role offers (its label as tooltip), and at the bottom the
 // theme mode, the privacy policy and sign-out. Scrolls when the window is
-// too short for all of it, with its scroll bar showing, and brings the
-// entry that takes the keyboard focus into view.
+// too short for all of it, with a thin mark of its scroll bar showing, and
+// brings the entry that takes the keyboard focus into view.
 Rectangle {
     id: rail
 
@@ -27,7 +27,13 @@ Rectangle {
 
         ScrollBar.vertical: ScrollBar {
             objectName: "railScrollBar"
-            policy: scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            // Not while the rail is still being laid out (no height yet): the mark
+            // would show, then linger for seconds on a rail that needs none.
+            policy: scroller.height > 0 && scroller.contentHeight > scroller.height ? ScrollBar.AlwaysOn
+                                                                                   : ScrollBar.AsNeeded
+            // A thin mark that only tells that there is more: the wheel, a drag and
+            // the focus moving along scroll the entries.
+            interactive: false
         }
 
         Connections {

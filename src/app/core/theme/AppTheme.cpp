@@ -156,6 +156,14 @@ QFont AppTheme::bodyFont(int pixelSize, int weight)
     return font;
 }
 
+QFont AppTheme::emojiFont(int pixelSize)
+{
+    QFont font;
+    font.setFamilies({ QStringLiteral("Noto Color Emoji"), bodyFontFamily() });
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
 QFont AppTheme::fixedWordsFont(const QString& words, const QString& family, int pixelSize, int weight, bool italic,
                                double letterSpacing)
 {

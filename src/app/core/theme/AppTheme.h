@@ -55,6 +55,7 @@ class AppTheme : public QObject
     Q_PROPERTY(QColor goldOnSurface READ goldOnSurface NOTIFY isDarkChanged)
     Q_PROPERTY(double dialogMinWidth READ dialogMinWidth CONSTANT)
     Q_PROPERTY(double dialogMaxWidth READ dialogMaxWidth CONSTANT)
+    Q_PROPERTY(double appBarHeight READ appBarHeight CONSTANT)
     Q_PROPERTY(QString titleFontFamily READ titleFontFamily CONSTANT)
     Q_PROPERTY(QString bodyFontFamily READ bodyFontFamily CONSTANT)
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
@@ -93,6 +94,8 @@ public:
     QColor goldOnSurface() const { return goldOnSurfaceFor(brightness()); }
     double dialogMinWidth() const { return m_shown.dialogMinWidth; }
     double dialogMaxWidth() const { return m_shown.dialogMaxWidth; }
+    /// The height of every page's top bar, whatever the page.
+    static constexpr double appBarHeight() { return 64; }
     // Each family is made ready the first time a screen reads it.
     static QString titleFontFamily() { return AppFonts::use(QLatin1String(titleFamilyName)); }
     static QString bodyFontFamily() { return AppFonts::use(QLatin1String(bodyFamilyName)); }
@@ -115,6 +118,11 @@ public:
     Q_INVOKABLE static QFont titleFont(int pixelSize, int weight = QFont::Bold);
     /// A font of the body family (Lato).
     Q_INVOKABLE static QFont bodyFont(int pixelSize, int weight = QFont::Normal);
+    /// The font for emoji from the data (a reading day's icon, a status): the
+    /// colour emoji font first, so that emoji whose default is the text
+    /// presentation ("☀️") are drawn in colour too, then the body family
+    /// for anything else in the text.
+    Q_INVOKABLE static QFont emojiFont(int pixelSize);
     /// The font for `words`, the app's own fixed words (never text a person
     /// typed). When they are all letters of the Latin alphabets every shipped
     /// family has (up to U+017F), they are drawn from `family`'s own face and

@@ -126,7 +126,13 @@ Rectangle {
             // Always shown while the entries do not all fit.
             ScrollBar.vertical: ScrollBar {
                 objectName: "drawerScrollBar"
-                policy: entries.contentHeight > entries.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+                // Not while the list is still being laid out (no height yet): the mark
+                // would show, then linger for seconds on a list that needs none.
+                policy: entries.height > 0 && entries.contentHeight > entries.height ? ScrollBar.AlwaysOn
+                                                                                     : ScrollBar.AsNeeded
+                // A thin mark that only tells that there is more: the wheel, a drag and
+                // the focus moving along scroll the entries.
+                interactive: false
             }
 
             Connections {

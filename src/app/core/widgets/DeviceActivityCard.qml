@@ -15,6 +15,10 @@ ItemDelegate {
 
     objectName: "deviceActivityCard"
     padding: 16
+    // Reached with Tab like any button, opened with Enter or Space.
+    focusPolicy: Qt.StrongFocus
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     Accessible.name: summary.caption + ". " + summary.statusLine
     Accessible.onPressAction: clicked()
     onClicked: summary.open()

@@ -64,6 +64,7 @@ Page {
     }
 
     header: ToolBar {
+        implicitHeight: AppTheme.appBarHeight
         Material.background: "black"
         Material.elevation: 0
 

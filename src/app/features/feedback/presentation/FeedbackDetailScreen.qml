@@ -47,8 +47,9 @@ Page {
             spacing: 0
 
             RowLayout {
+                objectName: "appBarRow"
                 Layout.fillWidth: true
-                Layout.preferredHeight: 56
+                Layout.preferredHeight: AppTheme.appBarHeight
                 spacing: 4
 
                 IconButton {

@@ -44,6 +44,9 @@ Page {
         if (!detail.embedded)
             detail.close()
     }
+    // The page's name for assistive technology: the group's.
+    title: groupDetail.title
+    Accessible.name: title
 
     background: Rectangle {
         color: AppTheme.colors.surface
@@ -62,6 +65,7 @@ Page {
     }
 
     header: ToolBar {
+        implicitHeight: AppTheme.appBarHeight
         Material.background: AppTheme.colors.surface
         Material.elevation: 0
 
@@ -94,7 +98,11 @@ Page {
                 Accessible.onPressAction: clicked()
                 onClicked: detail.goToTab(2)
 
+                // The name and the day stand in the middle of the bar's height.
+                topPadding: Math.max(0, (height - implicitContentHeight) / 2)
+                bottomPadding: topPadding
                 contentItem: Column {
+                    objectName: "groupDetailTitleText"
                     spacing: 0
 
                     Label {

@@ -11,7 +11,10 @@ AbstractButton {
 
     implicitWidth: implicitContentWidth + 32
     implicitHeight: 32
+    // Checked as shown, for assistive technology too; a click never toggles
+    // it: the sheet decides what is selected.
     checkable: false
+    checked: selected
 
     Accessible.role: Accessible.RadioButton
     Accessible.name: text

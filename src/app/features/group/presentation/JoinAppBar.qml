@@ -10,6 +10,7 @@ ToolBar {
 
     property string title
 
+    implicitHeight: AppTheme.appBarHeight
     Material.background: AppTheme.colors.surface
     Material.foreground: AppTheme.colors.primary
     Material.elevation: 0

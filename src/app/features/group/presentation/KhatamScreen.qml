@@ -14,6 +14,9 @@ Page {
     property int khatamCount: 1
 
     objectName: "khatamScreen"
+    // The page's name for assistive technology.
+    title: "Selamat! Khatam ke-" + page.khatamCount
+    Accessible.name: title
     focus: true
     Keys.onEscapePressed: AppNavigator.pop()
 

@@ -66,9 +66,10 @@ ItemDelegate {
             spacing: 12
 
             Label {
+                objectName: "readingCardEmoji"
                 text: card.modelData.emoji
                 textFormat: Text.PlainText
-                font.pixelSize: 20
+                font: AppTheme.emojiFont(20)
             }
             Label {
                 objectName: "readingCardText"

@@ -45,6 +45,7 @@ FocusScope {
 
     Accessible.role: Accessible.Button
     Accessible.name: modelData.accessibleName
+    Accessible.description: "Ctrl+Panah atas atau Ctrl+Panah bawah memindahkan bacaan; Enter atau Spasi membuka menu."
     Accessible.focusable: true
     Accessible.onPressAction: card.openMenuBelow()
 
@@ -173,7 +174,7 @@ FocusScope {
                     anchors.centerIn: parent
                     text: card.modelData.emoji
                     textFormat: Text.PlainText
-                    font.pixelSize: card.measures.emojiSize ?? 20
+                    font: AppTheme.emojiFont(card.measures.emojiSize ?? 20)
                 }
 
                 MouseArea {

@@ -36,9 +36,12 @@ ComboBox {
         required property string modelData
 
         width: ListView.view ? ListView.view.width : implicitWidth
+        text: modelData
         highlighted: ListView.isCurrentItem
+        Accessible.name: modelData
+        Accessible.selected: highlighted
         contentItem: Label {
-            text: option.modelData
+            text: option.text
             textFormat: Text.PlainText
             font: AppTheme.bodyFont(13, Font.DemiBold)
             elide: Text.ElideRight

@@ -111,7 +111,7 @@ Page {
                         Label {
                             text: activity.bannerEmoji
                             textFormat: Text.PlainText
-                            font.pixelSize: 36
+                            font: AppTheme.emojiFont(36)
                         }
                         ColumnLayout {
                             Layout.fillWidth: true

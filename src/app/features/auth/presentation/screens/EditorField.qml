@@ -35,21 +35,33 @@ ColumnLayout {
         border.width: input.activeFocus ? 2 : 1
         border.color: input.activeFocus ? AppTheme.colors.primary : AppTheme.colors.outline
 
+        // The icon stands level with the text: with the only line, or with the
+        // first one of several.
         AppIcon {
+            objectName: "editorFieldIcon"
             x: 14
-            y: field.multiLine ? 14 : (parent.height - height) / 2
+            y: field.multiLine ? input.y + input.topPadding + (lineMetrics.lineSpacing - height) / 2
+                               : (parent.height - height) / 2
             name: field.iconName
+        }
+
+        FontMetrics {
+            id: lineMetrics
+
+            font: input.font
         }
 
         TextArea {
             id: input
 
+            objectName: "editorFieldInput"
             x: 46
             y: 4
             width: parent.width - 56
             height: parent.height - 8
             text: field.text
             wrapMode: field.multiLine ? TextEdit.Wrap : TextEdit.NoWrap
+            verticalAlignment: field.multiLine ? TextEdit.AlignTop : TextEdit.AlignVCenter
             textFormat: TextEdit.PlainText
             font: AppTheme.bodyFont(16)
             color: AppTheme.colors.onSurface

@@ -268,22 +268,47 @@ AdaptiveScaffold {
                         width: parent.width
                         spacing: 16
 
-                        TextField {
-                            objectName: "profileNameField"
+                        // Each field under a label that stays when the field is filled.
+                        Column {
                             width: parent.width
-                            placeholderText: "Nama Lengkap"
-                            text: profile.nameText
-                            onTextEdited: profile.nameText = text
-                            Accessible.name: "Nama Lengkap"
+                            spacing: 4
+
+                            Label {
+                                objectName: "profileNameLabel"
+                                text: "Nama Lengkap"
+                                textFormat: Text.PlainText
+                                font: AppTheme.bodyFont(13, Font.Medium)
+                                color: AppTheme.colors.primary
+                                Accessible.ignored: true
+                            }
+                            TextField {
+                                objectName: "profileNameField"
+                                width: parent.width
+                                text: profile.nameText
+                                onTextEdited: profile.nameText = text
+                                Accessible.name: "Nama Lengkap"
+                            }
                         }
-                        TextField {
-                            objectName: "profilePhoneField"
+                        Column {
                             width: parent.width
-                            placeholderText: "Nomor WhatsApp"
-                            inputMethodHints: Qt.ImhDialableCharactersOnly
-                            text: profile.phoneText
-                            onTextEdited: profile.phoneText = text
-                            Accessible.name: "Nomor WhatsApp"
+                            spacing: 4
+
+                            Label {
+                                objectName: "profilePhoneLabel"
+                                text: "Nomor WhatsApp"
+                                textFormat: Text.PlainText
+                                font: AppTheme.bodyFont(13, Font.Medium)
+                                color: AppTheme.colors.primary
+                                Accessible.ignored: true
+                            }
+                            TextField {
+                                objectName: "profilePhoneField"
+                                width: parent.width
+                                inputMethodHints: Qt.ImhDialableCharactersOnly
+                                text: profile.phoneText
+                                onTextEdited: profile.phoneText = text
+                                Accessible.name: "Nomor WhatsApp"
+                            }
                         }
                     }
                 }

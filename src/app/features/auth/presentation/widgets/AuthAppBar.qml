@@ -25,7 +25,7 @@ ToolBar {
 
     signal backRequested()
 
-    implicitHeight: 64
+    implicitHeight: AppTheme.appBarHeight
     Material.background: AppTheme.colors.surface
     Material.foreground: AppTheme.colors.primary
     Material.elevation: 0

@@ -152,8 +152,23 @@ Pane {
 
         width: parent.width
         font: AppTheme.bodyFont(15, Font.Medium)
+        // Reached with Tab like any switch, with the focus shown; Space toggles it.
+        focusPolicy: Qt.StrongFocus
         Accessible.name: text
         Accessible.onPressAction: toggle()
+        background: Item {
+            Rectangle {
+                anchors.fill: parent
+                radius: 8
+                color: AppTheme.colors.onSurface
+                opacity: settingSwitch.down ? 0.12 : settingSwitch.hovered ? 0.06 : 0
+            }
+
+            FocusRing {
+                shown: settingSwitch.visualFocus
+                shapeRadius: 8
+            }
+        }
         contentItem: Column {
             rightPadding: 56
             Label {
@@ -222,10 +237,27 @@ Pane {
                 objectName: "readingReminderRow"
                 width: parent.width
                 enabled: !settings.saving
+                // Reached with Tab like any button, opened with Enter or Space.
+                focusPolicy: Qt.StrongFocus
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
                 text: "Jam pengingat bacaan"
                 Accessible.name: "Jam pengingat bacaan, " + settings.readingTime
                 Accessible.onPressAction: clicked()
                 onClicked: readingPicker.openAt(settings.readingHour, settings.readingMinute)
+                background: Item {
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: 8
+                        color: AppTheme.colors.onSurface
+                        opacity: reminderRow.down ? 0.12 : reminderRow.hovered ? 0.06 : 0
+                    }
+
+                    FocusRing {
+                        shown: reminderRow.visualFocus
+                        shapeRadius: 8
+                    }
+                }
                 contentItem: RowLayout {
                     spacing: 8
                     Column {

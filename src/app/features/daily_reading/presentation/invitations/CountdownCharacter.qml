@@ -19,6 +19,8 @@ Label {
     font: AppTheme.bodyFont(13, Font.Bold)
     color: AppTheme.colors.error
 
+    Accessible.ignored: true
+
     FontMetrics {
         id: digits
 

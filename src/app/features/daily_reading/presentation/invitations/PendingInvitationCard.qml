@@ -29,8 +29,9 @@ ItemDelegate {
     focusPolicy: Qt.StrongFocus
 
     Accessible.role: Accessible.Button
+    // The name stays put while the countdown runs: the time is a label of its own.
     Accessible.name: cardState.invitedByName + " mengundang Anda bergabung ke " + cardState.groupName
-                     + (card.expiringSoon ? ", segera berakhir dalam " + cardState.countdownText : "")
+                     + (card.expiringSoon ? ", segera berakhir" : "")
     Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
@@ -143,6 +144,7 @@ ItemDelegate {
                     Label {
                         text: "Segera berakhir dalam: "
                         textFormat: Text.PlainText
+                        Accessible.ignored: true
                         font: AppTheme.bodyFont(13)
                         color: AppTheme.colors.error
                     }
@@ -150,8 +152,12 @@ ItemDelegate {
                     Row {
                         objectName: "pendingInvitationCountdown"
 
-                        // Read by tests and assistive technology as one text.
+                        // Read by tests and assistive technology as one text; the
+                        // characters drawn below it are not read one by one.
                         property string text: cardState.countdownText
+
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: "Segera berakhir dalam " + text
 
                         Repeater {
                             model: cardState.countdownText.split("")

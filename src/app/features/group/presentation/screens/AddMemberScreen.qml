@@ -33,6 +33,7 @@ Page {
     StackView.onActivated: phoneField.forceActiveFocus()
 
     header: ToolBar {
+        implicitHeight: AppTheme.appBarHeight
         Material.background: AppTheme.colors.surface
         Material.foreground: AppTheme.colors.primary
         Material.elevation: 0

@@ -141,6 +141,7 @@ Page {
     }
 
     header: ToolBar {
+        implicitHeight: AppTheme.appBarHeight
         visible: screen.standalone
         height: visible ? implicitHeight : 0
         Material.background: AppTheme.colors.surface

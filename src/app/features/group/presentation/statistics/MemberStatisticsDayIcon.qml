@@ -18,7 +18,7 @@ Item {
         visible: !dayIcon.icon.grey
         text: dayIcon.icon.emoji || ""
         textFormat: Text.PlainText
-        font.pixelSize: dayIcon.size * 0.8
+        font: AppTheme.emojiFont(dayIcon.size * 0.8)
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         opacity: dayIcon.icon.opacity === undefined ? 1 : dayIcon.icon.opacity

@@ -43,6 +43,7 @@ Page {
     }
 
     header: ToolBar {
+        implicitHeight: AppTheme.appBarHeight
         Material.background: AppTheme.colors.surface
         Material.foreground: AppTheme.colors.primary
         Material.elevation: 0

@@ -18,7 +18,7 @@ Page {
     header: ToolBar {
         Material.background: AppTheme.colors.surface
         Material.elevation: 0
-        implicitHeight: 56
+        implicitHeight: AppTheme.appBarHeight
 
         IconButton {
             objectName: "pengaturanTampilanBack"

@@ -32,6 +32,7 @@ Page {
     }
 
     header: ToolBar {
+        implicitHeight: AppTheme.appBarHeight
         Material.background: AppTheme.colors.surface
         Material.elevation: 0
 
@@ -148,7 +149,7 @@ Page {
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: form.iconShown
                                 textFormat: Text.PlainText
-                                font.pixelSize: 40
+                                font: AppTheme.emojiFont(40)
                             }
                             Label {
                                 anchors.verticalCenter: parent.verticalCenter

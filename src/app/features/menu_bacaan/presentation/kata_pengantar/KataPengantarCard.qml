@@ -70,7 +70,7 @@ ItemDelegate {
                     Layout.alignment: Qt.AlignTop
                     text: card.modelData.emoji
                     textFormat: Text.PlainText
-                    font.pixelSize: 22
+                    font: AppTheme.emojiFont(22)
                 }
                 Label {
                     objectName: "kataPengantarTitle"

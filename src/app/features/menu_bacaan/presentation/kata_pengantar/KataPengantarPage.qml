@@ -21,6 +21,7 @@ Page {
     }
 
     header: ToolBar {
+        implicitHeight: AppTheme.appBarHeight
         Material.background: AppTheme.colors.surface
         Material.elevation: 0
 

@@ -27,6 +27,7 @@ Page {
     }
 
     header: ToolBar {
+        implicitHeight: AppTheme.appBarHeight
         Material.background: AppTheme.colors.surface
         Material.elevation: 0
 
@@ -112,7 +113,7 @@ Page {
                                 objectName: "kataPengantarIcon"
                                 text: editor.iconEmoji
                                 textFormat: Text.PlainText
-                                font.pixelSize: 26
+                                font: AppTheme.emojiFont(26)
                             }
                             Label {
                                 Layout.fillWidth: true

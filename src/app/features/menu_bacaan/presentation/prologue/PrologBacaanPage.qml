@@ -29,6 +29,7 @@ Page {
     }
 
     header: ToolBar {
+        implicitHeight: AppTheme.appBarHeight
         Material.background: AppTheme.colors.surface
         Material.elevation: 0
 
@@ -113,6 +114,7 @@ Page {
                 }
 
                 LabeledBox {
+                    objectName: "prologEditorBox"
                     Layout.fillWidth: true
                     Layout.leftMargin: 16
                     Layout.rightMargin: 16
@@ -138,6 +140,11 @@ Page {
                             label: "Isi prolog bacaan..."
                             Accessible.name: "Isi prolog"
                             font: AppTheme.bodyFont(16)
+                            // The text keeps clear of the box's border (the box adds 4 more).
+                            leftPadding: 12
+                            rightPadding: 12
+                            topPadding: 12
+                            bottomPadding: 12
                             background: Item {}
                         }
                     }
