@@ -89,8 +89,11 @@ bool takesClicks(const QQuickItem *item)
     if (item->inherits("QQuickMouseArea") && listens(item, "clicked"))
         return true;
     const QObjectList children = item->children();
+    // A tap that only takes the keyboard focus away from the fields
+    // ("focusReleaseTap") opens nothing.
     return std::any_of(children.cbegin(), children.cend(), [](const QObject *child) {
         return child->inherits("QQuickTapHandler") && child->property("enabled").toBool()
+               && child->objectName() != QLatin1String("focusReleaseTap")
                && (listens(child, "tapped") || listens(child, "singleTapped"));
     });
 }

@@ -345,9 +345,11 @@ void TestDashboardScreen::thousandsOfGroupsMakeTheCardsInView()
             ++made;
         return made;
     };
+    // One readings fetch per card made, once the page has made what it needs
+    // (a slow machine may make the next batch after the first is shown).
+    QTRY_COMPARE_WITH_TIMEOUT(int(m_paths.count(QStringLiteral("GET /readings"))), cards(), kWaitMs);
     const int first = cards();
     QVERIFY2(first < 5 * batch, qPrintable(QString::number(first)));
-    QTRY_COMPARE_WITH_TIMEOUT(int(m_paths.count(QStringLiteral("GET /readings"))), first, kWaitMs);
 
     // Scrolled to its end, the page makes the next cards below the ones it had.
     QQuickItem *firstCard = find(QStringLiteral("dashboardGroupCard:1"));

@@ -140,6 +140,7 @@ AdaptiveScaffold {
 
         // A tap outside a control takes the focus away from the fields.
         TapHandler {
+            objectName: "focusReleaseTap"
             onTapped: frame.forceActiveFocus()
         }
 

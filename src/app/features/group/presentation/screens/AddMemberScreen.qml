@@ -20,6 +20,7 @@ Page {
 
         // A tap outside a field takes the keyboard focus away.
         TapHandler {
+            objectName: "focusReleaseTap"
             onTapped: screen.forceActiveFocus()
         }
     }
