@@ -13,6 +13,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void listLoad();
 
     void editorStartsFromTheRecord();
+    void titleLimitAppliesToEdits();
     void missingInputSendsNothing_data();
     void missingInputSendsNothing();
     void saveBodies_data();
@@ -305,6 +307,38 @@ void TestKataPengantar::editorStartsFromTheRecord()
     // A title longer than the field allows is cut at 150 characters.
     editor.setTitleText(QString(151, QLatin1Char('j')));
     QCOMPARE(editor.titleText().size(), 150);
+}
+
+void TestKataPengantar::titleLimitAppliesToEdits()
+{
+    // A stored title of 160 units whose 150th and 151st units are one emoji.
+    const QString emoji = QString::fromUtf8("🙏");
+    const QString stored = QString(149, QLatin1Char('j')) + emoji + QString(9, QLatin1Char('k'));
+    QCOMPARE(stored.size(), 160);
+    TambahKataPengantarPageState editor;
+    QSignalSpy limits(&editor, &TambahKataPengantarPageState::maxTitleLengthChanged);
+    QCOMPARE(editor.maxTitleLength(), 150);
+    editor.setItem(QVariantMap { { QStringLiteral("id"), 4 }, { QStringLiteral("title"), stored } });
+    QCOMPARE(editor.titleText(), stored);
+    QCOMPARE(editor.maxTitleLength(), 160);
+    QCOMPARE(limits.size(), 1);
+
+    // Edits may not make it longer than it was.
+    editor.setTitleText(stored + QLatin1Char('x'));
+    QCOMPARE(editor.titleText(), stored);
+    editor.setTitleText(stored.left(155));
+    QCOMPARE(editor.titleText(), stored.left(155));
+
+    // A new text: 150 units, and a cut never splits a character.
+    TambahKataPengantarPageState fresh;
+    QSignalSpy titles(&fresh, &TambahKataPengantarPageState::titleTextChanged);
+    fresh.setTitleText(stored);
+    QCOMPARE(fresh.titleText(), QString(149, QLatin1Char('j')));
+    // What the field was given goes back to the title, even when it stays the same.
+    titles.clear();
+    fresh.setTitleText(fresh.titleText() + emoji);
+    QCOMPARE(fresh.titleText(), QString(149, QLatin1Char('j')));
+    QCOMPARE(titles.size(), 1);
 }
 
 void TestKataPengantar::missingInputSendsNothing_data()

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QtQuickTest/quicktest.h>
 
 /// The introduction texts page and its editor in the app's real root window
 /// against the stand-in service, used from the keyboard and the mouse: a
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void writeOpenAndDelete_data();
     void writeOpenAndDelete();
     void memberSeesTheRefusal();
+    void longStoredTitleOpensWhole();
 
 private:
     void openAs(int userId, const QSize &size, bool dark);
@@ -28,6 +30,7 @@ private:
     void shoot(const QString &name);
     QList<QQuickItem *> visible(const QString &objectName) const;
     QStringList cardTitles() const;
+    QQuickItem *titleLabel(const QString &title) const;
     void clickItem(QQuickItem *item) const;
     int countOf(const QString &call) const { return int(m_calls.count(call)); }
     QString lastMessage() const { return m_messages.isEmpty() ? QString() : m_messages.last(); }
@@ -143,8 +146,21 @@ QStringList TestKataPengantarPages::cardTitles() const
     return titles;
 }
 
+QQuickItem *TestKataPengantarPages::titleLabel(const QString &title) const
+{
+    const QList<QQuickItem *> labels = visible(QStringLiteral("kataPengantarTitle"));
+    for (QQuickItem *label : labels) {
+        if (label->property("text").toString() == title)
+            return label;
+    }
+    return nullptr;
+}
+
 void TestKataPengantarPages::clickItem(QQuickItem *item) const
 {
+    // Where the user clicks is where the last frame showed the item: new cards
+    // stand on each other until their column is laid out.
+    QVERIFY(QQuickTest::qWaitForPolish(m_root->window.data()));
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_root->window.data(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
 }
@@ -299,6 +315,35 @@ void TestKataPengantarPages::memberSeesTheRefusal()
                      + QStringLiteral("\nError: server menjawab dengan status 403"));
     QCOMPARE(m_calls, QStringList { QStringLiteral("GET /admin/kata-pengantars 403") });
     shoot(QStringLiteral("refused"));
+}
+
+void TestKataPengantarPages::longStoredTitleOpensWhole()
+{
+    m_tag = QStringLiteral("long-title");
+    // 160 units, an emoji across the 150th and 151st.
+    DemoMenu::Introduction text;
+    text.title = QString(149, QLatin1Char('j')) + QString::fromUtf8("🙏") + QString(9, QLatin1Char('k'));
+    text.daysBefore = 3;
+    text.content = QStringLiteral("Isi");
+    m_server->store().menu().addIntroduction(text);
+
+    openAs(3, QSize(1400, 900), false);
+    openList();
+    // A click on the card that shows this title.
+    QQuickItem *label = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT(label = titleLabel(text.title), kWaitMs);
+    clickItem(label);
+    QVERIFY(m_root->waitForPage(QStringLiteral("tambahKataPengantarPage")));
+    QQuickItem *field = m_root->item(QStringLiteral("kataPengantarTitleField"));
+    QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), text.title, kWaitMs);
+
+    // Typing at its end adds nothing; a deleted character goes.
+    QVERIFY(m_root->click(QStringLiteral("kataPengantarTitleField")));
+    QTest::keyClick(m_root->window.data(), Qt::Key_End);
+    m_root->type(QStringLiteral("x"));
+    QCOMPARE(field->property("text").toString(), text.title);
+    QTest::keyClick(m_root->window.data(), Qt::Key_Backspace);
+    QTRY_COMPARE_WITH_TIMEOUT(field->property("text").toString(), text.title.chopped(1), kWaitMs);
 }
 
 QTEST_MAIN(TestKataPengantarPages)

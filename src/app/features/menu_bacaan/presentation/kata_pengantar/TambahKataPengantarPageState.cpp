@@ -11,6 +11,8 @@
 #include <QJsonValue>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace {
 
 AppNavigator *navigator()
@@ -45,7 +47,18 @@ void TambahKataPengantarPageState::setItem(const QVariantMap &item)
     if (item == m_item)
         return;
     m_item = item;
-    setTitleText(item.value(QStringLiteral("title")).toString());
+    // A stored title is shown whole, also one longer than edits may make:
+    // the field's limit grows to it first, so that the field keeps it all.
+    const QString title = item.value(QStringLiteral("title")).toString();
+    const int limit = std::max<int>(kata_pengantar::maxTitleLength, int(title.size()));
+    if (limit != m_maxTitleLength) {
+        m_maxTitleLength = limit;
+        Q_EMIT maxTitleLengthChanged();
+    }
+    if (title != m_title) {
+        m_title = title;
+        Q_EMIT titleTextChanged();
+    }
     // Whatever the record holds is shown; the field's rule applies to edits.
     const QString schedule = kata_pengantar::daysBeforeText(item);
     if (schedule != m_schedule) {
@@ -76,9 +89,16 @@ QString TambahKataPengantarPageState::saveLabel() const
 
 void TambahKataPengantarPageState::setTitleText(const QString &title)
 {
-    const QString limited = title.left(kata_pengantar::maxTitleLength);
-    if (limited == m_title)
+    QString limited = title.left(m_maxTitleLength);
+    // A cut never leaves half of a character of two code units behind.
+    if (limited.size() < title.size() && !limited.isEmpty() && limited.back().isHighSurrogate())
+        limited.chop(1);
+    if (limited == m_title) {
+        // The field shows what it was given: it goes back to the title.
+        if (limited != title)
+            Q_EMIT titleTextChanged();
         return;
+    }
     m_title = limited;
     Q_EMIT titleTextChanged();
 }
@@ -108,7 +128,7 @@ QString TambahKataPengantarPageState::defaultIcon() const
 
 int TambahKataPengantarPageState::maxTitleLength() const
 {
-    return kata_pengantar::maxTitleLength;
+    return m_maxTitleLength;
 }
 
 void TambahKataPengantarPageState::applyIconPick(bool useDefault, const QString &emoji)

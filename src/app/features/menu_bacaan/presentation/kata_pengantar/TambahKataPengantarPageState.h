@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/menu_bacaan/presentation/kata_pengantar/KataPengantarText.h"
 #include "features/menu_bacaan/presentation/widgets/HtmlTextEditingController.h"
 
 #include <QCoroTask>
@@ -36,7 +37,9 @@ class TambahKataPengantarPageState : public QObject
     Q_PROPERTY(QString iconEmoji READ iconEmoji NOTIFY iconChanged)
     Q_PROPERTY(bool hasCustomIcon READ hasCustomIcon NOTIFY iconChanged)
     Q_PROPERTY(QString defaultIcon READ defaultIcon CONSTANT)
-    Q_PROPERTY(int maxTitleLength READ maxTitleLength CONSTANT)
+    /// What the title may hold: 150 code units, or all of an opened
+    /// record's longer title, which is shown whole.
+    Q_PROPERTY(int maxTitleLength READ maxTitleLength NOTIFY maxTitleLengthChanged)
     /// The content's model, shared by the toolbar and the field.
     Q_PROPERTY(HtmlTextEditingController *prologueController READ prologueController CONSTANT)
     /// A save or a deletion runs: the save button shows its progress.
@@ -58,7 +61,8 @@ public:
     QString saveLabel() const;
 
     QString titleText() const { return m_title; }
-    /// Text beyond 150 characters is cut off.
+    /// An edit: text beyond `maxTitleLength` is cut off, never inside a
+    /// character of two code units.
     void setTitleText(const QString &title);
     QString scheduleText() const { return m_schedule; }
     /// A text the field may not hold is refused: the schedule stays.
@@ -90,6 +94,7 @@ public:
 Q_SIGNALS:
     void itemChanged();
     void titleTextChanged();
+    void maxTitleLengthChanged();
     void scheduleTextChanged();
     void iconChanged();
     void savingChanged();
@@ -102,6 +107,7 @@ private:
 
     QVariantMap m_item;
     QString m_title;
+    int m_maxTitleLength = kata_pengantar::maxTitleLength;
     QString m_schedule;
     QString m_icon;
     HtmlTextEditingController *m_prologueController;
