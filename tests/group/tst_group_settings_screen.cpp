@@ -272,9 +272,12 @@ void TestGroupSettingsScreen::addMemberPageReloadsTheGroupWhenItCloses()
 {
     GroupSettingsScreenState *state = openSettings(kYohanes, { { "groupId", "1" }, { "standalone", true } });
     QVERIFY(state);
+    // The group's own record: the dashboard underneath may still be asking
+    // for its readings.
     QStringList requests;
     m_root->standIn->setRequestObserver([&requests](const ApiRequest &request, const ApiReply &) {
-        requests.append(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);
+        if (request.path == QLatin1String("/groups/1"))
+            requests.append(QString::fromLatin1(request.method) + QLatin1Char(' ') + request.path);
     });
     QQuickWindow *window = m_root->window.data();
     QVERIFY(m_root->press(QStringLiteral("addMemberButton")));
