@@ -69,6 +69,7 @@ QElapsedTimer &benchClock()
 
 /// Times every event the GUI thread handles (outermost only) while a
 /// switch is being measured: up to its frame, and until it has settled.
+/// Only the GUI thread touches the figures.
 class TimedApplication : public QGuiApplication
 {
 public:
@@ -76,6 +77,9 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override
     {
+        // Events of other threads (the stand-in's, the network's) are not the window's.
+        if (QThread::currentThread() != thread())
+            return QGuiApplication::notify(receiver, event);
         if (m_depth > 0 || !m_measuring) {
             ++m_depth;
             const bool result = QGuiApplication::notify(receiver, event);
