@@ -375,6 +375,11 @@ void AlkitabScreenState::buildNextPart(quint64 round)
     const auto part = [this, round] {
         if (round != m_buildRound || !m_partBuild)
             return;
+        if (!m_document) {
+            // The text element is gone, and its document with it.
+            m_partBuild.reset();
+            return;
+        }
         m_partBuild->next(charactersInView());
         m_itemBlocks = m_partBuild->firstBlocks();
         const bool finished = m_partBuild->finished();
