@@ -370,6 +370,12 @@ ScriptureLibrary::Verse ScriptureLibrary::readVerse(Module &module, const Book &
     return result;
 }
 
+void ScriptureLibrary::forgetReadChapters()
+{
+    for (const std::shared_ptr<Module> &entry : std::as_const(m_modules))
+        entry->chapters.clear();
+}
+
 QList<ScriptureLibrary::Verse> ScriptureLibrary::chapter(int bookId, int chapterNumber, int versionId)
 {
     const std::optional<Book> found = book(bookId, versionId);

@@ -83,6 +83,10 @@ public:
 
     static int verseId(int versionId, int bookId, int chapter, int verse);
 
+    /// Forgets the chapters read so far: the next request of each reads it
+    /// from its module again (a benchmark's first read).
+    void forgetReadChapters();
+
 private:
     struct Module;
     Module *module(int versionId);

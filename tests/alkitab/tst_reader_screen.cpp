@@ -83,6 +83,8 @@ private Q_SLOTS:
     void coverScreenBelow400_data();
     void coverScreenBelow400();
     void targetVerseSetWhileLoadingIsScrolledTo();
+    void aLongChapterComesInPartsFromItsTop_data();
+    void aLongChapterComesInPartsFromItsTop();
     void foldPosturesSplitTheBody_data();
     void foldPosturesSplitTheBody();
     void searchAndArchiveOpenFromTheReader();
@@ -248,7 +250,9 @@ bool TestReaderScreen::openReader(QSize size)
     m_reader = stack()->property("currentItem").value<QObject *>()->findChild<AlkitabScreenState *>();
     if (!m_reader)
         qWarning() << "no reader state";
-    return m_reader && QTest::qWaitFor([&] { return m_reader->contentState() == QLatin1String("text"); }, waitMs);
+    return m_reader && QTest::qWaitFor(
+                   [&] { return m_reader->contentState() == QLatin1String("text") && m_reader->textComplete(); },
+                   waitMs);
 }
 
 bool TestReaderScreen::goTo(const QString &chapter)
@@ -256,7 +260,7 @@ bool TestReaderScreen::goTo(const QString &chapter)
     m_reader->chooseChapter(int(m_reader->chapters().indexOf(chapter)));
     return QTest::qWaitFor(
             [&] {
-                return m_reader->contentState() == QLatin1String("text")
+                return m_reader->contentState() == QLatin1String("text") && m_reader->textComplete()
                         && m_scope->get<AlkitabNotifier>()->selectedChapter() == chapter;
             },
             waitMs);
@@ -372,14 +376,18 @@ void TestReaderScreen::theTextStaysWhereItWasScrolled()
     QTRY_VERIFY(m_reader->selectedVerses().isEmpty());
     QCOMPARE(flow->property("contentY").toDouble(), scrolled);
 
-    // A reload of the archive and a new highlight redraw the text where it is.
+    // A reload of the archive that brings the same highlights leaves the
+    // text as it is; a new highlight redraws it where it is.
     ArchiveNotifier *archive = m_scope->get<ArchiveNotifier>();
     QSignalSpy rebuilt(m_reader.data(), &AlkitabScreenState::documentChanged);
+    QSignalSpy archiveChanged(archive, &ArchiveNotifier::stateChanged);
     archive->fetchArchives();
-    QTRY_VERIFY(rebuilt.size() >= 2 && !archive->isLoading());
+    QTRY_VERIFY(archiveChanged.size() >= 2 && !archive->isLoading());
+    QCOMPARE(rebuilt.size(), 0);
     auto saving = archive->saveHighlight(versionOneBook("Genesis"), QStringLiteral("3"), QStringLiteral("4290437631"),
                                          QStringLiteral("Genesis 3:") + verse, { verse });
     QVERIFY(QCoro::waitFor(std::move(saving)));
+    QTRY_VERIFY(!rebuilt.isEmpty());
     QCOMPARE(flow->property("contentY").toDouble(), scrolled);
 
     // A change of theme lays the text out once, not once per frame of its animation.
@@ -953,6 +961,98 @@ void TestReaderScreen::targetVerseSetWhileLoadingIsScrolledTo()
     notifier->setTargetVerse(QStringLiteral("999"));
     QTest::qWait(50);
     QCOMPARE(notifier->state().targetVerse, std::optional<QString>(QStringLiteral("999")));
+}
+
+void TestReaderScreen::aLongChapterComesInPartsFromItsTop_data()
+{
+    QTest::addColumn<QString>("mode");
+    QTest::newRow("paragraphs") << QString(ReaderSettings::paragraphMode);
+    QTest::newRow("list") << QString(ReaderSettings::listMode);
+}
+
+void TestReaderScreen::aLongChapterComesInPartsFromItsTop()
+{
+    QFETCH(QString, mode);
+    ReaderSettingsNotifier *settings = m_scope->get<ReaderSettingsNotifier>();
+    ReaderSettings chosen = settings->settings();
+    chosen.readingMode = mode;
+    settings->saveSettings(chosen);
+    QVERIFY(openReader(QSize(900, 500)));
+    QVERIFY(goTo(QStringLiteral("Psalms"), QStringLiteral("118")));
+    auto *flow = item(QStringLiteral("verseFlow"));
+    AlkitabNotifier *notifier = m_scope->get<AlkitabNotifier>();
+
+    // What the text holds each time it changes, once the new chapter is in.
+    struct Seen
+    {
+        int items;
+        double contentY;
+        QString firstBlock;
+    };
+    QList<Seen> seen;
+    QObject watching;
+    connect(m_reader.data(), &AlkitabScreenState::documentChanged, &watching, [&] {
+        if (notifier->selectedChapter() == QLatin1String("119") && m_reader->itemCount() > 0)
+            seen.append({ m_reader->itemCount(), flow->property("contentY").toDouble(),
+                          m_reader->document()->begin().text() });
+    });
+    QVERIFY(click(QStringLiteral("floatingNextButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(notifier->selectedChapter() == QLatin1String("119") && m_reader->textComplete()
+                                     && m_reader->contentState() == QLatin1String("text"),
+                             waitMs);
+    const QList<ScriptureVerse> verses = notifier->state().verses;
+    QCOMPARE(verses.size(), 176);
+    const int items = mode == ReaderSettings::listMode ? 176 : int(groupParagraphs(verses).size());
+
+    // The first part is the top of the chapter, not the whole of it; the
+    // rest follows part by part below it, and the text stays at its top.
+    QVERIFY(seen.size() > 1);
+    QVERIFY(seen.first().items < items);
+    QCOMPARE(seen.last().items, items);
+    QCOMPARE(m_reader->itemCount(), items);
+    for (qsizetype i = 0; i < seen.size(); ++i) {
+        QCOMPARE(seen[i].contentY, 0.0);
+        QCOMPARE(seen[i].firstBlock, seen.first().firstBlock);
+        if (i > 0)
+            QVERIFY(seen[i].items > seen[i - 1].items);
+    }
+
+    // Every verse once, in order.
+    QStringList linked;
+    QTextDocument *document = m_reader->document();
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QString href = it.fragment().charFormat().anchorHref();
+            if (href.startsWith(QLatin1String("verse:")) && (linked.isEmpty() || linked.last() != href))
+                linked.append(href);
+        }
+    }
+    QCOMPARE(linked.size(), 176);
+    for (qsizetype i = 0; i < linked.size(); ++i)
+        QCOMPARE(linked[i], VerseDocument::verseLink(verses[i].verse));
+
+    // The end of the chapter is there to tap; the selection keeps the place.
+    QVERIFY(tapVerse(QStringLiteral("170")));
+    QTRY_COMPARE(m_reader->selectedVerses(), QStringList({ QStringLiteral("170") }));
+    const double scrolled = flow->property("contentY").toDouble();
+    QVERIFY(scrolled > 0);
+    m_reader->clearSelection();
+    QVERIFY(m_reader->selectedVerses().isEmpty());
+    QCOMPARE(flow->property("contentY").toDouble(), scrolled);
+
+    // Back a chapter and forward again: the long chapter comes in parts once more, from its top.
+    seen.clear();
+    QVERIFY(click(QStringLiteral("floatingPreviousButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(notifier->selectedChapter() == QLatin1String("118") && m_reader->textComplete()
+                                     && m_reader->contentState() == QLatin1String("text"),
+                             waitMs);
+    QVERIFY(click(QStringLiteral("floatingNextButton")));
+    QTRY_VERIFY_WITH_TIMEOUT(notifier->selectedChapter() == QLatin1String("119") && m_reader->textComplete()
+                                     && m_reader->contentState() == QLatin1String("text"),
+                             waitMs);
+    QVERIFY(seen.size() > 1);
+    QCOMPARE(seen.last().items, items);
+    QCOMPARE(flow->property("contentY").toDouble(), 0.0);
 }
 
 void TestReaderScreen::foldPosturesSplitTheBody_data()

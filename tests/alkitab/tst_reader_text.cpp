@@ -107,6 +107,8 @@ private Q_SLOTS:
     void anchorFollowsTheVerseAcrossModes_data();
     void anchorFollowsTheVerseAcrossModes();
     void documentCarriesLinksFormatsAndPlainText();
+    void partsMakeTheSameDocument_data();
+    void partsMakeTheSameDocument();
     void wheelMovesTheTextAtOnce_data();
     void wheelMovesTheTextAtOnce();
     void bookSplit_data();
@@ -325,6 +327,84 @@ void TestReaderText::documentCarriesLinksFormatsAndPlainText()
         QVERIFY(block.userState() >= 0 && block.userState() < 5);
     QCOMPARE(document.findBlockByNumber(listItems[3]).text(), QStringLiteral("B"));
     QCOMPARE(document.findBlockByNumber(listItems[3] + 1).userState(), 3);
+}
+
+void TestReaderText::partsMakeTheSameDocument_data()
+{
+    QTest::addColumn<bool>("listMode");
+    QTest::addColumn<bool>("chapterHeadings");
+    QTest::addColumn<qsizetype>("partSize");
+    QTest::newRow("paragraphs, an item a part") << false << false << qsizetype(1);
+    QTest::newRow("paragraphs, a few verses a part") << false << false << qsizetype(40);
+    QTest::newRow("paragraphs under chapter headings") << false << true << qsizetype(30);
+    QTest::newRow("list, a verse a part") << true << false << qsizetype(1);
+    QTest::newRow("list under chapter headings, a few a part") << true << true << qsizetype(40);
+    QTest::newRow("list, all in one part") << true << false << qsizetype(100000);
+}
+
+void TestReaderText::partsMakeTheSameDocument()
+{
+    QFETCH(bool, listMode);
+    QFETCH(bool, chapterHeadings);
+    QFETCH(qsizetype, partSize);
+    // Two chapters: headings, a new paragraph, a cross-reference, a
+    // highlight and a selection, each in both chapters.
+    QList<ScriptureVerse> verses = chapterWithHeadings();
+    for (ScriptureVerse v : chapterWithHeadings()) {
+        v.chapter = QStringLiteral("4");
+        verses.append(v);
+    }
+    verses[3].reference = QStringLiteral("Yoh 1:1");
+    verses[8].reference = QStringLiteral("Why 22:13");
+    VerseDocument::Input input;
+    input.verses = verses;
+    input.listMode = listMode;
+    input.selected = { QStringLiteral("2") };
+    input.highlight = [](const QString &v) {
+        return v == QLatin1String("3") ? std::optional<QColor>(QColor::fromRgba(0xFFFFB3BA)) : std::nullopt;
+    };
+    if (chapterHeadings)
+        input.chapterHeading = [](const ScriptureVerse &v) { return QStringLiteral("Kejadian ") + v.chapter; };
+    input.style.fontFamily = QStringLiteral("Merriweather");
+    input.style.fontColor = QColor::fromRgba(0xFF1A1A1A);
+    input.style.numberFamily = QStringLiteral("Lato");
+
+    QTextDocument whole;
+    const QList<int> wholeItems = VerseDocument::build(&whole, input);
+
+    // Built in parts over the text of another chapter: after each part the
+    // document is the whole one's beginning, up to an item's end.
+    QTextDocument parted;
+    VerseDocument::Input other = input;
+    other.verses = { verse("9", "Teks lama yang diganti") };
+    VerseDocument::build(&parted, other);
+    VerseDocument::PartBuild build(&parted, input);
+    int parts = 0;
+    qsizetype items = 0;
+    bool finished = false;
+    while (!finished && parts < 100) {
+        finished = build.next(partSize);
+        ++parts;
+        const QList<int> &firstBlocks = build.firstBlocks();
+        QVERIFY(firstBlocks.size() > items);
+        items = firstBlocks.size();
+        QCOMPARE(firstBlocks, wholeItems.first(items));
+        QVERIFY(!parted.toPlainText().contains(QStringLiteral("Teks lama")));
+        QVERIFY(whole.toPlainText().startsWith(parted.toPlainText()));
+        if (items < wholeItems.size()) {
+            QCOMPARE(parted.blockCount(), wholeItems[items]);
+        }
+        QCOMPARE(build.finished(), finished);
+    }
+    QVERIFY(finished);
+    QCOMPARE(build.firstBlocks(), wholeItems);
+    QCOMPARE(parted.toHtml(), whole.toHtml());
+    for (QTextBlock a = whole.begin(), b = parted.begin(); a.isValid(); a = a.next(), b = b.next())
+        QCOMPARE(b.userState(), a.userState());
+    if (partSize == 1)
+        QCOMPARE(parts, wholeItems.size());
+    if (partSize >= 100000)
+        QCOMPARE(parts, 1);
 }
 
 void TestReaderText::wheelMovesTheTextAtOnce_data()

@@ -12,6 +12,7 @@
 #include <QVariantMap>
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <utility>
 
@@ -47,8 +48,15 @@ public:
     {
     }
 
-    QList<int> run()
+    /// Replaces the content with nothing yet; the items follow.
+    void begin()
     {
+        if (m_input.listMode)
+            m_itemCount = m_input.verses.size();
+        else {
+            m_blocks = groupParagraphs(m_input.verses, m_input.chapterHeading);
+            m_itemCount = m_blocks.size();
+        }
         // The old text is replaced in one edit: a view showing the document
         // sees the finished text only, never an empty one in between (which
         // would shrink it to one line and lose its scroll position).
@@ -68,54 +76,71 @@ public:
         m_cursor.setBlockCharFormat(QTextCharFormat());
         m_cursor.setCharFormat(QTextCharFormat());
         m_cursor.block().setUserState(-1);
-
-        QList<int> firstBlocks;
-        if (m_input.listMode) {
-            for (qsizetype i = 0; i < m_input.verses.size(); ++i) {
-                const ScriptureVerse &verse = m_input.verses[i];
-                firstBlocks.append(nextBlockNumber());
-                if (m_input.chapterHeading
-                    && startsNewChapter(verse, i > 0 ? &m_input.verses[i - 1] : nullptr))
-                    chapterHeading(m_input.chapterHeading(verse), i == 0);
-                const QString title = verse.title.value_or(QString()).trimmed();
-                if (!title.isEmpty())
-                    heading(title, int(i), 12, 6);
-                startBlock(textBlockFormat(6), int(i));
-                const auto [leading, content] = ReaderText::splitLeadingWhitespace(verse.text);
-                if (!leading.isEmpty())
-                    verseSpan(verse, leading);
-                number(verse);
-                marker(verse);
-                verseSpan(verse, content);
-            }
-        } else {
-            const QList<ParagraphBlock> blocks = groupParagraphs(m_input.verses, m_input.chapterHeading);
-            for (qsizetype i = 0; i < blocks.size(); ++i) {
-                const ParagraphBlock &block = blocks[i];
-                firstBlocks.append(nextBlockNumber());
-                if (block.chapterHeading)
-                    chapterHeading(*block.chapterHeading, i == 0);
-                if (block.title)
-                    heading(*block.title, int(i), 16, 8);
-                startBlock(textBlockFormat(4), int(i));
-                for (qsizetype v = 0; v < block.verses.size(); ++v) {
-                    const ScriptureVerse &verse = block.verses[v];
-                    auto [leading, content] = ReaderText::splitLeadingWhitespace(verse.text);
-                    if (v > 0 && leading.isEmpty())
-                        leading = QStringLiteral(" ");
-                    if (!leading.isEmpty())
-                        verseSpan(verse, leading);
-                    number(verse);
-                    marker(verse);
-                    verseSpan(verse, content);
-                }
-            }
-        }
-        m_cursor.endEditBlock();
-        return firstBlocks;
     }
 
+    /// Appends items until about `characters` of text were added (at least
+    /// one item) in one edit, the first call replacing the old content.
+    /// Returns whether every item is in.
+    bool next(qsizetype characters)
+    {
+        if (m_begun)
+            m_cursor.beginEditBlock();
+        else
+            begin();
+        m_begun = true;
+        qsizetype added = 0;
+        while (m_nextItem < m_itemCount && (added == 0 || added < characters))
+            added += item(m_nextItem++);
+        m_cursor.endEditBlock();
+        return m_nextItem >= m_itemCount;
+    }
+
+    bool finished() const { return m_begun && m_nextItem >= m_itemCount; }
+    const QList<int> &firstBlocks() const { return m_firstBlocks; }
+
 private:
+    /// Lays out item `i`; returns the length of its verses' text.
+    qsizetype item(qsizetype i)
+    {
+        m_firstBlocks.append(nextBlockNumber());
+        qsizetype length = 0;
+        if (m_input.listMode) {
+            const ScriptureVerse &verse = m_input.verses[i];
+            if (m_input.chapterHeading && startsNewChapter(verse, i > 0 ? &m_input.verses[i - 1] : nullptr))
+                chapterHeading(m_input.chapterHeading(verse), i == 0);
+            const QString title = verse.title.value_or(QString()).trimmed();
+            if (!title.isEmpty())
+                heading(title, int(i), 12, 6);
+            startBlock(textBlockFormat(6), int(i));
+            const auto [leading, content] = ReaderText::splitLeadingWhitespace(verse.text);
+            if (!leading.isEmpty())
+                verseSpan(verse, leading);
+            number(verse);
+            marker(verse);
+            verseSpan(verse, content);
+            return verse.text.size() + title.size();
+        }
+        const ParagraphBlock &block = m_blocks[i];
+        if (block.chapterHeading)
+            chapterHeading(*block.chapterHeading, i == 0);
+        if (block.title)
+            heading(*block.title, int(i), 16, 8);
+        startBlock(textBlockFormat(4), int(i));
+        for (qsizetype v = 0; v < block.verses.size(); ++v) {
+            const ScriptureVerse &verse = block.verses[v];
+            auto [leading, content] = ReaderText::splitLeadingWhitespace(verse.text);
+            if (v > 0 && leading.isEmpty())
+                leading = QStringLiteral(" ");
+            if (!leading.isEmpty())
+                verseSpan(verse, leading);
+            number(verse);
+            marker(verse);
+            verseSpan(verse, content);
+            length += verse.text.size();
+        }
+        return length;
+    }
+
     static int pixels(double size) { return std::max(1, int(std::lround(size))); }
 
     int nextBlockNumber() const { return m_started ? m_cursor.blockNumber() + 1 : 0; }
@@ -249,7 +274,12 @@ private:
 
     QTextDocument *m_document;
     const Input &m_input;
+    QList<ParagraphBlock> m_blocks;
+    qsizetype m_itemCount = 0;
+    qsizetype m_nextItem = 0;
+    QList<int> m_firstBlocks;
     QTextCursor m_cursor;
+    bool m_begun = false;
     bool m_started = false;
 };
 
@@ -355,7 +385,41 @@ QList<int> build(QTextDocument *document, const Input &input)
     if (!document)
         return {};
     Builder builder(document, input);
-    return builder.run();
+    builder.next(std::numeric_limits<qsizetype>::max());
+    return builder.firstBlocks();
+}
+
+struct PartBuild::Private
+{
+    explicit Private(QTextDocument *document, Input &&given)
+        : input(std::move(given)), builder(document, input)
+    {
+    }
+
+    Input input;
+    Builder builder;
+};
+
+PartBuild::PartBuild(QTextDocument *document, Input input)
+    : d(std::make_unique<Private>(document, std::move(input)))
+{
+}
+
+PartBuild::~PartBuild() = default;
+
+bool PartBuild::next(qsizetype characters)
+{
+    return d->builder.next(characters);
+}
+
+bool PartBuild::finished() const
+{
+    return d->builder.finished();
+}
+
+const QList<int> &PartBuild::firstBlocks() const
+{
+    return d->builder.firstBlocks();
 }
 
 } // namespace VerseDocument

@@ -9,6 +9,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QTextDocument;
@@ -72,6 +73,32 @@ QString referenceLink(const QString &verse);
 /// Replaces the document's content. Returns, per item, the number of its
 /// first block.
 QList<int> build(QTextDocument *document, const Input &input);
+
+/// The same build in parts, for a long chapter whose first lines should be
+/// drawn at once: the first `next` replaces the content with the first
+/// items, each later one appends the items that follow, each part in one
+/// edit. Between the parts the document holds the first items, whole and
+/// in order. Nothing else may change the document while a build is under
+/// way.
+class PartBuild
+{
+public:
+    PartBuild(QTextDocument *document, Input input);
+    ~PartBuild();
+    PartBuild(const PartBuild &) = delete;
+    PartBuild &operator=(const PartBuild &) = delete;
+
+    /// Adds items until about `characters` of verse text came in (at least
+    /// one item). Returns whether every item is in.
+    bool next(qsizetype characters);
+    bool finished() const;
+    /// Per item laid out so far, the number of its first block.
+    const QList<int> &firstBlocks() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
 
 /// One dashed underline under a run of selected text, in document
 /// coordinates: from `x` for `width` along the line at `y`.

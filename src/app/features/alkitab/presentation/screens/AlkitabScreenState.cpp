@@ -57,7 +57,12 @@ AlkitabScreenState::AlkitabScreenState(QObject *parent)
     connect(m_selectionActions, &VerseSelectionActions::done, this, &AlkitabScreenState::clearSelection);
 
     connect(m_reader, &AlkitabNotifier::stateChanged, this, &AlkitabScreenState::onReaderChanged);
-    connect(m_archive, &ArchiveNotifier::stateChanged, this, &AlkitabScreenState::rebuildDocument);
+    // Of the archive only the highlights are drawn: a reading history saved
+    // after a chapter has come leaves the text as it is.
+    connect(m_archive, &ArchiveNotifier::stateChanged, this, [this] {
+        if (m_archive->state().highlights != m_drawnHighlights)
+            rebuildDocument();
+    });
     connect(m_settings, &ReaderSettingsNotifier::settingsChanged, this, &AlkitabScreenState::onSettingsChanged);
     // The text takes the colours of the theme being changed to at once: it is
     // laid out again once per change of theme, not on every frame of the
@@ -301,6 +306,7 @@ void AlkitabScreenState::rebuildDocument()
     const int bookId = state.selectedBook ? state.selectedBook->id : -1;
     const QString chapter = state.selectedChapter.value_or(QString());
     const QList<UserHighlight> highlights = m_archive->state().highlights;
+    m_drawnHighlights = highlights;
     input.highlight = [highlights, bookId, chapter](const QString &verse) {
         return ReaderText::highlightColor(highlights, bookId, chapter, verse);
     };
@@ -315,7 +321,25 @@ void AlkitabScreenState::rebuildDocument()
     fill.setAlphaF(0.12f);
     input.style.markerFill = fill;
 
-    if (m_document) {
+    // A chapter shown afresh is laid out in parts, what is in view first,
+    // so a long one does not hold the window; any other change keeps the
+    // scroll position and so lays out the whole text at once.
+    m_partBuild.reset();
+    ++m_buildRound;
+    std::optional<std::pair<int, QString>> shown;
+    if (!verses.isEmpty())
+        shown = std::make_pair(bookId, chapter);
+    const bool freshChapter = shown && shown != m_shownChapter && !state.targetVerse;
+    m_shownChapter = shown;
+    if (m_document && freshChapter) {
+        m_partBuild = std::make_unique<VerseDocument::PartBuild>(m_document, input);
+        m_partBuild->next(charactersInView());
+        m_itemBlocks = m_partBuild->firstBlocks();
+        if (m_partBuild->finished())
+            m_partBuild.reset();
+        else
+            buildNextPart(m_buildRound);
+    } else if (m_document) {
         m_itemBlocks = VerseDocument::build(m_document, input);
     } else {
         m_itemBlocks.clear();
@@ -330,6 +354,55 @@ void AlkitabScreenState::rebuildDocument()
     Q_EMIT documentChanged();
     // The selection mark is part of what is said of the keyboard's verse.
     Q_EMIT focusVerseChanged();
+}
+
+qsizetype AlkitabScreenState::charactersInView() const
+{
+    // Lines of 1.6 times the font size, characters of about half of it,
+    // in the reading column; twice that, so the view is filled whatever the
+    // header and the font take.
+    const double size = std::max(1.0, m_settings->fontSize());
+    const double width = m_windowWidth > 0 ? m_windowWidth : 1000;
+    const double height = m_windowHeight > 0 ? m_windowHeight : 1000;
+    const double column = std::max(size, width - 2 * ReaderText::textSideSpace(width, size));
+    const double lines = height / (1.6 * size);
+    return std::max<qsizetype>(500, qsizetype(2 * lines * column / (0.5 * size)));
+}
+
+void AlkitabScreenState::buildNextPart(quint64 round)
+{
+    // One part per frame: each frame is drawn with the part before it.
+    const auto part = [this, round] {
+        if (round != m_buildRound || !m_partBuild)
+            return;
+        if (!m_document) {
+            // The text element is gone, and its document with it.
+            m_partBuild.reset();
+            return;
+        }
+        m_partBuild->next(charactersInView());
+        m_itemBlocks = m_partBuild->firstBlocks();
+        const bool finished = m_partBuild->finished();
+        if (finished)
+            m_partBuild.reset();
+        Q_EMIT documentChanged();
+        if (!finished)
+            buildNextPart(round);
+    };
+    auto *item = qobject_cast<QQuickItem *>(parent());
+    QQuickWindow *window = item ? item->window() : nullptr;
+    if (!window || !window->isExposed()) {
+        QTimer::singleShot(0, this, part);
+        return;
+    }
+    connect(window, &QQuickWindow::frameSwapped, this, part,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    window->update();
+}
+
+bool AlkitabScreenState::textComplete() const
+{
+    return !m_partBuild;
 }
 
 // ---- the keyboard's verse ----------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "core/layout/FoldState.h"
 #include "core/utils/ScreenState.h"
+#include "features/alkitab/data/ArchiveRecords.h"
 #include "features/alkitab/presentation/VerseSelectionActions.h"
 
 #include <QColor>
@@ -20,6 +21,9 @@ class AlkitabNotifier;
 class AppTheme;
 class ArchiveNotifier;
 class QTextDocument;
+namespace VerseDocument {
+class PartBuild;
+}
 class ReaderSettingsNotifier;
 
 /// The reader page "/alkitab": what it shows (the choosers, the content
@@ -125,6 +129,9 @@ public:
     /// The text element's document: the chapter is laid out in it.
     Q_INVOKABLE void attachDocument(QQuickTextDocument *document);
     QTextDocument *document() const { return m_document; }
+    /// Whether the whole chapter is in the document: a chapter shown afresh
+    /// comes in parts, one per frame, what is in view first.
+    bool textComplete() const;
 
     Q_INVOKABLE void chooseType(int index);
     Q_INVOKABLE void chooseBook(int index);
@@ -214,6 +221,11 @@ private:
     void onReaderChanged();
     void onSettingsChanged();
     void rebuildDocument();
+    /// About as many characters of verse text as fill the view twice.
+    qsizetype charactersInView() const;
+    /// Lays the next part of the chapter out after the next frame, while
+    /// the build of round `round` is the current one.
+    void buildNextPart(quint64 round);
     void setFocusVerse(const QString &verse);
     /// Start and end positions of a verse's text in the document.
     std::optional<std::pair<int, int>> verseRange(const QString &verse) const;
@@ -245,6 +257,12 @@ private:
     std::optional<QString> m_lastReadingMode;
     std::optional<std::pair<QString, double>> m_lastFont;
     QList<int> m_itemBlocks;
+    std::unique_ptr<VerseDocument::PartBuild> m_partBuild;
+    /// The highlights the document was last built with.
+    QList<UserHighlight> m_drawnHighlights;
+    quint64 m_buildRound = 0;
+    /// The book id and chapter whose verses the document was last built with.
+    std::optional<std::pair<int, QString>> m_shownChapter;
     double m_windowWidth = 0;
     double m_windowHeight = 0;
     std::optional<QSizeF> m_lastSize;
