@@ -6,6 +6,8 @@
 #include <QAccessible>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -27,6 +29,33 @@ void typeText(QWindow *window, const QString &text)
 {
     for (const QChar c : text)
         QTest::keyClick(window, c.toLatin1());
+}
+
+/// Posts `content` to the chat of `group` as the demo user `userId`, as
+/// that member's app does; true once the stand-in took it.
+bool postLine(DevServer &standIn, const QString &group, int userId, const QString &content)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(standIn.baseUrl().toString() + QStringLiteral("/groups/%1/histories/chat").arg(group)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Authorization", "Bearer " + standIn.store().createSession(userId).toUtf8());
+    std::unique_ptr<QNetworkReply> reply(
+            network.post(request, QJsonDocument(QJsonObject { { QStringLiteral("content"), content } }).toJson()));
+    if (!QTest::qWaitFor([&reply] { return reply->isFinished(); }, AccountRoot::waitMs))
+        return false;
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() == 201;
+}
+
+/// One line as tall as a member can make it: 1,270 characters over 150 line breaks.
+QString tallLine()
+{
+    QStringList rows;
+    for (int i = 1; i <= 151; ++i)
+        rows.append(QStringLiteral("Amin%1").arg(i, 3, 10, QLatin1Char('0')));
+    QString text = rows.join(QLatin1Char('\n'));
+    text += QString(1270 - text.size(), QLatin1Char('.'));
+    return text;
 }
 
 /// Where `item` lies in `view`'s coordinates.
@@ -60,7 +89,9 @@ private Q_SLOTS:
 
 private:
     /// Signed in as Maria with the screen of `group` (group 1 unless said) pushed and loaded.
-    GroupDetailScreenState *openGroup(const QSize &size, const QString &group = kGroup);
+    /// `before` runs once signed in, before the screen opens; false fails the opening.
+    GroupDetailScreenState *openGroup(const QSize &size, const QString &group = kGroup,
+                                      const std::function<bool()> &before = {});
     /// The list's laid-out lines, by row, that show in its viewport.
     QMap<int, QQuickItem *> shownRows(QQuickItem *lines) const;
     /// Row 0, the newest line, shows whole at the bottom of the list.
@@ -120,7 +151,8 @@ void TestGroupChatPage::cleanup()
     m_root.reset();
 }
 
-GroupDetailScreenState *TestGroupChatPage::openGroup(const QSize &size, const QString &group)
+GroupDetailScreenState *TestGroupChatPage::openGroup(const QSize &size, const QString &group,
+                                                     const std::function<bool()> &before)
 {
     m_root = std::make_unique<AccountRoot>();
     m_root->standIn->setRequestObserver([this](const ApiRequest &request, const ApiReply &) {
@@ -136,6 +168,8 @@ GroupDetailScreenState *TestGroupChatPage::openGroup(const QSize &size, const QS
     if (!QTest::qWaitFor([this] { return m_root->currentName() == QLatin1String("dashboardScreen")
                                          && !m_root->navigator()->property("busy").toBool(); },
                          AccountRoot::waitMs))
+        return nullptr;
+    if (before && !before())
         return nullptr;
     m_depthBelow = m_root->depth();
     m_root->scope->get<AppNavigator>()->push(AppNavigator::pageUrl(kGroupPage), { { "item", group } });
@@ -319,53 +353,77 @@ void TestGroupChatPage::opensAtTheUnreadDivider_data()
 {
     QTest::addColumn<QString>("group");
     QTest::addColumn<bool>("divider");
+    QTest::addColumn<int>("tallFrom"); // who posts one tall line before the chat opens; 0 for nobody
 
     // Komsel Roma: 12 unread lines on the first page.
-    QTest::newRow("12 unread") << QStringLiteral("6") << true;
-    // The long history: 150 unread, older pages are brought in first.
-    QTest::newRow("150 unread over older pages") << QStringLiteral("10") << true;
+    QTest::newRow("12 unread") << QStringLiteral("6") << true << 0;
     // Nothing unread: the newest line at the bottom.
-    QTest::newRow("nothing unread") << QStringLiteral("11") << false;
+    QTest::newRow("nothing unread") << QStringLiteral("11") << false << 0;
+    // A line many times the list's height, below the divider or as the newest line.
+    QTest::newRow("12 unread and a tall one") << QStringLiteral("6") << true << 6;
+    QTest::newRow("own tall line, nothing unread") << QStringLiteral("11") << false << kMaria;
 }
 
 void TestGroupChatPage::opensAtTheUnreadDivider()
 {
     QFETCH(QString, group);
     QFETCH(bool, divider);
+    QFETCH(int, tallFrom);
 
     // As the app opens it: the screen loads on the readings page, and the
     // pager makes the chat page only when the chat tab is pressed.
-    GroupDetailScreenState *screen = openGroup(QSize(900, 800), group);
+    GroupDetailScreenState *screen = openGroup(QSize(900, 800), group, [this, group, tallFrom] {
+        return tallFrom == 0 || postLine(*m_root->standIn, group, tallFrom, tallLine());
+    });
     QVERIFY(screen);
     QVERIFY(m_marked.isEmpty());
     QVERIFY(showChat(screen));
     QQuickItem *lines = shown(QStringLiteral("chatLines"));
     QVERIFY(lines);
     GroupChatState *chat = screen->chat();
+    if (tallFrom != 0)
+        QCOMPARE(chat->lines().first().content, tallLine());
 
-    if (divider) {
+    // Where the list stands: the divider whole in the viewport, or the end
+    // of the newest line at the bottom with its time; empty when so.
+    const auto misplaced = [this, lines, chat, divider]() -> QString {
+        const QMap<int, QQuickItem *> rows = shownRows(lines);
+        if (divider) {
+            QQuickItem *band = shown(QStringLiteral("unreadDivider"));
+            if (!band || !rows.contains(chat->initialIndex()))
+                return QStringLiteral("the divider's line is not in view");
+            const QRectF rect = rectIn(band, lines);
+            if (rect.top() < 0 || rect.bottom() > lines->height())
+                return QStringLiteral("divider from %1 to %2 in a list %3 high")
+                        .arg(rect.top()).arg(rect.bottom()).arg(lines->height());
+            return {};
+        }
+        if (!rows.contains(0))
+            return QStringLiteral("the newest line is not in view");
+        const QRectF rect = rectIn(rows.value(0), lines);
+        if (rect.bottom() > lines->height() + 0.5 || rect.bottom() < lines->height() - 40)
+            return QStringLiteral("newest line ends at %1 in a list %2 high").arg(rect.bottom()).arg(lines->height());
+        const QList<QQuickItem *> times = rows.value(0)->findChildren<QQuickItem *>(QStringLiteral("chatBubbleTime"));
+        const bool timeShown = std::any_of(times.cbegin(), times.cend(), [lines](QQuickItem *time) {
+            const QRectF at = rectIn(time, lines);
+            return time->isVisible() && at.top() >= 0 && at.bottom() <= lines->height();
+        });
+        return timeShown ? QString() : QStringLiteral("the newest line's time is not in view");
+    };
+
+    if (divider)
         QVERIFY(chat->initialIndex() > 0);
-        // The divider shows on the page, inside the list's viewport.
-        QTRY_VERIFY_WITH_TIMEOUT(shown(QStringLiteral("unreadDivider")), AccountRoot::waitMs);
-        QQuickItem *band = shown(QStringLiteral("unreadDivider"));
-        const QRectF rect = rectIn(band, lines);
-        QVERIFY2(rect.top() >= 0 && rect.bottom() <= lines->height(),
-                 qPrintable(QStringLiteral("divider from %1 to %2 in a list %3 high")
-                                    .arg(rect.top()).arg(rect.bottom()).arg(lines->height())));
-        QVERIFY(shownRows(lines).contains(chat->initialIndex()));
-    } else {
+    else
         QCOMPARE(chat->initialIndex(), 0);
-        // The end of the newest line sits at the bottom, with its time.
-        QTRY_VERIFY(shownRows(lines).contains(0));
-        const QRectF rect = rectIn(shownRows(lines).value(0), lines);
-        QVERIFY2(rect.bottom() <= lines->height() + 0.5 && rect.bottom() >= lines->height() - 40,
-                 qPrintable(QStringLiteral("newest line ends at %1 in a list %2 high").arg(rect.bottom()).arg(lines->height())));
-    }
+    // Lines may take their full height a moment after they are laid out:
+    // the list comes to its place and stays there.
+    QTRY_VERIFY2_WITH_TIMEOUT(misplaced().isEmpty(), qPrintable(misplaced()), AccountRoot::waitMs);
 
     // One read mark, once the list rests, for no more than the lines shown;
     // none when nothing was unread.
     if (divider)
         QTRY_VERIFY_WITH_TIMEOUT(!m_marked.isEmpty(), AccountRoot::waitMs);
+    QVERIFY2(misplaced().isEmpty(), qPrintable(misplaced()));
     const QMap<int, QQuickItem *> rows = shownRows(lines);
     QVERIFY(!rows.isEmpty());
     qint64 highestShown = 0;

@@ -180,7 +180,9 @@ Item {
                 // at the bottom.
                 function placeInitially() {
                     scrollAnimation.stop()
-                    const index = chat.chatState.initialIndex
+                    // Lines that came live since the load move the divider's line up.
+                    const divider = chat.chatState.unreadDividerIndex
+                    const index = chat.chatState.initialIndex > 0 && divider > 0 ? divider : chat.chatState.initialIndex
                     if (index > 0 && index < count) {
                         positionViewAtIndex(index, ListView.Center)
                         const item = itemAtIndex(index)
@@ -202,9 +204,28 @@ Item {
                     scrollAnimation.stop()
                     positionViewAtBeginning()
                 }
+                // Lines take their height when laid out, and some take more
+                // a moment later; one that arrives, or is made as the list
+                // moves, shifts those laid out before it. Until the reader
+                // moves the list it stays at its opening place, and while it
+                // follows the newest line that line stays at the bottom;
+                // what it shows is reported once it stands there.
+                function relaidOut() {
+                    lines.relaid = true
+                    reportTimer.restart()
+                }
                 function report() {
                     if (!chat.chatState || !lines.placed)
                         return
+                    if (lines.relaid) {
+                        lines.relaid = false
+                        if (!lines.userMoved)
+                            placeInitially()
+                        else if (lines.followsNewest && !scrollAnimation.running)
+                            keepNewest()
+                        // What placing it lays out on the way counts for nothing.
+                        lines.relaid = false
+                    }
                     chat.chatState.reportView(lines)
                     if (!scrollAnimation.running)
                         lines.followsNewest = chat.chatState.showsNewest()
@@ -220,6 +241,14 @@ Item {
                 property bool userMoved: false
                 // The newest line shows at the bottom and is kept there.
                 property bool followsNewest: false
+                // Lines were laid out anew since the last report.
+                property bool relaid: false
+                // The reader took the list elsewhere: it neither holds its
+                // opening place nor follows the newest line.
+                function movedByReader() {
+                    lines.userMoved = true
+                    lines.followsNewest = false
+                }
                 function rememberAnchor() {
                     const index = indexAt(width / 2, contentY + height - 1)
                     const item = index >= 0 ? itemAtIndex(index) : null
@@ -246,7 +275,9 @@ Item {
                 keyNavigationEnabled: true
                 reuseItems: true
                 model: chat.chatState ? chat.chatState.model : null
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar {
+                    onPressedChanged: if (pressed) lines.movedByReader()
+                }
                 Accessible.name: "Riwayat chat"
                 Accessible.role: Accessible.List
 
@@ -264,10 +295,10 @@ Item {
                         keepNewest()
                     reportTimer.restart()
                 }
-                onMovementStarted: lines.userMoved = true
+                onMovementStarted: movedByReader()
                 // Lines laid out anew move without the list scrolling.
-                onContentHeightChanged: reportTimer.restart()
-                onOriginYChanged: reportTimer.restart()
+                onContentHeightChanged: relaidOut()
+                onOriginYChanged: relaidOut()
                 Component.onCompleted: placeWhenReady()
 
                 function sizeChanged() {
@@ -283,13 +314,18 @@ Item {
                 }
 
                 Keys.onPressed: event => {
+                    // Up and Down move through the lines in the list's own way.
+                    if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+                        movedByReader()
+                        return
+                    }
                     if (event.key === Qt.Key_PageUp)
                         contentY = Math.max(originY - topMargin, contentY - height * 0.9)
                     else if (event.key === Qt.Key_PageDown)
                         contentY = Math.min(originY + contentHeight - height + bottomMargin, contentY + height * 0.9)
                     else
                         return
-                    lines.userMoved = true
+                    movedByReader()
                     event.accepted = true
                 }
 

@@ -368,7 +368,13 @@ void GroupChatState::reportView(QQuickItem *listView)
         const QPointF top = child->mapToItem(listView, QPointF(0, 0));
         items.append({ index.toInt(), top.y(), child->height() });
     }
-    onItemPositionsChanged(chatVisibleItems(items, listView->height()));
+    // The list reports whenever its lines are laid out again; only a
+    // change of what it shows counts, so a list that stands still marks
+    // what it shows once it has stood still long enough.
+    const QList<ChatVisibleItem> report = chatVisibleItems(items, listView->height());
+    if (report == m_lastReport && !report.isEmpty())
+        return;
+    onItemPositionsChanged(report);
 }
 
 void GroupChatState::onItemPositionsChanged(const QList<ChatVisibleItem> &items)

@@ -35,6 +35,8 @@ struct ChatVisibleItem
     bool isVisible() const { return trailing > 0 && leading < 1; }
     /// How much of the item shows, 0 to 1.
     double visibleFraction() const;
+
+    bool operator==(const ChatVisibleItem &) const = default;
 };
 
 /// Where an item of the list lies, in the viewport's coordinates (y down).
