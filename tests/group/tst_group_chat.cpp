@@ -144,6 +144,8 @@ private Q_SLOTS:
     void readMarkCarriesTheHighestIdOnceTheListRests();
     void mentionReadAfterDwell();
     void mentionSuggestionsAndInsertion();
+    void mentionTokenAroundLineBreaks_data();
+    void mentionTokenAroundLineBreaks();
     void sendBodies_data();
     void sendBodies();
     void sentLineThatArrivedLiveStaysSingle();
@@ -552,6 +554,52 @@ void TestGroupChat::mentionSuggestionsAndInsertion()
     chat()->insertMention(chat()->mentionSuggestions().first().toMap());
     QCOMPARE(replaced.last().at(0).toString(), QStringLiteral("x @Dana  dan"));
     QCOMPARE(replaced.last().at(1).toInt(), 8);
+}
+
+void TestGroupChat::mentionTokenAroundLineBreaks_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("token"); // "-" for none
+    QTest::addColumn<QString>("picked"); // the text after choosing the first suggestion
+
+    // A line break right before the cursor ends any token: nothing is offered, nothing is replaced.
+    QTest::newRow("break after the token") << QStringLiteral("hi @ab\n") << 7 << QStringLiteral("-") << QString();
+    QTest::newRow("break after the token, text after it")
+            << QStringLiteral("hi @ab\nlagi") << 7 << QStringLiteral("-") << QString();
+    QTest::newRow("two breaks after the token") << QStringLiteral("@an\n\n") << 5 << QStringLiteral("-") << QString();
+    // A token on a new line is still a token; the line break before it stays.
+    QTest::newRow("token on the second line")
+            << QStringLiteral("hi\n@an") << 6 << QStringLiteral("an") << QStringLiteral("hi\n@Ana ");
+    QTest::newRow("token before a later line")
+            << QStringLiteral("hi @an\nlagi") << 6 << QStringLiteral("an") << QStringLiteral("hi @Ana \nlagi");
+}
+
+void TestGroupChat::mentionTokenAroundLineBreaks()
+{
+    QFETCH(QString, text);
+    QFETCH(int, cursor);
+    QFETCH(QString, token);
+    QFETCH(QString, picked);
+
+    History history;
+    script(history);
+    open();
+
+    chat()->composerChanged(text, cursor);
+    QSignalSpy replaced(chat(), &GroupChatState::composerReplaced);
+    if (token == QLatin1String("-")) {
+        QCOMPARE(chat()->activeMentionToken(), std::nullopt);
+        QVERIFY(chat()->mentionSuggestions().isEmpty());
+        chat()->insertMention({ { "user_id", "9" }, { "name", "Ana" } });
+        QVERIFY(replaced.isEmpty());
+        return;
+    }
+    QCOMPARE(chat()->activeMentionToken(), std::optional<QString>(token));
+    QVERIFY(!chat()->mentionSuggestions().isEmpty());
+    chat()->insertMention(chat()->mentionSuggestions().first().toMap());
+    QCOMPARE(replaced.size(), 1);
+    QCOMPARE(replaced.first().at(0).toString(), picked);
 }
 
 void TestGroupChat::sendBodies_data()

@@ -26,6 +26,8 @@ Column {
     required property bool pulsing
     // The chat this line belongs to: it answers the line's actions.
     required property GroupChatState chat
+    // Kept aside by the list for reuse: not on screen, whatever its place says.
+    property bool pooled: false
 
     // Makes the part for this kind of line the first time the line shows
     // that kind. A reused line keeps the parts it has made and shows only
@@ -48,6 +50,8 @@ Column {
     topPadding: 3
     bottomPadding: 3
     onKindChanged: loadBody()
+    ListView.onPooled: line.pooled = true
+    ListView.onReused: line.pooled = false
     Component.onCompleted: loadBody()
 
     ChatDateHeader {

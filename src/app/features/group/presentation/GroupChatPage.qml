@@ -91,9 +91,12 @@ Item {
         function onScrollToNewest() {
             lines.scrollTo(0, 0, 300, Easing.OutCubic)
         }
+        // A reload places the list again once it ends.
         function onLoadingChanged() {
-            if (chat.screen && !chat.screen.loading && chat.chatState)
-                lines.placeInitially()
+            if (chat.screen && chat.screen.loading)
+                lines.placed = false
+            else
+                lines.placeWhenReady()
         }
     }
 
@@ -136,6 +139,8 @@ Item {
                 function scrollTo(index, position, duration, easing) {
                     if (index < 0 || index >= count)
                         return
+                    lines.userMoved = true
+                    lines.followsNewest = index === 0 && position <= 0
                     scrollAnimation.stop()
                     const from = contentY
                     positionViewAtIndex(index, position >= 0.5 ? ListView.Center : ListView.Beginning)
@@ -158,21 +163,92 @@ Item {
                     scrollAnimation.easing.type = easing
                     scrollAnimation.start()
                 }
-                function placeInitially() {
-                    if (!chat.chatState || count === 0)
+                // The opening place, once the page has its lines and its
+                // size, whether the page was made before the load ended or
+                // after: nothing is reported, so nothing is marked read,
+                // before the list stands there.
+                function placeWhenReady() {
+                    if (lines.placed || !chat.chatState || !chat.screen || chat.screen.loading || count === 0
+                            || height <= 0 || width <= 1)
                         return
-                    const index = chat.chatState.initialIndex
-                    scrollTo(index, index > 0 ? 0.5 : 0, 0, Easing.Linear)
+                    lines.placed = true
+                    lines.userMoved = false
+                    placeInitially()
+                }
+                // The unread divider's line in the middle, or its top at the
+                // top when it is taller than the view; else the newest line
+                // at the bottom.
+                function placeInitially() {
+                    scrollAnimation.stop()
+                    // Lines that came live since the load move the divider's line up.
+                    const divider = chat.chatState.unreadDividerIndex
+                    const index = chat.chatState.initialIndex > 0 && divider > 0 ? divider : chat.chatState.initialIndex
+                    if (index > 0 && index < count) {
+                        positionViewAtIndex(index, ListView.Center)
+                        const item = itemAtIndex(index)
+                        if (item && item.height > height - topMargin - bottomMargin)
+                            positionViewAtIndex(index, ListView.End)
+                        lines.followsNewest = false
+                    } else {
+                        positionViewAtBeginning()
+                        lines.followsNewest = true
+                    }
+                    rememberAnchor()
+                    reportTimer.restart()
+                }
+                // Keeps the newest line in view when the space of the list
+                // changes or a line arrives, while the list follows it.
+                function keepNewest() {
+                    if (!lines.followsNewest || !lines.placed)
+                        return
+                    scrollAnimation.stop()
+                    positionViewAtBeginning()
+                }
+                // Lines take their height when laid out, and some take more
+                // a moment later; one that arrives, or is made as the list
+                // moves, shifts those laid out before it. Until the reader
+                // moves the list it stays at its opening place, and while it
+                // follows the newest line that line stays at the bottom;
+                // what it shows is reported once it stands there.
+                function relaidOut() {
+                    lines.relaid = true
                     reportTimer.restart()
                 }
                 function report() {
-                    if (chat.chatState)
-                        chat.chatState.reportView(lines)
+                    if (!chat.chatState || !lines.placed)
+                        return
+                    if (lines.relaid) {
+                        lines.relaid = false
+                        if (!lines.userMoved)
+                            placeInitially()
+                        else if (lines.followsNewest && !scrollAnimation.running)
+                            keepNewest()
+                        // What placing it lays out on the way counts for nothing.
+                        lines.relaid = false
+                    }
+                    chat.chatState.reportView(lines)
+                    if (!scrollAnimation.running)
+                        lines.followsNewest = chat.chatState.showsNewest()
                 }
                 // The line at the bottom edge and how far its bottom sits
                 // above that edge, so a resize keeps what the reader sees.
                 property int anchorIndex: -1
                 property real anchorOffset: 0
+                // Whether the list has taken its opening place since the last load.
+                property bool placed: false
+                // Whether the reader has moved the list since then; until
+                // then a change of its size places it again.
+                property bool userMoved: false
+                // The newest line shows at the bottom and is kept there.
+                property bool followsNewest: false
+                // Lines were laid out anew since the last report.
+                property bool relaid: false
+                // The reader took the list elsewhere: it neither holds its
+                // opening place nor follows the newest line.
+                function movedByReader() {
+                    lines.userMoved = true
+                    lines.followsNewest = false
+                }
                 function rememberAnchor() {
                     const index = indexAt(width / 2, contentY + height - 1)
                     const item = index >= 0 ? itemAtIndex(index) : null
@@ -199,7 +275,9 @@ Item {
                 keyNavigationEnabled: true
                 reuseItems: true
                 model: chat.chatState ? chat.chatState.model : null
-                ScrollBar.vertical: ScrollBar {}
+                ScrollBar.vertical: ScrollBar {
+                    onPressedChanged: if (pressed) lines.movedByReader()
+                }
                 Accessible.name: "Riwayat chat"
                 Accessible.role: Accessible.List
 
@@ -208,18 +286,46 @@ Item {
                         rememberAnchor()
                     reportTimer.restart()
                 }
-                onHeightChanged: {
-                    restoreAnchor()
+                onHeightChanged: sizeChanged()
+                onWidthChanged: sizeChanged()
+                onCountChanged: {
+                    if (!lines.placed)
+                        placeWhenReady()
+                    else
+                        keepNewest()
                     reportTimer.restart()
                 }
-                onCountChanged: reportTimer.restart()
+                onMovementStarted: movedByReader()
+                // Lines laid out anew move without the list scrolling.
+                onContentHeightChanged: relaidOut()
+                onOriginYChanged: relaidOut()
+                Component.onCompleted: placeWhenReady()
+
+                function sizeChanged() {
+                    if (!lines.placed)
+                        placeWhenReady()
+                    else if (!lines.userMoved)
+                        placeInitially()
+                    else if (lines.followsNewest)
+                        keepNewest()
+                    else
+                        restoreAnchor()
+                    reportTimer.restart()
+                }
+
                 Keys.onPressed: event => {
+                    // Up and Down move through the lines in the list's own way.
+                    if (event.key === Qt.Key_Up || event.key === Qt.Key_Down) {
+                        movedByReader()
+                        return
+                    }
                     if (event.key === Qt.Key_PageUp)
                         contentY = Math.max(originY - topMargin, contentY - height * 0.9)
                     else if (event.key === Qt.Key_PageDown)
                         contentY = Math.min(originY + contentHeight - height + bottomMargin, contentY + height * 0.9)
                     else
                         return
+                    movedByReader()
                     event.accepted = true
                 }
 
@@ -405,6 +511,7 @@ Item {
             Layout.fillWidth: true
             visible: chat.chatState !== null && chat.chatState.suggestionsShown
             suggestions: chat.chatState ? chat.chatState.mentionSuggestions : []
+            currentIndex: chat.chatState ? chat.chatState.suggestionIndex : 0
             mentionNav: chat.chatState !== null && chat.chatState.mentionNavPlace === GroupChatState.NavBesideSuggestions
                         ? besideNav : null
 
@@ -446,18 +553,26 @@ Item {
                     implicitWidth: 3
                     color: AppTheme.colors.primary
                 }
+                AppIcon {
+                    objectName: "chatReplyPreviewIcon"
+                    name: "reply"
+                    size: 20
+                    color: AppTheme.colors.primary
+                }
                 Column {
                     Layout.fillWidth: true
 
                     Label {
+                        objectName: "chatReplyPreviewName"
                         width: parent.width
-                        text: chat.chatState ? chat.chatState.replyName : ""
+                        text: chat.chatState ? "Membalas ke: " + chat.chatState.replyName : ""
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         font: AppTheme.bodyFont(12, Font.Bold)
                         color: AppTheme.colors.primary
                     }
                     Label {
+                        objectName: "chatReplyPreviewContent"
                         width: parent.width
                         text: chat.chatState ? chat.chatState.replyContent : ""
                         textFormat: Text.PlainText
@@ -467,6 +582,7 @@ Item {
                     }
                 }
                 IconButton {
+                    objectName: "chatReplyPreviewClose"
                     iconName: "close"
                     label: "Batal membalas"
                     onClicked: chat.chatState.clearReply()
@@ -510,15 +626,24 @@ Item {
                     TextArea.flickable: TextArea {
                         id: composerField
 
-                        // Enter sends; with Shift it starts a new line.
-                        function returnPressed(event) {
-                            event.accepted = true
-                            if (event.modifiers & Qt.ShiftModifier) {
+                        // The chat takes the keys it has a use for: Enter
+                        // sends, or chooses while suggestions show, as Tab
+                        // does; Up, Down and Escape act on the suggestions.
+                        // Shift+Enter starts a new line; Tab otherwise moves
+                        // the focus on, as Shift+Tab moves it back.
+                        function keyPressed(event) {
+                            if (chat.chatState && chat.chatState.composerKey(event.key, event.modifiers)) {
+                                event.accepted = true
+                            } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                                event.accepted = true
                                 if (composerField.selectedText.length > 0)
                                     composerField.remove(composerField.selectionStart, composerField.selectionEnd)
                                 composerField.insert(composerField.cursorPosition, "\n")
-                            } else if (chat.chatState) {
-                                chat.chatState.sendChat()
+                            } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Backtab) {
+                                event.accepted = true
+                                const next = composerField.nextItemInFocusChain(event.key === Qt.Key_Tab)
+                                if (next)
+                                    next.forceActiveFocus(event.key === Qt.Key_Tab ? Qt.TabFocusReason : Qt.BacktabFocusReason)
                             }
                         }
 
@@ -534,8 +659,7 @@ Item {
                         Accessible.name: "Pesan"
                         onTextChanged: if (chat.chatState) chat.chatState.composerChanged(text, cursorPosition)
                         onCursorPositionChanged: if (chat.chatState) chat.chatState.composerChanged(text, cursorPosition)
-                        Keys.onReturnPressed: event => composerField.returnPressed(event)
-                        Keys.onEnterPressed: event => composerField.returnPressed(event)
+                        Keys.onPressed: event => composerField.keyPressed(event)
                     }
                 }
             }

@@ -361,13 +361,20 @@ void GroupChatState::reportView(QQuickItem *listView)
     QList<ChatItemGeometry> items;
     const QList<QQuickItem *> children = content->childItems();
     for (QQuickItem *child : children) {
+        // Lines the list keeps aside for reuse stay in place, unseen.
         const QVariant index = child->property("index");
-        if (!index.isValid() || !child->isVisible())
+        if (!index.isValid() || !child->isVisible() || child->property("pooled").toBool())
             continue;
         const QPointF top = child->mapToItem(listView, QPointF(0, 0));
         items.append({ index.toInt(), top.y(), child->height() });
     }
-    onItemPositionsChanged(chatVisibleItems(items, listView->height()));
+    // The list reports whenever its lines are laid out again; only a
+    // change of what it shows counts, so a list that stands still marks
+    // what it shows once it has stood still long enough.
+    const QList<ChatVisibleItem> report = chatVisibleItems(items, listView->height());
+    if (report == m_lastReport && !report.isEmpty())
+        return;
+    onItemPositionsChanged(report);
 }
 
 void GroupChatState::onItemPositionsChanged(const QList<ChatVisibleItem> &items)
@@ -524,6 +531,13 @@ void GroupChatState::updateScrollDownButton(const QList<ChatVisibleItem> &items)
     Q_EMIT showScrollDownChanged();
 }
 
+bool GroupChatState::showsNewest() const
+{
+    return std::any_of(m_lastReport.cbegin(), m_lastReport.cend(), [](const ChatVisibleItem &item) {
+        return item.index == 0 && item.isVisible() && item.leading <= 0.05;
+    });
+}
+
 void GroupChatState::scrollToBottom()
 {
     int lowest = -1;
@@ -555,11 +569,17 @@ QStringList GroupChatState::quickReactions() const
              QStringLiteral("\U0001F62E"), QStringLiteral("\U0001F622"), QStringLiteral("\U0001F64F") };
 }
 
+int GroupChatState::clampedCursor() const
+{
+    return std::clamp(m_composerCursor < 0 ? int(m_composerText.size()) : m_composerCursor, 0, int(m_composerText.size()));
+}
+
 std::optional<QString> GroupChatState::activeMentionToken() const
 {
-    static const QRegularExpression pattern(QStringLiteral("(?:^|\\s)@([^\\s@]*)$"));
-    const int cursor = std::clamp(m_composerCursor < 0 ? int(m_composerText.size()) : m_composerCursor, 0,
-                                  int(m_composerText.size()));
+    // The token runs up to the cursor itself (\z), since "$" would also
+    // match before a line break that ends the text.
+    static const QRegularExpression pattern(QStringLiteral("(?:^|\\s)@([^\\s@]*)\\z"));
+    const int cursor = clampedCursor();
     const QRegularExpressionMatch match = pattern.match(m_composerText.left(cursor));
     if (!match.hasMatch())
         return std::nullopt;
@@ -608,7 +628,10 @@ void GroupChatState::composerChanged(const QString &text, int cursor)
     m_composerCursor = cursor;
     QVariantList suggestions;
     const std::optional<QString> token = activeMentionToken();
-    if (token) {
+    const int tokenAt = token ? clampedCursor() - int(token->size()) - 1 : -1;
+    if (tokenAt != m_dismissedMentionAt)
+        m_dismissedMentionAt = -1;
+    if (token && m_dismissedMentionAt < 0) {
         const QString wanted = token->toLower();
         for (const QVariantMap &member : mentionableMembers()) {
             if (member.value(QStringLiteral("name")).toString().toLower().contains(wanted))
@@ -636,6 +659,7 @@ void GroupChatState::refreshComposer(const QVariantList &suggestions, bool mode)
 {
     const bool modeChanged = mode != m_mentionMode;
     m_mentionSuggestions = suggestions;
+    m_suggestionIndex = 0;
     m_mentionMode = mode;
     if (!showMentionNav())
         m_mentionCursorId.reset();
@@ -649,8 +673,7 @@ void GroupChatState::insertMention(const QVariantMap &member)
     const std::optional<QString> token = activeMentionToken();
     if (!token)
         return;
-    const int cursor = std::clamp(m_composerCursor < 0 ? int(m_composerText.size()) : m_composerCursor, 0,
-                                  int(m_composerText.size()));
+    const int cursor = clampedCursor();
     const int start = cursor - int(token->size()) - 1;
     const QString name = textOf(member.value(QStringLiteral("name")));
     const QString userId = textOf(member.value(QStringLiteral("user_id")));
@@ -665,6 +688,46 @@ void GroupChatState::insertMention(const QVariantMap &member)
         m_mentionedMembers.append({ name, userId });
     Q_EMIT composerReplaced(m_composerText, m_composerCursor);
     refreshComposer({}, m_mentionMode);
+}
+
+bool GroupChatState::composerKey(int key, int modifiers)
+{
+    const bool shift = modifiers & Qt::ShiftModifier;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (suggestionsShown()) {
+        const int count = int(m_mentionSuggestions.size());
+        switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down: {
+            const int next = std::clamp(m_suggestionIndex + (key == Qt::Key_Up ? -1 : 1), 0, count - 1);
+            if (next != m_suggestionIndex) {
+                m_suggestionIndex = next;
+                Q_EMIT composerChanged();
+            }
+            return true;
+        }
+        case Qt::Key_Tab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            if (shift && key != Qt::Key_Tab)
+                return false;
+            insertMention(m_mentionSuggestions.at(std::clamp(m_suggestionIndex, 0, count - 1)).toMap());
+            return true;
+        case Qt::Key_Escape:
+            if (const std::optional<QString> token = activeMentionToken()) {
+                m_dismissedMentionAt = clampedCursor() - int(token->size()) - 1;
+            }
+            refreshComposer({}, m_mentionMode);
+            return true;
+        default:
+            return false;
+        }
+    }
+    if (enter && !shift) {
+        sendChat();
+        return true;
+    }
+    return false;
 }
 
 void GroupChatState::replyToRow(int row)
@@ -748,6 +811,8 @@ QCoro::Task<> GroupChatState::runSend()
                 m_mentionedMembers.clear();
                 Q_EMIT replyChanged();
                 refreshComposer({}, false);
+                // The sender sees the line just sent, wherever the list stood.
+                Q_EMIT scrollRequested(0, 0, 300, QEasingCurve::OutCubic);
             }
         } else if (status == 422 || status == 429) {
             const QJsonValue message = reply.value(QLatin1String("message"));

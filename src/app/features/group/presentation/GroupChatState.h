@@ -35,6 +35,8 @@ struct ChatVisibleItem
     bool isVisible() const { return trailing > 0 && leading < 1; }
     /// How much of the item shows, 0 to 1.
     double visibleFraction() const;
+
+    bool operator==(const ChatVisibleItem &) const = default;
 };
 
 /// Where an item of the list lies, in the viewport's coordinates (y down).
@@ -71,6 +73,8 @@ class GroupChatState : public QObject
     Q_PROPERTY(QString composerText READ composerText NOTIFY composerChanged)
     Q_PROPERTY(QVariantList mentionSuggestions READ mentionSuggestions NOTIFY composerChanged)
     Q_PROPERTY(bool mentionMode READ mentionMode NOTIFY composerChanged)
+    /// The suggestion the keyboard stands on: Enter or Tab chooses it.
+    Q_PROPERTY(int suggestionIndex READ suggestionIndex NOTIFY composerChanged)
     Q_PROPERTY(bool sending READ sending NOTIFY sendingChanged)
     Q_PROPERTY(bool hasReply READ hasReply NOTIFY replyChanged)
     Q_PROPERTY(QString replyName READ replyName NOTIFY replyChanged)
@@ -168,11 +172,15 @@ public:
     /// The chat page became the current page, or stopped being it.
     void chatActiveChanged(bool active);
     Q_INVOKABLE void scrollToBottom();
+    /// The last report shows the newest line with its end at the bottom
+    /// edge (within a twentieth of the height): the reader is at the bottom.
+    Q_INVOKABLE bool showsNewest() const;
 
     // Composer
     QString composerText() const { return m_composerText; }
     QVariantList mentionSuggestions() const { return m_mentionSuggestions; }
     bool mentionMode() const { return m_mentionMode; }
+    int suggestionIndex() const { return m_suggestionIndex; }
     bool sending() const { return m_sending; }
     bool hasReply() const { return m_replyTo.has_value(); }
     QString replyName() const;
@@ -187,6 +195,12 @@ public:
     std::optional<QString> activeMentionToken() const;
     QList<QVariantMap> mentionableMembers() const;
     Q_INVOKABLE void insertMention(const QVariantMap &member);
+    /// A key pressed in the composer (a `Qt::Key` with its modifiers); true
+    /// when the chat took it. While suggestions show, Up and Down move
+    /// through them, Enter or Tab chooses one and Escape closes the list
+    /// until another mention is begun; otherwise Enter sends and Shift+Enter
+    /// is left to the field.
+    Q_INVOKABLE bool composerKey(int key, int modifiers);
     Q_INVOKABLE void sendChat();
     Q_INVOKABLE void replyToRow(int row);
     Q_INVOKABLE void clearReply();
@@ -284,6 +298,8 @@ private:
     QCoro::Task<> jumpToSearchResult();
     QCoro::Task<> jumpToMention(qint64 id);
     void refreshComposer(const QVariantList &suggestions, bool mode);
+    /// The composer's cursor: the end of the text when unknown, within the text.
+    int clampedCursor() const;
     int mentionSideCount(bool older, bool unread) const;
     void updateDivider();
     /// Adds to a fresh first page what came live while it was asked for.
@@ -320,6 +336,9 @@ private:
     QVariantList m_mentionSuggestions;
     QList<QPair<QString, QString>> m_mentionedMembers; // name -> user id, first insertion order
     bool m_mentionMode = false;
+    int m_suggestionIndex = 0;
+    /// Where the mention closed with Escape begins: its "@"; -1 for none.
+    int m_dismissedMentionAt = -1;
     bool m_sending = false;
     std::optional<QVariantMap> m_replyTo;
     std::optional<GroupChatLine> m_menuLine;

@@ -109,7 +109,7 @@ Item {
         Row {
             id: bubbleRow
 
-            anchors.right: line.mine ? parent.right : undefined
+            x: line.mine ? parent.width - width : 0
             spacing: 8
 
             // Only others' lines show the sender's avatar.
@@ -144,13 +144,16 @@ Item {
                 radius: 16
                 color: line.mine ? AppTheme.brand.navy : AppTheme.colors.surfaceContainerHighest
 
-                // The bottom corner on the sender's side is square.
+                // The bottom corner on the sender's side is square. Placed
+                // by position, not by anchors: a line reused for one of the
+                // other side would otherwise hold both edges for a moment
+                // and keep the whole bubble's width.
                 Rectangle {
+                    objectName: "chatBubbleCorner"
+                    x: line.mine ? parent.width - width : 0
+                    y: parent.height - height
                     width: parent.radius
                     height: parent.radius
-                    anchors.bottom: parent.bottom
-                    anchors.left: line.mine ? undefined : parent.left
-                    anchors.right: line.mine ? parent.right : undefined
                     color: parent.color
                 }
 
@@ -245,8 +248,7 @@ Item {
 
             property bool wanted: line.reactions ? line.reactions.length > 0 : false
 
-            anchors.right: line.mine ? parent.right : undefined
-            x: line.mine ? 0 : 40
+            x: line.mine ? parent.width - width : 40
             visible: wanted && item !== null
             onWantedChanged: line.updateParts()
         }

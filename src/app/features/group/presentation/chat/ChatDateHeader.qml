@@ -8,6 +8,8 @@ Item {
     property string text
 
     objectName: "chatDateHeader"
+    Accessible.role: Accessible.StaticText
+    Accessible.name: header.text
     implicitHeight: chip.height + 16
     implicitWidth: chip.width + 16
 

@@ -16,6 +16,8 @@ Rectangle {
     // Member records with "name", "profile_picture" and "user_id".
     property var suggestions: []
     property Item mentionNav: null
+    // The row the keyboard stands on, marked and kept in view.
+    property int currentIndex: 0
     readonly property int rows: suggestions ? suggestions.length : 0
 
     signal selected(var member)
@@ -78,10 +80,25 @@ Rectangle {
                     id: suggestion
 
                     width: ListView.view.width
+                    highlighted: suggestion.index === panel.currentIndex
                     onClicked: panel.selected(suggestion.modelData)
                 }
 
                 keyNavigationEnabled: false
+                onCountChanged: list.showCurrent()
+
+                function showCurrent() {
+                    if (panel.currentIndex >= 0 && panel.currentIndex < list.count)
+                        list.positionViewAtIndex(panel.currentIndex, ListView.Contain)
+                }
+
+                Connections {
+                    target: panel
+
+                    function onCurrentIndexChanged() {
+                        list.showCurrent()
+                    }
+                }
             }
         }
 

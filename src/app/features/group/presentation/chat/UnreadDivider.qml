@@ -9,6 +9,8 @@ Rectangle {
     property int count
 
     objectName: "unreadDivider"
+    Accessible.role: Accessible.StaticText
+    Accessible.name: label.text
     implicitHeight: pill.height + 12
     color: Qt.rgba(AppTheme.colors.primary.r, AppTheme.colors.primary.g, AppTheme.colors.primary.b, 0.08)
 
