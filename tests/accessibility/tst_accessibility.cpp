@@ -349,8 +349,12 @@ void TestAccessibility::walkInBothThemes(const QString &screen, const std::funct
     for (const bool dark : { false, true }) {
         m_root->scope->get<ThemeModeNotifier>()->set(dark ? ThemeModeNotifier::Dark : ThemeModeNotifier::Light);
         QTRY_COMPARE(m_root->scope->get<AppTheme>()->isDark(), dark);
-        // Each walk starts with no control focused, so that the first Tab shows a change.
+        // Each walk starts with no control focused, so that the first Tab shows a change
+        // (on a page with one control, the focus the last walk left there would stay).
         m_root->window->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
+        if (QQuickItem *focused = m_root->window->activeFocusItem(); focused && focused->activeFocusOnTab())
+            focused->setFocus(false);
+        QVERIFY(!m_root->window->activeFocusItem() || !m_root->window->activeFocusItem()->activeFocusOnTab());
         // For a look by eye: ORVELIA_SHOTS_DIR=<folder> keeps a picture of each screen.
         if (const QString folder = qEnvironmentVariable("ORVELIA_SHOTS_DIR"); !folder.isEmpty()) {
             QVERIFY(QQuickTest::qWaitForPolish(m_root->window));
@@ -557,6 +561,8 @@ void TestAccessibility::pushedPagesAreNamed()
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_root->currentPage());
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Selamat! Khatam ke-2"));
+    // Its one button shows the focus on the navy of the light theme and on the dark theme's container.
+    walkInBothThemes(QStringLiteral("completion page"));
 }
 
 void TestAccessibility::enterAndSpacePressTheFocusedControl_data()
