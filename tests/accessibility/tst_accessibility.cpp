@@ -7,6 +7,7 @@
 #include "core/layout/NavRailExpandedNotifier.h"
 #include "core/theme/AppTheme.h"
 #include "core/theme/ThemeModeNotifier.h"
+#include "core/widgets/SnackBarHost.h"
 #include "features/auth/data/WaVerifyInfo.h"
 #include "features/auth/presentation/screens/WaVerifyScreenState.h"
 
@@ -188,6 +189,8 @@ private Q_SLOTS:
     void enterInAFieldSubmitsNothing();
     void navigationScrollsWhenItsEntriesDoNotFit_data();
     void navigationScrollsWhenItsEntriesDoNotFit();
+    void navigationKeepsItsEntriesAboveASnackBar_data();
+    void navigationKeepsItsEntriesAboveASnackBar();
     void focusScrollerShowsTheFocusedPlace_data();
     void focusScrollerShowsTheFocusedPlace();
     void focusScrollerReachesOverAListsMargins();
@@ -349,8 +352,12 @@ void TestAccessibility::walkInBothThemes(const QString &screen, const std::funct
     for (const bool dark : { false, true }) {
         m_root->scope->get<ThemeModeNotifier>()->set(dark ? ThemeModeNotifier::Dark : ThemeModeNotifier::Light);
         QTRY_COMPARE(m_root->scope->get<AppTheme>()->isDark(), dark);
-        // Each walk starts with no control focused, so that the first Tab shows a change.
+        // Each walk starts with no control focused, so that the first Tab shows a change
+        // (on a page with one control, the focus the last walk left there would stay).
         m_root->window->contentItem()->forceActiveFocus(Qt::OtherFocusReason);
+        if (QQuickItem *focused = m_root->window->activeFocusItem(); focused && focused->activeFocusOnTab())
+            focused->setFocus(false);
+        QVERIFY(!m_root->window->activeFocusItem() || !m_root->window->activeFocusItem()->activeFocusOnTab());
         // For a look by eye: ORVELIA_SHOTS_DIR=<folder> keeps a picture of each screen.
         if (const QString folder = qEnvironmentVariable("ORVELIA_SHOTS_DIR"); !folder.isEmpty()) {
             QVERIFY(QQuickTest::qWaitForPolish(m_root->window));
@@ -499,6 +506,9 @@ void TestAccessibility::shellScreens_data()
 
     for (const AppDestination &destination : AppDestinations::destinationsFor(QStringLiteral("developer"))) {
         QTest::addRow("%s, rail", qPrintable(destination.path)) << destination.path << QSize(1280, 800) << "rail";
+        // At the smallest window the rail scrolls its entries under a thin mark.
+        QTest::addRow("%s, rail, 800x600", qPrintable(destination.path))
+                << destination.path << QSize(800, 600) << "rail";
     }
     QTest::newRow("/dashboard, sidebar") << "/dashboard" << QSize(1280, 800) << "sidebar";
     QTest::newRow("/groups, sidebar") << "/groups" << QSize(1280, 800) << "sidebar";
@@ -557,6 +567,8 @@ void TestAccessibility::pushedPagesAreNamed()
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_root->currentPage());
     QVERIFY(accessible);
     QCOMPARE(accessible->text(QAccessible::Name), QStringLiteral("Selamat! Khatam ke-2"));
+    // Its one button shows the focus on the navy of the light theme and on the dark theme's container.
+    walkInBothThemes(QStringLiteral("completion page"));
 }
 
 void TestAccessibility::enterAndSpacePressTheFocusedControl_data()
@@ -698,6 +710,60 @@ void TestAccessibility::navigationScrollsWhenItsEntriesDoNotFit()
     QTRY_VERIFY(wholeInView(first));
 }
 
+void TestAccessibility::navigationKeepsItsEntriesAboveASnackBar_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<bool>("sidebar");
+
+    QTest::newRow("rail, 800x600") << QSize(800, 600) << false;
+    QTest::newRow("rail, 1280x1000, entries fit") << QSize(1280, 1000) << false;
+    QTest::newRow("sidebar, 1280x800") << QSize(1280, 800) << true;
+}
+
+// A message across the window's foot (a failed load, for one) hides none of
+// the navigation's entries from a keyboard user: the last ones, reached with
+// Tab while it shows or focused before it came, stand above it; once it has
+// gone the entries take the whole height again.
+void TestAccessibility::navigationKeepsItsEntriesAboveASnackBar()
+{
+    QFETCH(QSize, size);
+    QFETCH(bool, sidebar);
+
+    signInAsDeveloper(size);
+    m_root->scope->get<NavRailExpandedNotifier>()->set(sidebar);
+    waitForNavigation();
+    QQuickItem *logout = find(sidebar ? QStringLiteral("drawerLogout") : QStringLiteral("railLogoutButton"));
+    QQuickItem *privacy = find(sidebar ? QStringLiteral("drawerPrivacy") : QStringLiteral("railPrivacyButton"));
+    QVERIFY(logout && privacy);
+    QQuickWindow *window = m_root->window;
+    const auto clearOfTheBar = [window](QQuickItem *item, qreal covered) {
+        const QRectF place = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+        return onScreen(item) && place.bottom() <= window->height() - covered + 0.5;
+    };
+    // Focused before the message comes.
+    logout->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(clearOfTheBar(logout, 0));
+
+    SnackBarHost::Message message;
+    message.text = QStringLiteral("Gagal mengambil daftar grup.");
+    message.durationMs = 60000;
+    QVERIFY(m_root->snackBars()->show(message));
+    QTRY_VERIFY(m_root->snackBars()->coveredHeight() >= 48);
+    const qreal covered = m_root->snackBars()->coveredHeight();
+    QTRY_VERIFY2(clearOfTheBar(logout, covered), qPrintable(describe(logout)));
+    privacy->forceActiveFocus(Qt::BacktabFocusReason);
+    QTRY_VERIFY2(clearOfTheBar(privacy, covered), qPrintable(describe(privacy)));
+    logout->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY2(clearOfTheBar(logout, covered), qPrintable(describe(logout)));
+
+    m_root->snackBars()->hideCurrent();
+    QTRY_COMPARE(m_root->snackBars()->coveredHeight(), 0.0);
+    QQuickItem *foot = find(sidebar ? QStringLiteral("drawerVersion") : QStringLiteral("railScroller"));
+    QVERIFY(foot);
+    QTRY_COMPARE(foot->mapRectToScene(QRectF(0, 0, foot->width(), foot->height())).bottom(), qreal(window->height()));
+    QVERIFY(clearOfTheBar(logout, 0));
+}
+
 void TestAccessibility::focusScrollerShowsTheFocusedPlace_data()
 {
     QTest::addColumn<double>("top");
@@ -789,7 +855,7 @@ void TestAccessibility::openAs(int userId, QSize size, bool dark)
 }
 
 // Group 1's page, pushed as a page of its own, at rest on the tab given
-// (0 readings, 2 settings, 3 recap).
+// (0 readings, 1 chat, 2 settings, 3 recap).
 void TestAccessibility::openGroupPage(int tab)
 {
     m_account->scope->get<AppNavigator>()->push(AppNavigator::pageUrl(kGroupScreens + "GroupDetailScreen.qml"),
@@ -800,6 +866,7 @@ void TestAccessibility::openGroupPage(int tab)
     QQuickItem *pager = find(QStringLiteral("groupDetailPager"));
     QMetaObject::invokeMethod(m_account->currentPage(), "goToTab", Q_ARG(QVariant, tab));
     const QString content = tab == 0   ? QStringLiteral("readingCard:0")
+                          : tab == 1 ? QStringLiteral("chatLines")
                           : tab == 2 ? QStringLiteral("groupSettingsScreen")
                                      : QStringLiteral("groupRecapScreen");
     QTRY_VERIFY2_WITH_TIMEOUT(pagerAtRest(pager) && onScreen(find(content)),

@@ -7,7 +7,9 @@ import Orvelia
 // destination the role offers (its label as tooltip), and at the bottom the
 // theme mode, the privacy policy and sign-out. Scrolls when the window is
 // too short for all of it, with a thin mark of its scroll bar showing, and
-// brings the entry that takes the keyboard focus into view.
+// brings the entry that takes the keyboard focus into view. A snack bar
+// across the window's foot does not hide an entry: the entries stand above
+// it while it shows.
 Rectangle {
     id: rail
 
@@ -20,10 +22,14 @@ Rectangle {
 
         objectName: "railScroller"
         anchors.fill: parent
+        anchors.bottomMargin: SnackBarHost.coveredHeight
         contentWidth: width
         contentHeight: frame.height
         clip: true
         boundsBehavior: Flickable.StopAtBounds
+
+        // The focused entry stays in view when a snack bar takes room from the rail.
+        onHeightChanged: FocusScroller.bringIntoView(scroller, rail.Window.activeFocusItem)
 
         ScrollBar.vertical: ScrollBar {
             objectName: "railScrollBar"

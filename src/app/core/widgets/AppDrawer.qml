@@ -49,6 +49,8 @@ Rectangle {
 
     ColumnLayout {
         anchors.fill: parent
+        // Beside the pages, a snack bar across the window's foot hides none of the entries.
+        anchors.bottomMargin: appDrawer.embedded ? SnackBarHost.coveredHeight : 0
         spacing: 0
 
         Rectangle {
@@ -122,6 +124,8 @@ Rectangle {
             contentHeight: entryColumn.implicitHeight
             clip: true
             boundsBehavior: Flickable.StopAtBounds
+
+            onHeightChanged: FocusScroller.bringIntoView(entries, appDrawer.Window.activeFocusItem)
 
             // Always shown while the entries do not all fit.
             ScrollBar.vertical: ScrollBar {

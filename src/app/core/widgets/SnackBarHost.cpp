@@ -14,6 +14,15 @@ void SnackBarHost::attachView(QObject *view)
     m_view = view;
 }
 
+void SnackBarHost::setCoveredHeight(qreal height)
+{
+    height = std::max<qreal>(0, height);
+    if (qFuzzyCompare(height + 1, m_coveredHeight + 1))
+        return;
+    m_coveredHeight = height;
+    Q_EMIT coveredHeightChanged();
+}
+
 bool SnackBarHost::show(const Message &message)
 {
     if (!hasCurrentState())

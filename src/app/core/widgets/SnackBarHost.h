@@ -27,6 +27,11 @@ class SnackBarHost : public QObject
     Q_PROPERTY(QColor backgroundColor READ backgroundColor NOTIFY currentChanged)
     Q_PROPERTY(QColor textColor READ textColor NOTIFY currentChanged)
     Q_PROPERTY(bool bold READ bold NOTIFY currentChanged)
+    /// How high a strip of the window's bottom edge, across its whole width,
+    /// the message showing now covers (0 for none or a floating one): the
+    /// navigation beside the pages keeps its entries above it. The view
+    /// reports it.
+    Q_PROPERTY(qreal coveredHeight READ coveredHeight WRITE setCoveredHeight NOTIFY coveredHeightChanged)
 public:
     static constexpr int defaultDurationMs = 4000;
 
@@ -69,9 +74,12 @@ public:
     QColor textColor() const { return m_current ? m_current->textColor : QColor(); }
     bool bold() const { return m_current && m_current->bold; }
     qsizetype queuedCount() const { return m_queue.size(); }
+    qreal coveredHeight() const { return m_coveredHeight; }
+    void setCoveredHeight(qreal height);
 
 Q_SIGNALS:
     void currentChanged();
+    void coveredHeightChanged();
 
 private:
     void showNext();
@@ -80,4 +88,5 @@ private:
     std::optional<Message> m_current;
     QQueue<Message> m_queue;
     QTimer m_timer;
+    qreal m_coveredHeight = 0;
 };

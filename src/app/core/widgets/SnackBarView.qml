@@ -12,6 +12,13 @@ Item {
 
     Component.onCompleted: SnackBarHost.attachView(view)
 
+    // A bar across the whole width covers the foot of the navigation beside the pages.
+    Binding {
+        target: SnackBarHost
+        property: "coveredHeight"
+        value: bar.visible && !bar.floatingBar ? bar.height : 0
+    }
+
     Rectangle {
         id: bar
 
