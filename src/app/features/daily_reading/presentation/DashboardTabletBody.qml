@@ -18,6 +18,8 @@ ListView {
     readonly property real bodyWidth: PageFrame.constrainedWidth(width - 2 * padding,
                                                                  PageWidth.maxWidth(PageWidth.Wide))
     readonly property alias columns: rows.columns
+    // The rows of the grid, for the rows and cards the list makes.
+    readonly property alias grid: rows
 
     objectName: "dashboardTabletBody"
     clip: true
@@ -65,7 +67,11 @@ ListView {
     }
 
     header: Column {
-        width: frame.bodyWidth
+        id: head
+
+        readonly property DashboardTabletBody page: ListView.view as DashboardTabletBody
+
+        width: head.page?.bodyWidth ?? 0
 
         Rectangle {
             objectName: "dashboardWelcome"
@@ -97,7 +103,7 @@ ListView {
                     Label {
                         objectName: "dashboardUserName"
                         Layout.fillWidth: true
-                        text: frame.dashboard.userName
+                        text: head.page?.dashboard.userName ?? ""
                         textFormat: Text.PlainText
                         elide: Text.ElideRight
                         maximumLineCount: 1
@@ -113,7 +119,7 @@ ListView {
                 }
                 Label {
                     objectName: "dashboardUserPhone"
-                    text: frame.dashboard.userPhone
+                    text: head.page?.dashboard.userPhone ?? ""
                     textFormat: Text.PlainText
                     font: AppTheme.bodyFont(15)
                     color: AppTheme.brand.onNavy
@@ -128,7 +134,7 @@ ListView {
 
         PendingInvitationList {
             width: parent.width
-            dashboard: frame.dashboard
+            dashboard: head.page?.dashboard ?? null
         }
 
         Label {
@@ -143,7 +149,7 @@ ListView {
 
         DashboardEmptyGroups {
             width: parent.width
-            visible: frame.dashboard.groupCount === 0
+            visible: head.page?.dashboard.groupCount === 0
         }
     }
 
@@ -154,28 +160,33 @@ ListView {
 
         required property int index
         required property int firstEntry
+        readonly property DashboardTabletBody page: ListView.view as DashboardTabletBody
 
         objectName: "dashboardGroupRow"
-        spacing: rows.spacing
+        spacing: gridRow.page?.grid.spacing ?? 0
         // Tab goes on to the next row, whichever of them was made first.
         onParentChanged: FocusScroller.placeInListOrder(gridRow)
 
         Repeater {
             model: ListSlice {
-                source: frame.dashboard.groups
+                source: gridRow.page?.dashboard.groups ?? null
                 first: gridRow.firstEntry
-                count: rows.columns
+                count: gridRow.page?.grid.columns ?? 0
             }
 
-            DashboardGroupCard {
-                width: rows.tileWidth
-            }
+            DashboardGroupCard {}
+
+            onItemAdded: (index, card) => card.width = Qt.binding(() => gridRow.page?.grid.tileWidth ?? 0)
         }
     }
 
     // Room below the last cards for the help button.
     footer: Item {
-        width: frame.bodyWidth
+        id: foot
+
+        readonly property DashboardTabletBody page: ListView.view as DashboardTabletBody
+
+        width: foot.page?.bodyWidth ?? 0
         height: 88
     }
 }
