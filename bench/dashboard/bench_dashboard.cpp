@@ -5,8 +5,9 @@
 //  groups [N]   N groups (5000 by default). Memory (VmRSS, VmHWM, heap in
 //               use), the requests the stand-in received (readings fetches,
 //               channel authorisations) and the cards built: with the
-//               dashboard loaded, after one scroll to the end of the page, and
-//               after scrolling on until every group is shown (bounded).
+//               dashboard loaded, after one scroll to the end of the page,
+//               after scrolling on until every group is shown (bounded), and
+//               back at the top of the page.
 //  storm [S]    The demo user's groups, subscribed; then the peer closes
 //               every connection with 4200 right after its greeting, for S
 //               seconds (10 by default) of the client's own back-off, then
@@ -55,6 +56,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 
@@ -373,10 +375,17 @@ int runGroups(int groupCount)
     waitOrSay(loaded, "plans and subscriptions of the shown groups");
     report(QStringLiteral("loaded"));
 
+    // The page's scrolled range, its margins and a list's origin included.
+    const auto scrollTo = [body](bool end) {
+        const qreal top = body->property("originY").toReal() - body->property("topMargin").toReal();
+        const qreal bottom = body->property("originY").toReal() + body->property("contentHeight").toReal()
+                + body->property("bottomMargin").toReal() - body->height();
+        body->setProperty("contentY", end ? std::max(top, bottom) : top);
+    };
     // Once to the end of the page.
     const auto toTheEnd = [&] {
         const int shown = state->shownGroupCount();
-        body->setProperty("contentY", body->property("contentHeight").toReal() - body->height());
+        scrollTo(true);
         return QTest::qWaitFor([&] { return state->shownGroupCount() > shown; }, kWaitMs)
                 && QTest::qWaitFor(loaded, kWaitMs);
     };
@@ -393,6 +402,19 @@ int runGroups(int groupCount)
         ++rounds;
     }
     report(QStringLiteral("scrolled on %1 more times").arg(rounds));
+
+    // Back to the first cards, at most a screen at a time as a user would.
+    int steps = 0;
+    for (; steps < 100000; ++steps) {
+        const qreal top = body->property("originY").toReal() - body->property("topMargin").toReal();
+        const qreal y = body->property("contentY").toReal();
+        if (y <= top + 0.5)
+            break;
+        body->setProperty("contentY", std::max(top, y - body->height()));
+        QTest::qWait(0);
+    }
+    scrollTo(false);
+    report(QStringLiteral("back at the top in %1 steps").arg(steps));
     return 0;
 }
 

@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -83,7 +84,10 @@ void TestDashboardScreen::init()
         if (m_manyGroups && request.path == QLatin1String("/groups")) {
             QJsonArray groups;
             for (int id = 1; id <= m_manyGroups; ++id)
-                groups.append(QJsonObject { { "id", id }, { "name", QStringLiteral("Grup %1").arg(id) } });
+                groups.append(QJsonObject { { "id", id },
+                                            { "name", QStringLiteral("Grup %1").arg(id) },
+                                            { "description", QStringLiteral("Deskripsi %1").arg(id) },
+                                            { "member_count", id % 97 } });
             return ApiReply::ok(groups);
         }
         if (m_manyGroups && request.path == QLatin1String("/readings"))
@@ -205,6 +209,7 @@ void TestDashboardScreen::helpButtonLeavesRoomUnderTheLastCard()
     }
     QVERIFY(cards > 0);
     // For a look by eye.
+    QVERIFY(QDir().mkpath(QStringLiteral(ARTEFACTS_DIR)));
     QVERIFY(m_root->window->grabWindow().save(QStringLiteral(ARTEFACTS_DIR) + QStringLiteral("/dashboard-end-%1.png")
                                                       .arg(QString::fromLatin1(QTest::currentDataTag()))));
 }
@@ -212,14 +217,23 @@ void TestDashboardScreen::helpButtonLeavesRoomUnderTheLastCard()
 void TestDashboardScreen::threeColumnsFromAGridOf1000()
 {
     openDashboard(QSize(1000, 800));
-    QQuickItem *grid = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((grid = find(QStringLiteral("dashboardGroupGrid"))) && grid->width() > 0, kWaitMs);
+    QQuickItem *page = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((page = find(QStringLiteral("dashboardTabletBody")))
+                                     && page->property("bodyWidth").toDouble() > 0,
+                             kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("dashboardGroupCard:2")), kWaitMs);
     // Windows around a grid of 1000: three columns from 1000, two below.
-    const int base = m_root->window->width() - int(grid->width());
+    const int base = m_root->window->width() - int(page->property("bodyWidth").toDouble());
     QVERIFY(resizeTo(base + 1000));
-    QTRY_VERIFY_WITH_TIMEOUT(grid->width() >= 1000 && grid->property("columns").toInt() == 3, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(page->property("bodyWidth").toDouble() >= 1000 && page->property("columns").toInt() == 3,
+                             kWaitMs);
     QVERIFY(resizeTo(base + 999));
-    QTRY_VERIFY_WITH_TIMEOUT(grid->width() < 1000 && grid->property("columns").toInt() == 2, kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(page->property("bodyWidth").toDouble() < 1000 && page->property("columns").toInt() == 2,
+                             kWaitMs);
+    // The cards are made again in two columns, each half the grid.
+    QQuickItem *card = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((card = find(QStringLiteral("dashboardGroupCard:2"))), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(card->width(), (page->property("bodyWidth").toDouble() - 12) / 2, kWaitMs);
 }
 
 void TestDashboardScreen::cardsAsDrawn()
@@ -328,6 +342,36 @@ void TestDashboardScreen::pictures()
     shot.save(dir + QStringLiteral("/dashboard-") + QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".png"));
 }
 
+namespace {
+
+int countCards(QQuickItem *item)
+{
+    int cards = item->objectName().startsWith(QLatin1String("dashboardGroupCard:")) ? 1 : 0;
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        cards += countCards(child);
+    return cards;
+}
+
+// The page's scrolled range, its margins and a list's origin included.
+double pageTop(QQuickItem *view)
+{
+    return view->property("originY").toDouble() - view->property("topMargin").toDouble();
+}
+
+double pageEnd(QQuickItem *view)
+{
+    return std::max(pageTop(view), view->property("originY").toDouble() + view->property("contentHeight").toDouble()
+                                            + view->property("bottomMargin").toDouble() - view->height());
+}
+
+} // namespace
+
+// Thousands of groups on the wide layout: the page makes the cards in and
+// near view and lets go of those it scrolled past, while the groups are
+// shown (their plans fetched) a batch at a time as the page nears its end.
+// A card scrolled back into view shows its group, in its place of the grid,
+// and the keyboard goes on from it to the next cards.
 void TestDashboardScreen::thousandsOfGroupsMakeTheCardsInView()
 {
     m_manyGroups = 5000;
@@ -335,29 +379,81 @@ void TestDashboardScreen::thousandsOfGroupsMakeTheCardsInView()
     QQuickItem *page = nullptr;
     QTRY_VERIFY_WITH_TIMEOUT((page = find(QStringLiteral("dashboardTabletBody"))), kWaitMs);
     const int batch = DashboardScreenState::groupBatch;
-    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("dashboardGroupCard:%1").arg(batch)), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("dashboardGroupCard:1")), kWaitMs);
     QCOMPARE(screenState()->groupCount(), 5000);
-    // Cards and plans for what is in view and a screen beyond it, not for all.
-    // Cards are named by group id, 1 to 5000 in the list's order.
-    const auto cards = [&] {
-        int made = 0;
-        while (find(QStringLiteral("dashboardGroupCard:%1").arg(made + 1)))
-            ++made;
-        return made;
-    };
-    // One readings fetch per card made, once the page has made what it needs
-    // (a slow machine may make the next batch after the first is shown).
-    QTRY_COMPARE_WITH_TIMEOUT(int(m_paths.count(QStringLiteral("GET /readings"))), cards(), kWaitMs);
-    const int first = cards();
-    QVERIFY2(first < 5 * batch, qPrintable(QString::number(first)));
+    // One readings fetch per shown group, a batch or two of them.
+    QTRY_COMPARE_WITH_TIMEOUT(int(m_paths.count(QStringLiteral("GET /readings"))), screenState()->shownGroupCount(),
+                              kWaitMs);
+    QVERIFY2(screenState()->shownGroupCount() < 3 * batch, qPrintable(QString::number(screenState()->shownGroupCount())));
 
-    // Scrolled to its end, the page makes the next cards below the ones it had.
+    // The cards alive at a time: the rows in view and in the list's cache
+    // above and below it (rows are at least a card high), the current row
+    // and a row cut at each edge.
     QQuickItem *firstCard = find(QStringLiteral("dashboardGroupCard:1"));
-    page->setProperty("contentY", page->property("contentHeight").toReal() - page->height());
-    QTRY_VERIFY_WITH_TIMEOUT(cards() > first, kWaitMs);
-    QCOMPARE(find(QStringLiteral("dashboardGroupCard:1")), firstCard);
-    QVERIFY(cards() < 5000);
-    QTRY_COMPARE_WITH_TIMEOUT(int(m_paths.count(QStringLiteral("GET /readings"))), screenState()->shownGroupCount(), kWaitMs);
+    const int columns = page->property("columns").toInt();
+    QVERIFY(columns >= 2);
+    const double rowHeight = firstCard->height() + 12;
+    const int rowsAlive = int((page->height() + 2 * page->property("cacheBuffer").toDouble()) / rowHeight) + 3;
+    const int bound = rowsAlive * columns;
+    QVERIFY2(bound < 100, qPrintable(QString::number(bound)));
+    QVERIFY2(countCards(page) <= bound, qPrintable(QString::number(countCards(page))));
+
+    // To the end of the page, again and again, until every group is shown.
+    for (int round = 0; round < 5000 / batch + 10 && screenState()->shownGroupCount() < 5000; ++round) {
+        const int shown = screenState()->shownGroupCount();
+        page->setProperty("contentY", pageEnd(page));
+        QTRY_VERIFY_WITH_TIMEOUT(screenState()->shownGroupCount() > shown, kWaitMs);
+        QTRY_VERIFY2_WITH_TIMEOUT(countCards(page) <= bound,
+                                  qPrintable(QStringLiteral("%1 cards with %2 shown").arg(countCards(page)).arg(shown)),
+                                  kWaitMs);
+    }
+    QCOMPARE(screenState()->shownGroupCount(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT((page->setProperty("contentY", pageEnd(page)), find(QStringLiteral("dashboardGroupCard:5000"))),
+                             kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(countCards(page) <= bound, kWaitMs);
+    QVERIFY(!find(QStringLiteral("dashboardGroupCard:1")));
+    // Plans are fetched for shown groups only, never twice.
+    QVERIFY(m_paths.count(QStringLiteral("GET /readings")) <= 5000);
+
+    // Back to the top a screen at a time, as a user scrolls.
+    for (int step = 0; step < 100000 && page->property("contentY").toDouble() > pageTop(page) + 0.5; ++step) {
+        page->setProperty("contentY", std::max(pageTop(page), page->property("contentY").toDouble() - page->height()));
+        QTest::qWait(0);
+    }
+    page->setProperty("contentY", pageTop(page));
+    QTRY_VERIFY_WITH_TIMEOUT(countCards(page) <= bound, kWaitMs);
+    QQuickItem *card = nullptr;
+    QTRY_VERIFY_WITH_TIMEOUT((card = find(QStringLiteral("dashboardGroupCard:1"))), kWaitMs);
+    QVERIFY(!find(QStringLiteral("dashboardGroupCard:5000")));
+    for (int id = 1; id <= columns + 1; ++id) {
+        QQuickItem *card = find(QStringLiteral("dashboardGroupCard:%1").arg(id));
+        QVERIFY(card);
+        QCOMPARE(findQuickItem(card, QStringLiteral("dashboardGroupName"))->property("text").toString(),
+                 QStringLiteral("Grup %1").arg(id));
+        QCOMPARE(findQuickItem(card, QStringLiteral("dashboardGroupDescription"))->property("text").toString(),
+                 QStringLiteral("Deskripsi %1").arg(id));
+        QCOMPARE(findQuickItem(card, QStringLiteral("dashboardGroupMembers"))->property("text").toString(),
+                 QStringLiteral("%1 Anggota").arg(id % 97));
+    }
+    // Its place: the first row side by side, the next card below the first.
+    const auto place = [this](int id) {
+        QQuickItem *card = find(QStringLiteral("dashboardGroupCard:%1").arg(id));
+        return card->mapRectToScene(QRectF(0, 0, card->width(), card->height()));
+    };
+    for (int id = 2; id <= columns; ++id) {
+        QCOMPARE(place(id).top(), place(1).top());
+        QVERIFY(place(id).left() > place(id - 1).right());
+    }
+    QCOMPARE(place(columns + 1).left(), place(1).left());
+    QVERIFY(place(columns + 1).top() > place(1).bottom());
+
+    // Tab goes from card to card in the order of the grid.
+    find(QStringLiteral("dashboardGroupCard:1"))->forceActiveFocus(Qt::TabFocusReason);
+    for (int id = 2; id <= 2 * columns + 1; ++id) {
+        QTest::keyClick(m_root->window, Qt::Key_Tab);
+        QTRY_COMPARE_WITH_TIMEOUT(m_root->window->activeFocusItem()->objectName(),
+                                  QStringLiteral("dashboardGroupCard:%1").arg(id), kWaitMs);
+    }
 }
 
 QTEST_MAIN(TestDashboardScreen)

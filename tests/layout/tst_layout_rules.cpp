@@ -1,11 +1,15 @@
 #include "core/layout/AppShortcuts.h"
 #include "core/layout/FoldState.h"
+#include "core/layout/GridRows.h"
 #include "core/layout/MasterDetailGeometry.h"
 #include "core/layout/PageFrame.h"
 #include "core/layout/PageWidth.h"
 #include "core/layout/ResponsiveGrid.h"
 #include "core/layout/WindowSize.h"
 
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QStringListModel>
 #include <QTest>
 
 #include <limits>
@@ -30,6 +34,10 @@ private Q_SLOTS:
     void pageFrame();
     void responsiveGrid_data();
     void responsiveGrid();
+    void gridRowsFollowTheWidthAndTheEntries();
+    void listSliceFollowsItsSource_data();
+    void listSliceFollowsItsSource();
+    void listSliceFillsUp();
     void foldState_data();
     void foldState();
     void masterDetailGeometry_data();
@@ -140,6 +148,180 @@ void TestLayoutRules::responsiveGrid()
     QCOMPARE(arrangement.height, height);
     for (const QRectF& tile : arrangement.tiles)
         QVERIFY(tile.right() <= width + 1e-9);
+}
+
+namespace {
+
+QStringList letters(const QString &text)
+{
+    QStringList list;
+    for (const QChar c : text)
+        list.append(QString(c));
+    return list;
+}
+
+QStringList shown(const QAbstractItemModel &model)
+{
+    QStringList list;
+    for (int row = 0; row < model.rowCount(); ++row)
+        list.append(model.data(model.index(row, 0), Qt::DisplayRole).toString());
+    return list;
+}
+
+QList<int> firstEntries(const GridRows &rows)
+{
+    QList<int> list;
+    for (int row = 0; row < rows.rowCount(); ++row)
+        list.append(rows.data(rows.index(row), GridRows::FirstEntryRole).toInt());
+    return list;
+}
+
+} // namespace
+
+// The rows of a grid: as many columns as the width takes, rows added and
+// taken at the end as the entries come and go (a list keeps its place), laid
+// out afresh only when the number of columns changes.
+void TestLayoutRules::gridRowsFollowTheWidthAndTheEntries()
+{
+    QStringListModel entries(letters(QStringLiteral("abcdefg")));
+    GridRows rows;
+    QAbstractItemModelTester tester(&rows, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    rows.setThreeColumnWidth(1000);
+    rows.setWidth(700);
+    rows.setSource(&entries);
+    QCOMPARE(rows.columns(), 2);
+    QCOMPARE(rows.tileWidth(), (700.0 - 12) / 2);
+    QCOMPARE(firstEntries(rows), (QList<int> { 0, 2, 4, 6 }));
+
+    QSignalSpy resets(&rows, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&rows, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&rows, &QAbstractItemModel::rowsRemoved);
+    // A width of the same number of columns: only the tiles widen.
+    rows.setWidth(900);
+    QCOMPARE(rows.tileWidth(), (900.0 - 12) / 2);
+    QCOMPARE(resets.size(), 0);
+
+    // An entry that fills the last row makes none; the next one does.
+    entries.insertRows(7, 1);
+    QCOMPARE(rows.rowCount(), 4);
+    QCOMPARE(inserted.size(), 0);
+    entries.insertRows(8, 3);
+    QCOMPARE(firstEntries(rows), (QList<int> { 0, 2, 4, 6, 8, 10 }));
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 4);
+    QCOMPARE(inserted.first().at(2).toInt(), 5);
+
+    // Fewer entries after a reset of the source: rows taken at the end, the others kept.
+    entries.setStringList(letters(QStringLiteral("abcde")));
+    QCOMPARE(firstEntries(rows), (QList<int> { 0, 2, 4 }));
+    QCOMPARE(removed.size(), 1);
+    QCOMPARE(resets.size(), 0);
+
+    // Three columns from 1000, one below 600: the rows laid out afresh.
+    rows.setWidth(1000);
+    QCOMPARE(rows.columns(), 3);
+    QCOMPARE(rows.tileWidth(), (1000.0 - 24) / 3);
+    QCOMPARE(firstEntries(rows), (QList<int> { 0, 3 }));
+    QCOMPARE(resets.size(), 1);
+    rows.setWidth(599);
+    QCOMPARE(rows.columns(), 1);
+    QCOMPARE(rows.tileWidth(), 599.0);
+    QCOMPARE(firstEntries(rows), (QList<int> { 0, 1, 2, 3, 4 }));
+
+    entries.setStringList({});
+    QCOMPARE(rows.rowCount(), 0);
+}
+
+void TestLayoutRules::listSliceFollowsItsSource_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<bool>("afresh");
+
+    // The source "abcdef", the window of three from "d" on.
+    QTest::newRow("value in the window") << "set 4 E" << letters(QStringLiteral("dEf")) << false;
+    QTest::newRow("value before the window") << "set 0 A" << letters(QStringLiteral("def")) << false;
+    QTest::newRow("entries after a full window") << "insert 6 xy" << letters(QStringLiteral("def")) << false;
+    QTest::newRow("entry before the window") << "insert 0 x" << letters(QStringLiteral("cde")) << true;
+    QTest::newRow("entry in the window") << "insert 4 x" << letters(QStringLiteral("dxe")) << true;
+    QTest::newRow("entry taken in the window") << "remove 3" << letters(QStringLiteral("ef")) << true;
+    QTest::newRow("entry taken before the window") << "remove 1" << letters(QStringLiteral("ef")) << true;
+    QTest::newRow("source reset") << "reset pqrst" << letters(QStringLiteral("st")) << true;
+    QTest::newRow("source emptied") << "reset " << QStringList() << true;
+}
+
+// One row of a grid's cards: the source's values for its window, changes
+// passed on as changes where the window's entries stay, shown afresh where
+// they move.
+void TestLayoutRules::listSliceFollowsItsSource()
+{
+    QFETCH(QString, change);
+    QFETCH(QStringList, expected);
+    QFETCH(bool, afresh);
+
+    QStringListModel entries(letters(QStringLiteral("abcdef")));
+    ListSlice slice;
+    QAbstractItemModelTester tester(&slice, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    slice.setSource(&entries);
+    slice.setFirst(3);
+    slice.setCount(3);
+    QCOMPARE(shown(slice), letters(QStringLiteral("def")));
+    QCOMPARE(slice.roleNames(), entries.roleNames());
+
+    QSignalSpy resets(&slice, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&slice, &QAbstractItemModel::dataChanged);
+    const QStringList words = change.split(QLatin1Char(' '));
+    const QString &what = words.at(0);
+    if (what == QLatin1String("set")) {
+        const int row = words.at(1).toInt();
+        QVERIFY(entries.setData(entries.index(row), words.at(2)));
+        QCOMPARE(changed.size(), row >= 3 ? 1 : 0);
+        if (row >= 3)
+            QCOMPARE(changed.first().at(0).toModelIndex().row(), row - 3);
+    } else if (what == QLatin1String("insert")) {
+        const int row = words.at(1).toInt();
+        const QStringList added = letters(words.at(2));
+        QVERIFY(entries.insertRows(row, int(added.size())));
+        for (int i = 0; i < added.size(); ++i)
+            entries.setData(entries.index(row + i), added.at(i));
+    } else if (what == QLatin1String("remove")) {
+        QVERIFY(entries.removeRows(words.at(1).toInt(), 1));
+    } else {
+        entries.setStringList(letters(words.value(1)));
+    }
+    QCOMPARE(shown(slice), expected);
+    QCOMPARE(resets.size() > 0, afresh);
+}
+
+// A window that is not full (the grid's last row) fills up with the entries
+// added after it: rows added, those it had kept.
+void TestLayoutRules::listSliceFillsUp()
+{
+    QStringListModel entries(letters(QStringLiteral("abcd")));
+    ListSlice slice;
+    QAbstractItemModelTester tester(&slice, QAbstractItemModelTester::FailureReportingMode::QtTest);
+    slice.setSource(&entries);
+    slice.setFirst(3);
+    slice.setCount(3);
+    QCOMPARE(shown(slice), letters(QStringLiteral("d")));
+    QSignalSpy resets(&slice, &QAbstractItemModel::modelReset);
+    QSignalSpy inserted(&slice, &QAbstractItemModel::rowsInserted);
+
+    QVERIFY(entries.insertRows(4, 3));
+    QCOMPARE(slice.rowCount(), 3);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(inserted.first().at(1).toInt(), 1);
+    QCOMPARE(inserted.first().at(2).toInt(), 2);
+    QVERIFY(entries.insertRows(7, 2));
+    QCOMPARE(slice.rowCount(), 3);
+    QCOMPARE(inserted.size(), 1);
+    QCOMPARE(resets.size(), 0);
+
+    // A window past the source's end shows nothing until entries reach it.
+    slice.setFirst(20);
+    QCOMPARE(slice.rowCount(), 0);
+    QVERIFY(entries.insertRows(9, 12));
+    QCOMPARE(slice.rowCount(), 1);
 }
 
 void TestLayoutRules::foldState_data()

@@ -2,6 +2,8 @@
 
 #include <QQuickItem>
 
+#include <QVariant>
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,4 +47,35 @@ double FocusScroller::bringIntoView(QQuickItem* flickable, QQuickItem* item)
         return contentY;
     flickable->setProperty("contentY", position);
     return position;
+}
+
+void FocusScroller::placeInListOrder(QQuickItem* row)
+{
+    QQuickItem* list = row ? row->parentItem() : nullptr;
+    const QVariant own = row ? row->property("index") : QVariant();
+    if (!list || !own.isValid())
+        return;
+    const int index = own.toInt();
+    QQuickItem* next = nullptr;
+    QQuickItem* previous = nullptr;
+    int nextIndex = 0;
+    int previousIndex = 0;
+    const QList<QQuickItem*> rows = list->childItems();
+    for (QQuickItem* other : rows) {
+        const QVariant value = other == row ? QVariant() : other->property("index");
+        if (!value.isValid())
+            continue;
+        const int otherIndex = value.toInt();
+        if (otherIndex > index && (!next || otherIndex < nextIndex)) {
+            next = other;
+            nextIndex = otherIndex;
+        } else if (otherIndex < index && (!previous || otherIndex > previousIndex)) {
+            previous = other;
+            previousIndex = otherIndex;
+        }
+    }
+    if (next)
+        row->stackBefore(next);
+    else if (previous)
+        row->stackAfter(previous);
 }

@@ -2,6 +2,7 @@ list(APPEND APP_SOURCES
     core/layout/AppShortcuts.h core/layout/AppShortcuts.cpp
     core/layout/FocusScroller.h core/layout/FocusScroller.cpp
     core/layout/FoldState.h core/layout/FoldState.cpp
+    core/layout/GridRows.h core/layout/GridRows.cpp
     core/layout/MasterDetailController.h core/layout/MasterDetailController.cpp
     core/layout/MasterDetailGeometry.h core/layout/MasterDetailGeometry.cpp
     core/layout/MasterDetailScope.h core/layout/MasterDetailScope.cpp
