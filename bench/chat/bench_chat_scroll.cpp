@@ -3,7 +3,12 @@
 // its real line delegate, then the view scrolls from the newest line to the
 // oldest, one step per frame, offscreen.
 //  - frame times while scrolling: max and p99 (target: under 16 ms);
-//  - memory per line once loaded, beyond the text itself (target: under 1 KB).
+//  - memory per line once loaded, beyond the text itself (target: under 1 KB),
+//    counted from before the lines exist: from before the service's items
+//    are made (as a reply's would be) until the model holds the lines and
+//    the items are gone again (the allocator's free space given back to the
+//    system at both ends). Resident memory and the heap in use (the
+//    allocations themselves, with the allocator's own headers) are given both.
 // Prints the numbers; asserts nothing.
 //
 // Run: QT_QPA_PLATFORM=offscreen taskset -c 6-7 build/bench-bin/bench_chat_scroll [lines]
@@ -33,6 +38,8 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QTimer>
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <numeric>
@@ -145,6 +152,13 @@ private:
     std::function<void()> m_noted;
 };
 
+/// Bytes the allocator has handed out and not had back.
+qint64 heapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return qint64(heap.uordblks + heap.hblkhd);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -168,12 +182,18 @@ int main(int argc, char *argv[])
     if (logAboveMs >= 0)
         engine.qmlEngine()->addUrlInterceptor(&fileNotes);
 
-    // The lines as pages of the service arrive: normalised items, 20 at a time.
-    QList<QVariantMap> items;
-    items.reserve(count);
+    GroupChatModel model;
+    model.setMyUserId(QStringLiteral("1"));
+    // Counted from here: nothing of the lines exists yet.
+    malloc_trim(0);
+    const qint64 before = residentBytes();
+    const qint64 heapBefore = heapInUse();
+
+    // The lines as pages of the service arrive: normalised items, 20 at a
+    // time, each page's items gone once its lines are in the model.
     qint64 textBytes = 0;
     const QDateTime newest(QDate(2026, 6, 10), QTime(20, 0));
-    for (int i = 0; i < count; ++i) {
+    const auto makeItem = [&](int i) {
         const QString content = kTexts.at(i % kTexts.size()) + QStringLiteral(" #") + QString::number(i);
         textBytes += content.size() * qint64(sizeof(QChar));
         QVariantMap item { { "id", count - i },
@@ -186,23 +206,28 @@ int main(int argc, char *argv[])
                            { "reactions", QVariantList {} } };
         if (i % 7 == 0)
             item.insert("reactions", QVariantList { QVariantMap { { "emoji", "👍" }, { "user", QVariantMap { { "name", "Ruth" } } } } });
-        items.append(item);
-    }
+        return item;
+    };
 
-    GroupChatModel model;
-    model.setMyUserId(QStringLiteral("1"));
-    const qint64 before = residentBytes();
-    QElapsedTimer clock;
-    clock.start();
+    qint64 loadingNs = 0;
     for (int from = 0; from < count; from += 20) {
-        QList<GroupChatLine> page;
+        QList<QVariantMap> items;
         for (int i = from; i < std::min(count, from + 20); ++i)
-            page.append(GroupChatLine::fromItem(items.at(i)));
+            items.append(makeItem(i));
+        QElapsedTimer clock;
+        clock.start();
+        QList<GroupChatLine> page;
+        for (const QVariantMap &item : std::as_const(items))
+            page.append(GroupChatLine::fromItem(item));
         model.appendOlder(page);
+        loadingNs += clock.nsecsElapsed();
     }
-    const qint64 loadNs = clock.nsecsElapsed();
+    const qint64 loadNs = loadingNs;
+    // What the items' memory left free goes back to the system, as it was
+    // before counting began: what stays is the lines'.
+    malloc_trim(0);
     const qint64 after = residentBytes();
-    items.clear();
+    const qint64 heapAfter = heapInUse();
 
     QQmlComponent component(engine.qmlEngine());
     component.setData(listQml, QUrl(QStringLiteral("qrc:/bench/ChatList.qml")));
@@ -321,8 +346,11 @@ int main(int argc, char *argv[])
     const qint64 p99 = frames.isEmpty() ? 0 : frames.at(std::min<qsizetype>(frames.size() - 1, frames.size() * 99 / 100));
 
     std::printf("chat lines: %d, loaded into the model in %.1f ms\n", count, ms(loadNs));
-    std::printf("memory: %.0f bytes a line beyond its text (resident %+.1f MB, text %.1f MB)\n",
-                double(after - before - textBytes) / count, double(after - before) / 1e6, double(textBytes) / 1e6);
+    std::printf("memory from before the lines exist: resident %.0f bytes a line beyond its text, %.0f in all"
+                " (%+.1f MB, text %.1f MB); heap in use %.0f bytes a line beyond its text, %.0f in all\n",
+                double(after - before - textBytes) / count, double(after - before) / count, double(after - before) / 1e6,
+                double(textBytes) / 1e6, double(heapAfter - heapBefore - textBytes) / count,
+                double(heapAfter - heapBefore) / count);
     std::printf("scroll newest -> oldest: %lld frames, max %.2f ms, p99 %.2f ms, median %.2f ms\n",
                 qlonglong(frames.size()), frames.isEmpty() ? 0.0 : ms(frames.last()), ms(p99),
                 frames.isEmpty() ? 0.0 : ms(frames.at(frames.size() / 2)));

@@ -15,9 +15,17 @@
 //               active again does), twice. Memory before, during and after
 //               each round, once the peer behaves again and every channel
 //               is subscribed; connections and authorisations per phase.
+//  idle [I] [S] The demo user's dashboard with I pending invitations (2 by
+//               default), each ending in 90 minutes and so counting down,
+//               left alone for S seconds (30 by default) once it has loaded
+//               and rested: the process's CPU time (every thread, the
+//               renderer's too) as a share of the wall time, and the frames
+//               drawn. Run it under a display (xcb) for the GL renderer, with
+//               QT_QUICK_BACKEND=software for the software one.
 //
 // Run: QT_QPA_PLATFORM=offscreen build/bench-bin/bench_dashboard groups 5000
 //      QT_QPA_PLATFORM=offscreen build/bench-bin/bench_dashboard storm 10
+//      xvfb-run -a -s '-screen 0 1280x800x24' build/bench-bin/bench_dashboard idle 2 30
 
 #include "core/config/AppEnv.h"
 #include "core/realtime/PusherClient.h"
@@ -48,6 +56,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -55,8 +64,11 @@
 #include <QWebSocketServer>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <atomic>
+#include <functional>
 #include <cstdio>
 #include <memory>
 
@@ -504,6 +516,91 @@ int runStorm(int seconds)
     return 0;
 }
 
+/// CPU time of the whole process (every thread), user and system, in ms.
+double processCpuMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0
+            + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0;
+}
+
+int runIdle(int invitations, int seconds)
+{
+    DevServer server;
+    server.setRequestLog([](const QString &) {});
+    QString error;
+    if (!server.loadData(DevServer::defaultDataPath(), &error) || server.listen() == 0) {
+        print(QStringLiteral("stand-in: ") + error);
+        return 1;
+    }
+    const QDateTime opened = QDateTime::currentDateTimeUtc();
+    server.setReplyOverride([invitations, opened](const ApiRequest &request) -> std::optional<ApiReply> {
+        if (request.path != QLatin1String("/groups/invitations/pending"))
+            return std::nullopt;
+        QJsonArray list;
+        for (int i = 0; i < invitations; ++i) {
+            list.append(QJsonObject {
+                    { "invite_id", QStringLiteral("%1-1").arg(100 + i) },
+                    { "group_id", 100 + i },
+                    { "group_name", QStringLiteral("Grup Undangan %1").arg(i + 1) },
+                    { "description", QJsonValue::Null },
+                    { "invited_by_name", QStringLiteral("Ruth Wijaya") },
+                    { "invited_by_profile_picture", QJsonValue::Null },
+                    { "role", "member" },
+                    // Different seconds, as invitations made at different times have.
+                    { "expires_at", opened.addSecs(90 * 60 + 17 * i).addMSecs(370 * i).toString(Qt::ISODateWithMs) },
+            });
+        }
+        return ApiReply::ok(list);
+    });
+    Peer peer;
+    App app(server, peer);
+    if (!app.open(QSize(1280, 800))) {
+        print(QStringLiteral("the dashboard did not load"));
+        return 1;
+    }
+    QQuickItem *page = app.page();
+    const auto cards = [&] {
+        int shown = 0;
+        std::function<void(QQuickItem *)> walk = [&](QQuickItem *item) {
+            if (!item->isVisible())
+                return;
+            if (item->objectName() == QLatin1String("pendingInvitationCard"))
+                ++shown;
+            for (QQuickItem *child : item->childItems())
+                walk(child);
+        };
+        walk(page);
+        return shown;
+    };
+    waitOrSay([&] { return cards() == invitations; }, "the invitation cards");
+    // At rest: the first pictures, fetches and the onboarding check are done.
+    settle(3000);
+
+    std::atomic<int> frames = 0;
+    QObject::connect(app.window, &QQuickWindow::frameSwapped, app.window, [&frames] { ++frames; },
+                     Qt::DirectConnection);
+    const double cpuAtStart = processCpuMs();
+    QElapsedTimer wall;
+    wall.start();
+    QTest::qWait(seconds * 1000);
+    const double cpuMs = processCpuMs() - cpuAtStart;
+    const double wallMs = double(wall.elapsed());
+    const QString renderer = app.window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software
+            ? QStringLiteral("software") : QStringLiteral("GL");
+    print(QStringLiteral("dashboard at rest, %1 invitation cards counting down, %2 renderer, platform %3, %4 s:")
+                  .arg(cards())
+                  .arg(renderer, QGuiApplication::platformName())
+                  .arg(wallMs / 1000.0, 0, 'f', 1));
+    print(QStringLiteral("  CPU %1 ms = %2 % of one core; %3 frames (%4 a second)")
+                  .arg(cpuMs, 0, 'f', 0)
+                  .arg(100.0 * cpuMs / wallMs, 0, 'f', 2)
+                  .arg(frames.load())
+                  .arg(1000.0 * frames.load() / wallMs, 0, 'f', 2));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -518,6 +615,10 @@ int main(int argc, char **argv)
         return runGroups(given && value > 0 ? qMin(value, 20000) : 5000);
     if (mode == QLatin1String("storm"))
         return runStorm(given && value > 0 ? qMin(value, 120) : 10);
-    print(QStringLiteral("usage: bench_dashboard groups [count] | storm [seconds]"));
+    if (mode == QLatin1String("idle")) {
+        const int seconds = arguments.value(3).toInt();
+        return runIdle(given ? qBound(0, value, 20) : 2, seconds > 0 ? qMin(seconds, 600) : 30);
+    }
+    print(QStringLiteral("usage: bench_dashboard groups [count] | storm [seconds] | idle [invitations] [seconds]"));
     return 2;
 }

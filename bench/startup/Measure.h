@@ -87,6 +87,12 @@ public:
         }
     }
 
+    /// A figure that is no time since the start (a duration the app asks for).
+    void value(const QString &key, double value)
+    {
+        m_values.append(key + QLatin1Char('=') + QString::number(value));
+    }
+
     void memory(const QString &where)
     {
         const Memory memory = readMemory();

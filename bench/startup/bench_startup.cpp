@@ -2,8 +2,11 @@
 // (bench_startup_bare), each started afresh, alternated, with the GL
 // renderer (Mesa's llvmpipe under Xvfb) and the software renderer. It prints
 // the medians and the app's ratios to the bare window of: the first frame,
-// the time to the login page, and resident (RSS) and private memory at the
-// login page and at the dashboard after the demo member has signed in.
+// the first frame whose content is fully visible (the app's splash fades its
+// content in, for a time it asks for and which is printed beside it; the
+// bare window's content is whole in its first frame), the time to the login
+// page, and resident (RSS) and private memory at the login page and at the
+// dashboard after the demo member has signed in.
 //
 //     bench_startup [--runs N] [--app-data DIR]
 //
@@ -30,6 +33,7 @@
 #include <QMap>
 #include <QMetaMethod>
 #include <QMetaProperty>
+#include <QPointer>
 #include <QProcess>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -41,6 +45,7 @@
 #include <QtGui/qtestsupport_gui.h>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
 #include <csignal>
 #include <unistd.h>
@@ -108,6 +113,41 @@ int runApp(const QStringList &arguments)
         window, &QQuickWindow::frameSwapped, qApp, [&report] { report.mark(QStringLiteral("first_frame_ms")); },
         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     Host::openMainWindow(&engine);
+
+    // The first frame whose content is whole: the splash's content at full
+    // opacity with its logo decoded, as the frame was synchronised (the GUI
+    // thread waits for the renderer while it is), marked when that frame is
+    // on screen. The fade's length is the splash's own, read from it.
+    std::atomic<bool> syncedWhole = false;
+    bool markedWhole = false;
+    QPointer<QQuickItem> content, logo, icon;
+    const auto whole = [&] {
+        if (!content) {
+            content = window->findChild<QQuickItem *>(QStringLiteral("splashContent"));
+            logo = window->findChild<QQuickItem *>(QStringLiteral("splashLogo"));
+            icon = window->findChild<QQuickItem *>(QStringLiteral("splashIconLoader"));
+        }
+        const bool picture = (logo && logo->isVisible()) || (icon && icon->property("status").toInt() == 1);
+        return content && content->isVisible() && content->opacity() >= 1.0 && picture;
+    };
+    QObject::connect(
+        window, &QQuickWindow::afterSynchronizing, window, [&] { syncedWhole = !markedWhole && whole(); },
+        Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, qApp,
+        [&] {
+            if (markedWhole || !syncedWhole)
+                return;
+            markedWhole = true;
+            report.mark(QStringLiteral("content_visible_ms"));
+        },
+        Qt::QueuedConnection);
+    if (auto *splash = window->findChild<QQuickItem *>(QStringLiteral("splashContent"))) {
+        for (QObject *child : splash->children()) {
+            if (QByteArray(child->metaObject()->className()).contains("NumberAnimation"))
+                report.value(QStringLiteral("splash_fade_ms"), child->property("duration").toDouble());
+        }
+    }
 
     // The navigator is part of the root, built before the window is shown:
     // it is looked up once, and each page is checked when the navigator says
@@ -290,7 +330,7 @@ int drive(int runs, const QString &built)
         const double b = median(bareValues.value(bareKey)) / scale;
         const double a = median(appValues.value(appKey)) / scale;
         out << qSetFieldWidth(34) << Qt::left << label << qSetFieldWidth(10) << Qt::right
-            << QString::number(b, 'f', 1) << QString::number(a, 'f', 1)
+            << (bareKey.isEmpty() ? QStringLiteral("-") : QString::number(b, 'f', 1)) << QString::number(a, 'f', 1)
             << (b > 0 ? QString::number(a / b, 'f', 2) + QLatin1Char('x') : QStringLiteral("-"))
             << qSetFieldWidth(0) << Qt::endl;
     };
@@ -304,6 +344,10 @@ int drive(int runs, const QString &built)
             p + QStringLiteral("app_built_ms"), 1);
         row(QStringLiteral("first frame, %1 (ms)").arg(name), p + QStringLiteral("first_frame_ms"),
             p + QStringLiteral("first_frame_ms"), 1);
+        row(QStringLiteral("content fully visible, %1 (ms)").arg(name), p + QStringLiteral("first_frame_ms"),
+            p + QStringLiteral("content_visible_ms"), 1);
+        row(QStringLiteral("  of which splash fade-in, %1 (ms)").arg(name), QString(),
+            p + QStringLiteral("splash_fade_ms"), 1);
         row(QStringLiteral("login page, %1 (ms)").arg(name), p + QStringLiteral("first_frame_ms"),
             p + QStringLiteral("login_page_ms"), 1);
         row(QStringLiteral("RSS at login page, %1 (MB)").arg(name), p + QStringLiteral("rss_page_kb"),
@@ -316,7 +360,8 @@ int drive(int runs, const QString &built)
             p + QStringLiteral("private_dashboard_kb"), 1024);
     }
     out << "(the bare window's figures are those of its one page: its first frame stands for"
-           " \"login page\", its memory for both pages)"
+           " \"content fully visible\" and \"login page\", its memory for both pages; the splash's fade-in"
+           " is the time the app asks its content to take to appear)"
         << Qt::endl;
     // ORVELIA_BENCH_RAW=1 also prints every run's value, in run order.
     if (qEnvironmentVariableIsSet("ORVELIA_BENCH_RAW")) {

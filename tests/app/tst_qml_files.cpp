@@ -373,7 +373,7 @@ QVariantMap requiredProperties(const QString &url, QObject *owner)
                             { QStringLiteral("group_name"), QStringLiteral("<i>Pemuda</i> Mazmur") },
                             { QStringLiteral("expires_at"), QStringLiteral("tidak terbaca") } } } } },
         { QStringLiteral("qrc:/Orvelia/features/daily_reading/presentation/invitations/CountdownCharacter.qml"),
-          { { QStringLiteral("modelData"), QStringLiteral("7") } } },
+          { { QStringLiteral("glyph"), QStringLiteral("7") } } },
         { QStringLiteral("qrc:/Orvelia/features/group/presentation/widgets/VerseView.qml"),
           { { QStringLiteral("verses"), readingVerses },
             { QStringLiteral("bookNames"), QVariantMap { { QStringLiteral("1"), QStringLiteral("<b>Kejadian</b>") } } } } },

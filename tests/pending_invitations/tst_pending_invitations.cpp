@@ -4,6 +4,7 @@
 #include "core/services/SessionManager.h"
 #include "core/utils/Clock.h"
 #include "features/daily_reading/data/invitations/PendingInvitationItem.h"
+#include "features/daily_reading/presentation/invitations/CountdownClock.h"
 #include "features/daily_reading/presentation/invitations/PendingInvitationCardState.h"
 #include "features/daily_reading/presentation/DashboardScreenState.h"
 #include "features/group/presentation/invitations/InvitationDetailBlankScreenState.h"
@@ -139,6 +140,7 @@ private Q_SLOTS:
     void countdown_data();
     void countdown();
     void countdownPassingZeroStopsForGood();
+    void oneClockForAllCardsInSight();
     void formatDuration_data();
     void formatDuration();
     void cardShowsTheInvitation_data();
@@ -313,8 +315,9 @@ void TestPendingInvitations::countdown()
     card.componentComplete();
     QCOMPARE(card.expiringSoon(), soon);
     QCOMPARE(card.countdownText(), text);
-    // The timer runs exactly while the card counts down.
+    // The clock runs exactly while the card counts down.
     QCOMPARE(card.ticking(), soon);
+    QCOMPARE(CountdownClock::instance()->isRunning(), soon);
     if (!soon)
         return;
 
@@ -325,6 +328,7 @@ void TestPendingInvitations::countdown()
     QCOMPARE(card.expiringSoon(), soonAfter);
     QCOMPARE(card.countdownText(), textAfter);
     QCOMPARE(card.ticking(), soonAfter);
+    QCOMPARE(CountdownClock::instance()->isRunning(), soonAfter);
 }
 
 void TestPendingInvitations::countdownPassingZeroStopsForGood()
@@ -351,6 +355,69 @@ void TestPendingInvitations::countdownPassingZeroStopsForGood()
     card.setInvitation(invitation(QStringLiteral("2026-12-17T11:00:00")));
     QCOMPARE(card.expiresAt(), QDateTime(QDate(2026, 12, 17), QTime(10, 0, 1), Qt::LocalTime));
     QCOMPARE(card.groupName(), QStringLiteral("Pemuda Mazmur"));
+}
+
+void TestPendingInvitations::oneClockForAllCardsInSight()
+{
+    CountdownClock *clock = CountdownClock::instance();
+    QVERIFY(!clock->isRunning());
+    const auto made = [](const QString &expiresAt) {
+        auto card = std::make_unique<PendingInvitationCardState>();
+        card->setInvitation(invitation(expiresAt));
+        card->componentComplete();
+        return card;
+    };
+    // Two cards count down, one does not: one clock, for the two.
+    auto first = made(QStringLiteral("2026-12-17T11:30:00"));
+    auto second = made(QStringLiteral("2026-12-17T10:45:10"));
+    auto later = made(QStringLiteral("2026-12-17T15:00:00"));
+    QVERIFY(clock->isRunning());
+    QCOMPARE(clock->followerCount(), 2);
+    QVERIFY(!later->ticking());
+
+    // One tick of the clock moves both countdowns.
+    QSignalSpy firstShown(first.get(), &PendingInvitationCardState::timeLeftChanged);
+    QSignalSpy secondShown(second.get(), &PendingInvitationCardState::timeLeftChanged);
+    QSignalSpy laterShown(later.get(), &PendingInvitationCardState::timeLeftChanged);
+    m_now = m_now.addSecs(1);
+    QTRY_VERIFY_WITH_TIMEOUT(firstShown.count() == 1 && secondShown.count() == 1, kWaitMs);
+    QCOMPARE(first->countdownText(), QStringLiteral("01:29:59"));
+    QCOMPARE(second->countdownText(), QStringLiteral("00:45:09"));
+    QCOMPARE(laterShown.count(), 0);
+    // A tick that changes no second shown (a tick early, as a timer may be)
+    // notifies nothing.
+    m_now = m_now.addMSecs(-300);
+    first->tick();
+    QCOMPARE(firstShown.count(), 1);
+
+    // Out of sight a card is not told; the clock stops with the last one.
+    first->setShown(false);
+    QCOMPARE(clock->followerCount(), 1);
+    second->setShown(false);
+    QVERIFY(!first->ticking());
+    QVERIFY(!clock->isRunning());
+    m_now = m_now.addSecs(10);
+    QTest::qWait(50);
+    QCOMPARE(first->countdownText(), QStringLiteral("01:29:59"));
+    // Back in sight: the time as it is now, and the clock again.
+    first->setShown(true);
+    QCOMPARE(first->countdownText(), QStringLiteral("01:29:49"));
+    QVERIFY(first->ticking());
+    QVERIFY(clock->isRunning());
+    // A card whose end passed out of sight shows its normal look when seen
+    // again, and the clock does not start for it.
+    m_now = kNow.addSecs(45 * 60 + 11);
+    second->setShown(true);
+    QVERIFY(!second->expiringSoon());
+    QVERIFY(!second->ticking());
+    QCOMPARE(clock->followerCount(), 1);
+    // A card with its normal look never follows the clock, in sight or not.
+    later->setShown(false);
+    later->setShown(true);
+    QVERIFY(!later->ticking());
+    // A card that goes while it counts down leaves the clock.
+    first.reset();
+    QVERIFY(!clock->isRunning());
 }
 
 void TestPendingInvitations::formatDuration_data()
@@ -455,16 +522,46 @@ void TestPendingInvitations::cardShowsTheInvitation()
     QVERIFY2(cardName.startsWith(QStringLiteral("<b>Ruth</b>  wijaya mengundang Anda bergabung ke Pemuda Mazmur")),
              qPrintable(cardName));
     QCOMPARE(cardName.contains(QStringLiteral("segera berakhir")), soon);
+    QCOMPARE(CountdownClock::instance()->isRunning(), soon);
     if (soon) {
-        QCOMPARE(child("pendingInvitationCountdown")->property("text").toString(), QStringLiteral("01:30:00"));
+        QQuickItem *countdown = child("pendingInvitationCountdown");
+        QCOMPARE(countdown->property("text").toString(), QStringLiteral("01:30:00"));
+        const auto cells = [countdown] {
+            QList<QQuickItem *> items;
+            QStringList texts;
+            for (QQuickItem *cell : countdown->childItems()) {
+                if (cell->property("glyph").isValid()) {
+                    items.append(cell);
+                    texts.append(cell->property("text").toString());
+                }
+            }
+            return std::make_pair(items, texts.join(QString()));
+        };
+        const auto before = cells();
+        QCOMPARE(before.second, QStringLiteral("01:30:00"));
         m_now = m_now.addSecs(1);
-        QTRY_COMPARE_WITH_TIMEOUT(child("pendingInvitationCountdown")->property("text").toString(),
-                                  QStringLiteral("01:29:59"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(countdown->property("text").toString(), QStringLiteral("01:29:59"), kWaitMs);
+        // The same cells, with the characters of the new time.
+        QCOMPARE(cells().first, before.first);
+        QCOMPARE(cells().second, QStringLiteral("01:29:59"));
         QCOMPARE(accessible->text(QAccessible::Name), cardName);
         const QStringList names = accessibleNamesBelow(accessible);
         QVERIFY2(names.contains(QStringLiteral("Segera berakhir dalam 01:29:59")), qPrintable(names.join(u'|')));
         for (const QString &name : names)
             QVERIFY2(name.size() > 1, qPrintable(names.join(u'|')));
+
+        // A card out of sight counts no seconds; seen again it shows the time as it is.
+        card->setVisible(false);
+        QVERIFY(!CountdownClock::instance()->isRunning());
+        m_now = m_now.addSecs(20);
+        card->setVisible(true);
+        QCOMPARE(countdown->property("text").toString(), QStringLiteral("01:29:39"));
+        QVERIFY(CountdownClock::instance()->isRunning());
+        window->showMinimized();
+        QTRY_VERIFY(!CountdownClock::instance()->isRunning());
+        window->showNormal();
+        QTRY_VERIFY(CountdownClock::instance()->isRunning());
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
     }
 
     // One tap target, by mouse and from the keyboard.
@@ -557,6 +654,10 @@ void TestPendingInvitations::answeringFromTheCard()
     // Only group 3's invitation ends within two hours.
     QCOMPARE(visibleCards(root.currentPage()), QStringList({ "Pemuda Mazmur", "Keluarga Amsal" }));
     QCOMPARE(visibleCards(root.currentPage(), true), QStringList { "Pemuda Mazmur" });
+    // One clock counts for the one card that shows seconds.
+    CountdownClock *clock = CountdownClock::instance();
+    QVERIFY(clock->isRunning());
+    QCOMPARE(clock->followerCount(), 1);
     if (answer == QLatin1String("expired"))
         expireInvitation(*root.standIn, 3, kMaria);
     card->forceActiveFocus(Qt::TabFocusReason);
@@ -569,6 +670,8 @@ void TestPendingInvitations::answeringFromTheCard()
     QCOMPARE(detail->property("invitedByName").toString(), QStringLiteral("Ruth Wijaya"));
     QCOMPARE(detail->property("groupName").toString(), QStringLiteral("Pemuda Mazmur"));
     QCOMPARE(detail->property("description").toString(), QStringLiteral("Kelompok pemuda yang membaca Mazmur."));
+    // The dashboard is out of sight under the detail screen: its card counts no seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(!clock->isRunning(), AccountRoot::waitMs);
 
     if (answer == QLatin1String("accept")) {
         QVERIFY(root.press(QStringLiteral("acceptButton")));
@@ -597,6 +700,10 @@ void TestPendingInvitations::answeringFromTheCard()
     QTRY_COMPARE_WITH_TIMEOUT(reloaded.count(), 1, AccountRoot::waitMs);
     QCOMPARE(groupNames(*dashboard), listedAfter);
     QTRY_COMPARE_WITH_TIMEOUT(visibleCards(root.currentPage()), listedAfter, AccountRoot::waitMs);
+    // Seconds again only for a card still counting down.
+    const bool counting = listedAfter.contains(QStringLiteral("Pemuda Mazmur"));
+    QTRY_COMPARE_WITH_TIMEOUT(clock->isRunning(), counting, AccountRoot::waitMs);
+    QCOMPARE(visibleCards(root.currentPage(), true), counting ? QStringList { "Pemuda Mazmur" } : QStringList());
     QTRY_COMPARE_WITH_TIMEOUT(listsGroup(*dashboard, 3), member, AccountRoot::waitMs);
     const std::optional<DemoGroups::Group> group = root.standIn->store().groups().group(3);
     QCOMPARE(group->members.contains(kMaria), member);

@@ -231,10 +231,34 @@ int GroupChatModel::rowOfLine(const GroupChatLine &line) const
     return -1;
 }
 
+void GroupChatModel::share(QString &text)
+{
+    if (text.isEmpty())
+        return;
+    const auto known = m_texts.constFind(text);
+    if (known != m_texts.constEnd())
+        text = *known;
+    else
+        m_texts.insert(text);
+}
+
+GroupChatLine GroupChatModel::shared(GroupChatLine line)
+{
+    share(line.type);
+    share(line.userId);
+    share(line.userName);
+    share(line.picture);
+    return line;
+}
+
 void GroupChatModel::reset(const QList<GroupChatLine> &lines)
 {
     beginResetModel();
-    m_lines = lines;
+    m_texts.clear();
+    m_lines.clear();
+    m_lines.reserve(lines.size());
+    for (const GroupChatLine &line : lines)
+        m_lines.append(shared(line));
     m_dividerRow = -1;
     m_dividerCount = 0;
     endResetModel();
@@ -244,7 +268,7 @@ void GroupChatModel::reset(const QList<GroupChatLine> &lines)
 void GroupChatModel::prepend(const GroupChatLine &line)
 {
     beginInsertRows({}, 0, 0);
-    m_lines.prepend(line);
+    m_lines.prepend(shared(line));
     if (m_dividerRow >= 0)
         ++m_dividerRow;
     endInsertRows();
@@ -257,7 +281,8 @@ void GroupChatModel::appendOlder(const QList<GroupChatLine> &lines)
         return;
     const int first = int(m_lines.size());
     beginInsertRows({}, first, first + int(lines.size()) - 1);
-    m_lines.append(lines);
+    for (const GroupChatLine &line : lines)
+        m_lines.append(shared(line));
     endInsertRows();
     // The line that was oldest may lose its date header now.
     if (first > 0)

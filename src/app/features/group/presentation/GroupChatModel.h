@@ -3,6 +3,7 @@
 #include <QAbstractListModel>
 #include <QDateTime>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -125,8 +126,13 @@ Q_SIGNALS:
 
 private:
     void changeRow(int row, const QList<int> &roles);
+    /// The line with its kind, sender and picture shared with the other
+    /// lines that have the same: a long history repeats a few of each.
+    GroupChatLine shared(GroupChatLine line);
+    void share(QString &text);
 
     QList<GroupChatLine> m_lines;
+    QSet<QString> m_texts;
     std::optional<QString> m_myUserId;
     int m_dividerRow = -1;
     int m_dividerCount = 0;

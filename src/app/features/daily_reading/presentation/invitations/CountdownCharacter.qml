@@ -8,12 +8,12 @@ import Orvelia
 Label {
     id: character
 
-    required property string modelData
+    required property string glyph
 
-    readonly property bool digit: modelData >= "0" && modelData <= "9"
+    readonly property bool digit: glyph >= "0" && glyph <= "9"
 
     width: digit ? digits.widest : implicitWidth
-    text: modelData
+    text: glyph
     textFormat: Text.PlainText
     horizontalAlignment: Text.AlignHCenter
     font: AppTheme.bodyFont(13, Font.Bold)

@@ -45,6 +45,9 @@ ItemDelegate {
         id: cardState
 
         invitation: card.invitation
+        // Seconds are counted only while someone can see them.
+        shown: card.visible && card.Window.visibility !== Window.Hidden
+               && card.Window.visibility !== Window.Minimized
     }
 
     Rectangle {
@@ -159,10 +162,16 @@ ItemDelegate {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: "Segera berakhir dalam " + text
 
+                        // One cell a character, made once: a tick changes the
+                        // text of the cells whose character changed, nothing else.
                         Repeater {
-                            model: cardState.countdownText.split("")
+                            model: cardState.countdownText.length
 
-                            delegate: CountdownCharacter {}
+                            delegate: CountdownCharacter {
+                                required property int index
+
+                                glyph: cardState.countdownText.charAt(index)
+                            }
                         }
                     }
                 }

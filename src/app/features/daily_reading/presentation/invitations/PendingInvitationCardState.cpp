@@ -1,12 +1,32 @@
 #include "PendingInvitationCardState.h"
 
+#include "CountdownClock.h"
+
 #include "core/utils/Clock.h"
 
 PendingInvitationCardState::PendingInvitationCardState(QObject *parent)
     : QObject(parent)
 {
-    m_timer.setInterval(1000);
-    connect(&m_timer, &QTimer::timeout, this, &PendingInvitationCardState::tick);
+}
+
+PendingInvitationCardState::~PendingInvitationCardState()
+{
+    CountdownClock *clock = CountdownClock::existing();
+    if (m_following && clock)
+        clock->unfollow(this);
+}
+
+void PendingInvitationCardState::setShown(bool shown)
+{
+    if (shown == m_shown)
+        return;
+    m_shown = shown;
+    Q_EMIT shownChanged();
+    // Back in sight, a card that counts down shows the time as it is now.
+    if (m_shown && m_expiringSoon)
+        tick();
+    else
+        followClock();
 }
 
 void PendingInvitationCardState::setInvitation(const QVariantMap &invitation)
@@ -39,20 +59,33 @@ void PendingInvitationCardState::fixExpiry()
 
 void PendingInvitationCardState::updateTimeLeft()
 {
+    const bool wasSoon = m_expiringSoon;
+    const QString wasShown = countdownText();
     m_timeLeftMs = Clock::now().msecsTo(m_expiresAt);
+    // Past the end the card has its normal look for good: nothing makes it
+    // count down again.
     m_expiringSoon = m_timeLeftMs >= 0 && m_timeLeftMs < soonMs;
-    if (m_expiringSoon && !m_timer.isActive())
-        m_timer.start();
-    Q_EMIT timeLeftChanged();
+    if (m_expiringSoon != wasSoon || countdownText() != wasShown)
+        Q_EMIT timeLeftChanged();
+    followClock();
 }
 
 void PendingInvitationCardState::tick()
 {
     updateTimeLeft();
-    if (m_timeLeftMs < 0 && m_timer.isActive()) {
-        m_timer.stop();
-        Q_EMIT timeLeftChanged();
-    }
+}
+
+void PendingInvitationCardState::followClock()
+{
+    const bool follow = m_expiringSoon && m_shown;
+    if (follow == m_following)
+        return;
+    m_following = follow;
+    if (follow)
+        CountdownClock::instance()->follow(this);
+    else
+        CountdownClock::instance()->unfollow(this);
+    Q_EMIT tickingChanged();
 }
 
 QString PendingInvitationCardState::formatDuration(qint64 ms)

@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QObject>
 #include <QQmlParserStatus>
-#include <QTimer>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,6 +16,12 @@
 /// when the card is made (`componentComplete`). An invitation without a
 /// readable end ends the moment its card is made, so its card keeps the
 /// normal look. Once the end has passed the countdown stops for good.
+///
+/// The seconds come from the cards' one `CountdownClock`, which the card
+/// follows only while it counts down and is `shown`: a card out of sight
+/// (the dashboard under another page, the window minimised) is not told, and
+/// reads the time afresh when it is shown again. A tick that changes nothing
+/// the card shows notifies nothing.
 class PendingInvitationCardState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -33,13 +38,16 @@ class PendingInvitationCardState : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool expiringSoon READ expiringSoon NOTIFY timeLeftChanged)
     /// The time left as "HH:MM:SS".
     Q_PROPERTY(QString countdownText READ countdownText NOTIFY timeLeftChanged)
-    /// Whether the one-second timer runs.
-    Q_PROPERTY(bool ticking READ ticking NOTIFY timeLeftChanged)
+    /// Whether the card is in sight; set by the card as drawn.
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
+    /// Whether the card follows the countdown clock's seconds.
+    Q_PROPERTY(bool ticking READ ticking NOTIFY tickingChanged)
 public:
     /// A card counts down from this much time left.
     static constexpr qint64 soonMs = 2LL * 60 * 60 * 1000;
 
     explicit PendingInvitationCardState(QObject *parent = nullptr);
+    ~PendingInvitationCardState() override;
 
     QVariantMap invitation() const { return m_invitation; }
     void setInvitation(const QVariantMap &invitation);
@@ -52,7 +60,9 @@ public:
 
     bool expiringSoon() const { return m_expiringSoon; }
     QString countdownText() const { return formatDuration(m_timeLeftMs); }
-    bool ticking() const { return m_timer.isActive(); }
+    bool ticking() const { return m_following; }
+    bool shown() const { return m_shown; }
+    void setShown(bool shown);
     QDateTime expiresAt() const { return m_expiresAt; }
     qint64 timeLeftMs() const { return m_timeLeftMs; }
 
@@ -60,7 +70,8 @@ public:
     /// The card is made: its end is fixed and the countdown starts when due.
     void componentComplete() override;
 
-    /// One second has passed: the time left again; past the end the timer stops.
+    /// One second has passed: the time left again; past the end the card
+    /// stops following the clock.
     void tick();
 
     /// "HH:MM:SS" of a duration: whole hours (at least two digits), minutes
@@ -70,10 +81,14 @@ public:
 Q_SIGNALS:
     void invitationChanged();
     void timeLeftChanged();
+    void shownChanged();
+    void tickingChanged();
 
 private:
     void updateTimeLeft();
     void fixExpiry();
+    /// Follows the clock exactly while counting down in sight.
+    void followClock();
 
     QVariantMap m_invitation;
     QDateTime m_expiresAt;
@@ -81,5 +96,6 @@ private:
     bool m_expiringSoon = false;
     bool m_completed = false;
     bool m_expiryFixed = false;
-    QTimer m_timer;
+    bool m_shown = true;
+    bool m_following = false;
 };
