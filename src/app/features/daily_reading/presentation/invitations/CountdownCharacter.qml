@@ -8,7 +8,7 @@ import Orvelia
 Label {
     id: character
 
-    required property string glyph
+    property string glyph
 
     readonly property bool digit: glyph >= "0" && glyph <= "9"
 

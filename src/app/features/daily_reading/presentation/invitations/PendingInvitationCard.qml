@@ -153,6 +153,8 @@ ItemDelegate {
                     }
 
                     Row {
+                        id: countdown
+
                         objectName: "pendingInvitationCountdown"
 
                         // Read by tests and assistive technology as one text; the
@@ -165,12 +167,11 @@ ItemDelegate {
                         // One cell a character, made once: a tick changes the
                         // text of the cells whose character changed, nothing else.
                         Repeater {
-                            model: cardState.countdownText.length
+                            model: countdown.text.length
 
-                            delegate: CountdownCharacter {
-                                required property int index
-
-                                glyph: cardState.countdownText.charAt(index)
+                            delegate: CountdownCharacter {}
+                            onItemAdded: (index, item) => {
+                                item.glyph = Qt.binding(() => countdown.text.charAt(index))
                             }
                         }
                     }
