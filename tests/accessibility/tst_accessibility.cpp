@@ -335,9 +335,9 @@ void TestAccessibility::walkWithTheKeyboard(const QString &screen, QQuickItem *s
     }
     // Every stop of the tree was reached with Tab (a focus scope through the
     // item it hands the focus to); a list's cards that it let go of as it
-    // scrolled on are no longer asked for.
+    // scrolled on, or hid to use again for other rows, are no longer asked for.
     for (const QPointer<QQuickItem> &stop : std::as_const(guarded)) {
-        if (!stop)
+        if (!stop || !stop->isVisible())
             continue;
         const bool reached = std::any_of(visited.cbegin(), visited.cend(), [&stop](const QPointer<QQuickItem> &item) {
             return item && (item == stop || stop->isAncestorOf(item));
@@ -943,6 +943,8 @@ void TestAccessibility::contentScreens_data()
     QTest::newRow("dashboard with an invitation and groups, phone") << "dashboard" << kMaria << phone << false;
     QTest::newRow("group page, readings") << "group:0" << kMaria << wide << false;
     QTest::newRow("group page, readings, dark, phone") << "group:0" << kMaria << phone << true;
+    QTest::newRow("group page, chat") << "group:1" << kMaria << wide << false;
+    QTest::newRow("group page, chat, dark") << "group:1" << kMaria << wide << true;
     QTest::newRow("group page, settings") << "group:2" << kMaria << wide << false;
     QTest::newRow("group page, recap") << "group:3" << kMaria << wide << false;
     QTest::newRow("group list with groups") << "/groups" << kMaria << QSize(1400, 900) << false;

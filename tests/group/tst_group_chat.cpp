@@ -363,6 +363,20 @@ void TestGroupChat::modelRowsShowDatesAndDivider()
     QVERIFY(model.index(3).data(GroupChatModel::ShowDividerRole).toBool());
     QCOMPARE(model.index(3).data(GroupChatModel::DividerCountRole).toInt(), 3);
     QVERIFY(!model.index(2).data(GroupChatModel::ShowDividerRole).toBool());
+
+    // A screen reader hears the whole row: header, divider, sender, text and
+    // time, and hears it again when whose line it is becomes known.
+    const auto spoken = [&model](int row) { return model.index(row).data(GroupChatModel::SpokenTextRole).toString(); };
+    QCOMPARE(spoken(3), QStringLiteral("3 pesan belum dibaca, Seseorang: <b>x</b>"));
+    QCOMPARE(spoken(5), QStringLiteral("Minggu, 4 Januari 2026, Seseorang: <b>x</b>, 20:00"));
+    changed.clear();
+    model.setMyUserId(QStringLiteral("8"));
+    QVERIFY(changed.first().at(2).value<QList<int>>().contains(GroupChatModel::SpokenTextRole));
+    QCOMPARE(spoken(0), QStringLiteral("Anda: <b>x</b>, 11:00"));
+    model.reset({ GroupChatLine::fromItem({ { "id", 1 }, { "type", "member_joined" }, { "user_name", "Yohanes" } }),
+                  GroupChatLine::fromItem({ { "id", 2 }, { "type", "system" }, { "content", "Grup dibuat" } }) });
+    QCOMPARE(spoken(0), QStringLiteral("Yohanes bergabung sebagai anggota."));
+    QCOMPARE(spoken(1), QStringLiteral("Grup dibuat"));
 }
 
 void TestGroupChat::openingPreloadsUpToTheLastReadLine_data()

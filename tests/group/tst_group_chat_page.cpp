@@ -85,6 +85,7 @@ private Q_SLOTS:
     void newestLineStaysInViewWhileComposing();
     void suggestionKeys();
     void dateHeadersAndDividerAreAccessible();
+    void keyboardEntersTheListWhereTheReaderIs();
     void bubbleCornersStayInTheirCorner();
 
 private:
@@ -357,6 +358,8 @@ void TestGroupChatPage::opensAtTheUnreadDivider_data()
 
     // Komsel Roma: 12 unread lines on the first page.
     QTest::newRow("12 unread") << QStringLiteral("6") << true << 0;
+    // Bethany: 150 unread lines over older pages, loaded while the chat tab is already chosen.
+    QTest::newRow("150 unread over older pages") << QStringLiteral("10") << true << 0;
     // Nothing unread: the newest line at the bottom.
     QTest::newRow("nothing unread") << QStringLiteral("11") << false << 0;
     // A line many times the list's height, below the divider or as the newest line.
@@ -589,6 +592,44 @@ void TestGroupChatPage::dateHeadersAndDividerAreAccessible()
     QVERIFY2(found.contains(QStringLiteral("12 pesan belum dibaca")), qPrintable(found.join(QLatin1String(" | "))));
     QVERIFY2(found.contains(day), qPrintable(found.join(QLatin1String(" | "))));
     QAccessible::setActive(false);
+}
+
+// The reader scrolled back through the history, then comes into the list
+// with the keyboard: the focus lands on a line in view, named as a screen
+// reader says it, and the arrow keys go on from there.
+void TestGroupChatPage::keyboardEntersTheListWhereTheReaderIs()
+{
+    GroupDetailScreenState *screen = openGroup(QSize(900, 700));
+    QVERIFY(screen);
+    QVERIFY(showChat(screen));
+    QQuickItem *lines = shown(QStringLiteral("chatLines"));
+    QVERIFY(lines);
+    QTRY_VERIFY_WITH_TIMEOUT(lines->property("placed").toBool() && !shownRows(lines).isEmpty(), AccountRoot::waitMs);
+    QQuickWindow *window = m_root->window.data();
+    const int newestShown = shownRows(lines).firstKey();
+
+    // As the scroll bar takes it: most of a screen up, to older lines.
+    QVERIFY(QMetaObject::invokeMethod(lines, "movedByReader"));
+    lines->setProperty("contentY", lines->property("contentY").toDouble() - lines->height() * 0.8);
+    QTRY_VERIFY(!shownRows(lines).isEmpty() && shownRows(lines).firstKey() > newestShown);
+    const double scrolledTo = lines->property("contentY").toDouble();
+
+    lines->forceActiveFocus(Qt::TabFocusReason);
+    QQuickItem *line = window->activeFocusItem();
+    QVERIFY(line);
+    const int index = line->property("index").toInt();
+    QVERIFY2(shownRows(lines).value(index) == line, qPrintable(QString::number(index)));
+    QCOMPARE(lines->property("contentY").toDouble(), scrolledTo);
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(line);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::ListItem);
+    QCOMPARE(accessible->text(QAccessible::Name), screen->chat()->model()->index(index).data(
+                                                          GroupChatModel::SpokenTextRole).toString());
+
+    // Up goes to the line above it, the next older one, kept in view.
+    QTest::keyClick(window, Qt::Key_Up);
+    QTRY_COMPARE(window->activeFocusItem() ? window->activeFocusItem()->property("index").toInt() : -1, index + 1);
+    QTRY_VERIFY(shownRows(lines).value(index + 1) == window->activeFocusItem());
 }
 
 void TestGroupChatPage::bubbleCornersStayInTheirCorner()

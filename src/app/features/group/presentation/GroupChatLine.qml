@@ -6,8 +6,9 @@ import Orvelia
 // line itself. Only the kinds of line the row has held are made (a chat
 // bubble, a member-joined line or a system line), each from its own file,
 // which reads the row's roles from this item; the line's actions go to the
-// chat state its row names.
-Column {
+// chat state its row names. While the list's keyboard focus is on the
+// line itself, a ring marks it.
+Item {
     id: line
 
     required property int index
@@ -26,6 +27,8 @@ Column {
     required property bool pulsing
     // The chat this line belongs to: it answers the line's actions.
     required property GroupChatState chat
+    // The whole line as a screen reader says it.
+    required property string spokenText
     // Kept aside by the list for reuse: not on screen, whatever its place says.
     property bool pooled: false
 
@@ -46,45 +49,60 @@ Column {
             body.setSource(file, { row: line })
     }
 
-    spacing: 4
-    topPadding: 3
-    bottomPadding: 3
+    Accessible.role: Accessible.ListItem
+    Accessible.name: spokenText
+    implicitHeight: parts.implicitHeight
+    height: implicitHeight
     onKindChanged: loadBody()
     ListView.onPooled: line.pooled = true
     ListView.onReused: line.pooled = false
     Component.onCompleted: loadBody()
 
-    ChatDateHeader {
-        anchors.horizontalCenter: parent.horizontalCenter
-        visible: line.dateHeader !== ""
-        text: line.dateHeader
+    Column {
+        id: parts
+
+        width: line.width
+        spacing: 4
+        topPadding: 3
+        bottomPadding: 3
+
+        ChatDateHeader {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: line.dateHeader !== ""
+            text: line.dateHeader
+        }
+
+        UnreadDivider {
+            width: line.width
+            visible: line.showDivider
+            count: line.dividerCount
+        }
+
+        Loader {
+            id: bubbleBody
+
+            objectName: "chatLineBody"
+            width: line.width
+            visible: line.kind === "chat" && item !== null
+        }
+        Loader {
+            id: joinedBody
+
+            objectName: "chatLineBody"
+            width: line.width
+            visible: line.kind === "joined" && item !== null
+        }
+        Loader {
+            id: systemBody
+
+            objectName: "chatLineBody"
+            width: line.width
+            visible: line.kind !== "chat" && line.kind !== "joined" && item !== null
+        }
     }
 
-    UnreadDivider {
-        width: line.width
-        visible: line.showDivider
-        count: line.dividerCount
-    }
-
-    Loader {
-        id: bubbleBody
-
-        objectName: "chatLineBody"
-        width: line.width
-        visible: line.kind === "chat" && item !== null
-    }
-    Loader {
-        id: joinedBody
-
-        objectName: "chatLineBody"
-        width: line.width
-        visible: line.kind === "joined" && item !== null
-    }
-    Loader {
-        id: systemBody
-
-        objectName: "chatLineBody"
-        width: line.width
-        visible: line.kind !== "chat" && line.kind !== "joined" && item !== null
+    FocusRing {
+        shown: line.Window.activeFocusItem === line
+        gap: -2
     }
 }

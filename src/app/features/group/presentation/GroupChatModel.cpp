@@ -173,11 +173,13 @@ QVariant GroupChatModel::data(const QModelIndex &index, int role) const
     case ReactionCountRole:
         return int(line.reactions.size());
     case MineRole:
-        return m_myUserId.has_value() && !line.userId.isEmpty() && line.userId == *m_myUserId;
+        return isMine(line);
     case PulsingRole:
         return m_pulsingId.has_value() && line.hasNumericId && *m_pulsingId == line.id;
     case ChatRole:
         return QVariant::fromValue(QObject::parent());
+    case SpokenTextRole:
+        return spokenText(row);
     default:
         return {};
     }
@@ -210,6 +212,7 @@ QHash<int, QByteArray> GroupChatModel::roleNames() const
         { MineRole, "mine" },
         { PulsingRole, "pulsing" },
         { ChatRole, "chat" },
+        { SpokenTextRole, "spokenText" },
     };
 }
 
@@ -286,7 +289,7 @@ void GroupChatModel::appendOlder(const QList<GroupChatLine> &lines)
     endInsertRows();
     // The line that was oldest may lose its date header now.
     if (first > 0)
-        changeRow(first - 1, { DateHeaderRole });
+        changeRow(first - 1, { DateHeaderRole, SpokenTextRole });
     Q_EMIT countChanged();
 }
 
@@ -304,7 +307,7 @@ void GroupChatModel::setMyUserId(const std::optional<QString> &userId)
         return;
     m_myUserId = userId;
     if (!m_lines.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_lines.size()) - 1), { MineRole });
+        Q_EMIT dataChanged(index(0), index(int(m_lines.size()) - 1), { MineRole, SpokenTextRole });
 }
 
 void GroupChatModel::setDivider(int row, int count)
@@ -314,9 +317,9 @@ void GroupChatModel::setDivider(int row, int count)
     const int old = m_dividerRow;
     m_dividerRow = row;
     m_dividerCount = count;
-    changeRow(old, { ShowDividerRole, DividerCountRole });
+    changeRow(old, { ShowDividerRole, DividerCountRole, SpokenTextRole });
     if (row != old)
-        changeRow(row, { ShowDividerRole, DividerCountRole });
+        changeRow(row, { ShowDividerRole, DividerCountRole, SpokenTextRole });
 }
 
 void GroupChatModel::setPulsingId(std::optional<qint64> id)
@@ -328,6 +331,33 @@ void GroupChatModel::setPulsingId(std::optional<qint64> id)
     changeRow(old, { PulsingRole });
     if (id)
         changeRow(rowOf(*id), { PulsingRole });
+}
+
+bool GroupChatModel::isMine(const GroupChatLine &line) const
+{
+    return m_myUserId.has_value() && !line.userId.isEmpty() && line.userId == *m_myUserId;
+}
+
+QString GroupChatModel::spokenText(int row) const
+{
+    const GroupChatLine &line = m_lines.at(row);
+    QStringList parts;
+    if (const QString header = dateHeader(row); !header.isEmpty())
+        parts.append(header);
+    if (row == m_dividerRow)
+        parts.append(QStringLiteral("%1 pesan belum dibaca").arg(m_dividerCount));
+    const QString name = line.userName.isEmpty() ? kSomeone : line.userName;
+    const QString content = chat_view::shownContent(line.content);
+    if (line.type == QLatin1String("chat")) {
+        parts.append((isMine(line) ? QStringLiteral("Anda") : name) + QStringLiteral(": ") + content);
+    } else if (line.type == QLatin1String("member_joined")) {
+        parts.append(name + QStringLiteral(" bergabung sebagai anggota."));
+    } else {
+        parts.append(content);
+    }
+    if (line.createdAt.isValid())
+        parts.append(line.createdAt.toString(QStringLiteral("HH:mm")));
+    return parts.join(QStringLiteral(", "));
 }
 
 QVariantMap GroupChatModel::lineAt(int row) const

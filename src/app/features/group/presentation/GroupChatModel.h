@@ -80,6 +80,7 @@ public:
         MineRole,
         PulsingRole,
         ChatRole,            ///< the chat state the list belongs to, for the line's actions
+        SpokenTextRole,      ///< what a screen reader says for the row: date header, divider, sender, text, time
     };
     Q_ENUM(Role)
 
@@ -120,12 +121,16 @@ public:
     /// The date header text above `row` under the rule: the line has a time,
     /// and the next older line is missing, has none or is of another day.
     QString dateHeader(int row) const;
+    /// What a screen reader says for `row`: its date header and the unread
+    /// divider when shown above it, then the line with its sender and time.
+    QString spokenText(int row) const;
 
 Q_SIGNALS:
     void countChanged();
 
 private:
     void changeRow(int row, const QList<int> &roles);
+    bool isMine(const GroupChatLine &line) const;
     /// The line with its kind, sender and picture shared with the other
     /// lines that have the same: a long history repeats a few of each.
     GroupChatLine shared(GroupChatLine line);

@@ -280,6 +280,33 @@ Item {
                 }
                 Accessible.name: "Riwayat chat"
                 Accessible.role: Accessible.List
+                // Whether the keyboard focus was inside the list when it last moved.
+                property bool focusInside: false
+                // A line or a part of one reached with the keyboard scrolls
+                // into view: the reader has moved the list. The focus coming
+                // into the list lands on a line in view, not on one the reader
+                // has scrolled away from.
+                Connections {
+                    target: lines.Window.window
+
+                    function onActiveFocusItemChanged() {
+                        const item = lines.Window.activeFocusItem
+                        const entering = !lines.focusInside && lines.activeFocus
+                        lines.focusInside = lines.activeFocus
+                        if (entering && item !== null && item === lines.currentItem) {
+                            const top = item.mapToItem(lines, 0, 0).y
+                            const shown = lines.indexAt(lines.contentX + lines.width / 2, lines.contentY + lines.height / 2)
+                            if ((top + item.height <= 0 || top >= lines.height) && shown >= 0) {
+                                lines.currentIndex = shown
+                                return
+                            }
+                        }
+                        const before = lines.contentY
+                        FocusScroller.bringIntoView(lines, item)
+                        if (lines.contentY !== before)
+                            lines.movedByReader()
+                    }
+                }
 
                 onContentYChanged: {
                     if (!scrollAnimation.running)
@@ -296,6 +323,9 @@ Item {
                     reportTimer.restart()
                 }
                 onMovementStarted: movedByReader()
+                // Lines on a page the pager has not yet brought into view are
+                // not seen: what shows is reported again when it comes.
+                onVisibleChanged: reportTimer.restart()
                 // Lines laid out anew move without the list scrolling.
                 onContentHeightChanged: relaidOut()
                 onOriginYChanged: relaidOut()
