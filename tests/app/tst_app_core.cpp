@@ -4,6 +4,7 @@
 #include "core/services/ShareService.h"
 #include "core/utils/AppScope.h"
 #include "core/utils/ScreenState.h"
+#include "core/theme/StatusColors.h"
 #include "core/widgets/SnackBarHost.h"
 
 #include <Engine.h>
@@ -160,6 +161,30 @@ void TestAppCore::snackBarsQueueAndExpire()
     QTRY_COMPARE(host->text(), QStringLiteral("Kedua"));
     QVERIFY(!host->floating());
     QVERIFY(!host->backgroundColor().isValid());
+    // Without a background of its own the theme's text colour is used.
+    QVERIFY(!host->textColor().isValid());
+    host->hideCurrent();
+
+    // A message with only a background of its own reads on it in either theme.
+    const struct {
+        QColor background;
+        QColor text;
+    } fills[] = { { QColor(0xB7, 0x1C, 0x1C), QColor(Qt::white) },
+                  { QColor(0xFF, 0xE0, 0x82), QColor::fromRgba(StatusColors::darkText) } };
+    for (const auto &fill : fills) {
+        SnackBarHost::Message message;
+        message.text = QStringLiteral("Gagal mengambil data pengguna.");
+        message.backgroundColor = fill.background;
+        QVERIFY(host->show(message));
+        QCOMPARE(host->textColor(), fill.text);
+        host->hideCurrent();
+    }
+    SnackBarHost::Message coloured;
+    coloured.text = QStringLiteral("Tersimpan");
+    coloured.backgroundColor = QColor(0xB7, 0x1C, 0x1C);
+    coloured.textColor = QColor(Qt::yellow);
+    QVERIFY(host->show(coloured));
+    QCOMPARE(host->textColor(), QColor(Qt::yellow));
 
     host->hideCurrent();
     QVERIFY(!host->showing());

@@ -1,5 +1,7 @@
 #include "SnackBarHost.h"
 
+#include "StatusColors.h"
+
 #include <algorithm>
 
 SnackBarHost::SnackBarHost(QObject *parent)
@@ -59,4 +61,13 @@ void SnackBarHost::showNext()
     m_current = m_queue.dequeue();
     m_timer.start(std::max(0, m_current->durationMs));
     Q_EMIT currentChanged();
+}
+
+QColor SnackBarHost::textColor() const
+{
+    if (!m_current)
+        return {};
+    if (m_current->textColor.isValid() || !m_current->backgroundColor.isValid())
+        return m_current->textColor;
+    return StatusColors::onFill(m_current->backgroundColor);
 }

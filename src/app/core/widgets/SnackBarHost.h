@@ -71,7 +71,10 @@ public:
     QString text() const { return m_current ? m_current->text : QString(); }
     bool floating() const { return m_current && m_current->floating; }
     QColor backgroundColor() const { return m_current ? m_current->backgroundColor : QColor(); }
-    QColor textColor() const { return m_current ? m_current->textColor : QColor(); }
+    /// The message's text colour; for a message with only a background of
+    /// its own, white or black at 87 %, whichever reads on it; invalid for
+    /// the theme's own.
+    QColor textColor() const;
     bool bold() const { return m_current && m_current->bold; }
     qsizetype queuedCount() const { return m_queue.size(); }
     qreal coveredHeight() const { return m_coveredHeight; }
