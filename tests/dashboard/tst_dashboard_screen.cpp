@@ -33,6 +33,7 @@ private Q_SLOTS:
 
     void arrangementByWidth_data();
     void arrangementByWidth();
+    void opensAtItsTop();
     void threeColumnsFromAGridOf1000();
     void cardsAsDrawn();
     void noGroupsShowTheEmptyState_data();
@@ -151,6 +152,23 @@ void TestDashboardScreen::arrangementByWidth()
     QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("dashboardGroupCard:2")), kWaitMs);
     QCOMPARE(screenState()->groupCount(), groups);
     QCOMPARE(m_paths.count(QStringLiteral("GET /groups")), 1);
+}
+
+// The invitations come in above the grid after the groups: the page still
+// shows its top, the welcome panel, until the reader scrolls.
+void TestDashboardScreen::opensAtItsTop()
+{
+    openDashboard(QSize(800, 600));
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("pendingInvitationCard")), kWaitMs);
+    QTRY_VERIFY_WITH_TIMEOUT(find(QStringLiteral("dashboardGroupCard:2")), kWaitMs);
+    QQuickItem *body = find(QStringLiteral("dashboardTabletBody"));
+    QQuickItem *welcome = find(QStringLiteral("dashboardWelcome"));
+    QVERIFY(body && welcome);
+    const auto top = [body] { return body->property("originY").toDouble() - body->property("topMargin").toDouble(); };
+    QTRY_COMPARE(body->property("contentY").toDouble(), top());
+    QVERIFY(welcome->mapToItem(body, QPointF(0, 0)).y() >= 0);
+    // Far enough down the grid to need scrolling at this size.
+    QVERIFY(body->property("contentHeight").toDouble() > body->height());
 }
 
 void TestDashboardScreen::helpButtonLeavesRoomUnderTheLastCard_data()

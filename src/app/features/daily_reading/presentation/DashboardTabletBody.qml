@@ -52,8 +52,19 @@ ListView {
             frame.dashboard.viewMoved(frame.contentY - frame.originY + frame.height, frame.height,
                                       frame.contentHeight)
     }
-    onContentYChanged: reportView()
-    onOriginYChanged: reportView()
+    // The page opens at its top and stays there while the welcome panel
+    // and the invitations above the grid come in and grow (they grow
+    // upwards, above the rows), until the reader scrolls away from it.
+    property bool atTop: true
+    onContentYChanged: {
+        frame.atTop = frame.contentY <= frame.originY - frame.topMargin + 0.5
+        reportView()
+    }
+    onOriginYChanged: {
+        if (frame.atTop)
+            frame.contentY = frame.originY - frame.topMargin
+        reportView()
+    }
     onContentHeightChanged: reportView()
     onHeightChanged: reportView()
 
