@@ -16,7 +16,11 @@ QStringList overflowing(QQuickItem *root, qreal windowWidth)
     for (QQuickItem *child : children) {
         if (!child->isVisible() || child->opacity() == 0)
             continue;
-        if (child->width() > 0 && child->height() > 0) {
+        // A scrolling view's content item draws nothing and is clipped by the
+        // view (a list with side margins shifts it sideways): what it holds counts.
+        const bool scrolledContent = root->inherits("QQuickFlickable")
+                                     && child == root->property("contentItem").value<QQuickItem *>();
+        if (!scrolledContent && child->width() > 0 && child->height() > 0) {
             const QRectF box = child->mapRectToScene(QRectF(0, 0, child->width(), child->height()));
             if (box.left() < -0.5 || box.right() > windowWidth + 0.5)
                 found.append(QStringLiteral("%1 (%2) %3..%4")
