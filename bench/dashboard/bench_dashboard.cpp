@@ -101,6 +101,16 @@ public:
         });
     }
 
+    // The connections close first, while the list their handlers change
+    // still exists.
+    ~Peer() override
+    {
+        m_server.close();
+        const QList<QPointer<QWebSocket>> open = m_open;
+        for (const QPointer<QWebSocket> &socket : open)
+            delete socket.data();
+    }
+
     quint16 port() const { return m_server.serverPort(); }
 
     /// Closes every open connection with `code`, as a server going down does.
